@@ -1,0 +1,33 @@
+# Sourced by play.sh and test.sh: installs whatever Debian packages the
+# build needs and are missing, quietly when everything is there.
+steplane_packages=(
+  build-essential cmake pkg-config
+  libsdl1.2-dev libsdl-mixer1.2-dev
+  libvorbisidec-dev libogg-dev libvorbis-dev
+  libgtest-dev libbenchmark-dev
+)
+
+steplane_install_packages() {
+  local missing=()
+  local package
+  for package in "${steplane_packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Configures and builds into the given folder with the given CMake flags.
+steplane_build() {
+  local build_dir=$1
+  shift
+  cmake -S . -B "$build_dir" -Wno-dev "$@" >/dev/null
+  cmake --build "$build_dir" -j"$(nproc)" -- --no-print-directory >/dev/null
+}

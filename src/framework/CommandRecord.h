@@ -1,0 +1,43 @@
+// One binding of a key, joystick button, axis side or hat direction to a
+// target input id and a command code, and the binary commands file of them.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+constexpr uint8_t NoBinding = 255;
+constexpr uint16_t CommandsFileMarker = 255;
+constexpr uint16_t CommandsFileVersion = 2;
+
+struct CommandRecord {
+    uint16_t target = 0;
+    uint16_t command = 0;
+    uint8_t repeat = 0;
+    char name[256] = {};
+    int32_t key = 0;
+    uint8_t axisEventType = 0;
+    uint8_t axisJoystick = NoBinding;
+    uint8_t axisIndex = NoBinding;
+    int16_t axisValue = 0;
+    uint8_t buttonEventType = 0;
+    uint8_t buttonJoystick = NoBinding;
+    uint8_t button = NoBinding;
+    uint8_t buttonState = 0;
+    uint8_t hatEventType = 0;
+    uint8_t hatJoystick = NoBinding;
+    uint8_t hat = NoBinding;
+    uint8_t hatMask = 0;
+    uint8_t axisSign = 0;
+
+    void setName(const std::string& text);
+};
+
+// Reads the next record into record, which keeps whatever fields a record
+// cut short after its repeat byte did not reach. False at the end.
+bool readCommandRecord(FILE* file, CommandRecord& record);
+bool writeCommandRecord(FILE* file, const CommandRecord& record);
+
+// Writes records to path in file order; false when it cannot be created.
+bool writeCommandsFile(const std::string& path, const std::vector<CommandRecord>& records);

@@ -1,0 +1,221 @@
+// The scene's input layer: SDL events become held commands of its button
+// map; stick directions resolve to one command per frame.
+#include "KivMain.h"
+
+#include "platform/Platform.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+
+namespace {
+
+constexpr int AxisReleaseLimit = 9999;
+constexpr int AxisPressLimit = 10000;
+
+template <typename Predicate>
+void eraseHeld(std::vector<CommandRecord*>& held, Predicate predicate) {
+    held.erase(std::remove_if(held.begin(), held.end(), predicate), held.end());
+}
+
+// Keyboard stand-ins for the console's buttons, for machines without its
+// joystick driver: the first candidate the map binds is used.
+struct KeyButtons {
+    int key;
+    std::initializer_list<int> buttons;
+};
+
+const KeyButtons DesktopKeys[] = {
+    {SDLK_UP, {0, 12}},        {SDLK_j, {0, 12}},       {SDLK_LEFT, {2, 15}},
+    {SDLK_d, {2, 15}},         {SDLK_DOWN, {4, 13}},    {SDLK_f, {4, 13}},
+    {SDLK_RIGHT, {6, 14}},     {SDLK_k, {6, 14}},       {SDLK_RETURN, {13}},
+    {SDLK_BACKSPACE, {8}},     {SDLK_PLUS, {16}},       {SDLK_KP_PLUS, {16}},
+    {SDLK_MINUS, {17}},        {SDLK_KP_MINUS, {17}},
+};
+
+constexpr uint8_t DesktopJoystick = 0;
+
+}  // namespace
+
+bool KivMain::loadCommands(const std::string& path) {
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) return false;
+    HeldCommands.clear();  // they point into the map being replaced
+    commands.clear();
+    CommandRecord record;
+    while (readCommandRecord(file, record)) {
+        if (record.button == VolumeUpButton || record.button == VolumeDownButton) {
+            log("sound control disabled\n");
+            volumeKeysEnabled = false;
+        }
+        commands.push_back(record);
+    }
+    fclose(file);
+    return true;
+}
+
+bool KivMain::saveCommands(const std::string& path) { return writeCommandsFile(path, commands); }
+
+void KivMain::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN: keyDown(event.key.keysym.sym); break;
+    case SDL_KEYUP: keyUp(event.key.keysym.sym); break;
+    case SDL_JOYAXISMOTION:
+        axisMotion(event.jaxis.which, event.jaxis.axis, event.jaxis.value);
+        break;
+    case SDL_JOYHATMOTION: hatMotion(event.jhat.which, event.jhat.hat, event.jhat.value); break;
+    case SDL_JOYBUTTONDOWN: buttonDown(event.jbutton.which, event.jbutton.button); break;
+    case SDL_JOYBUTTONUP: buttonUp(event.jbutton.button); break;
+    default: break;
+    }
+}
+
+int KivMain::buttonForKey(int key) const {
+    for (const KeyButtons& entry : DesktopKeys) {
+        if (entry.key != key) continue;
+        for (int button : entry.buttons) {
+            for (const CommandRecord& record : commands) {
+                if (record.button == button) return button;
+            }
+        }
+        return *entry.buttons.begin();
+    }
+    return -1;
+}
+
+void KivMain::keyDown(int key) {
+    // Symbol 0 is an unknown key: it must not press every record without a key.
+    if (key == 0) return;
+    bool bound = false;
+    for (CommandRecord& record : commands) {
+        if (record.key == key) {
+            HeldCommands.push_back(&record);
+            bound = true;
+        }
+    }
+    if (key == EscapeKey) {
+        quit();
+        return;
+    }
+    if (!bound) {
+        const int button = buttonForKey(key);
+        if (button >= 0) buttonDown(DesktopJoystick, static_cast<uint8_t>(button));
+    }
+}
+
+void KivMain::keyUp(int key) {
+    if (key == 0) return;
+    bool bound = false;
+    for (const CommandRecord& record : commands) bound = bound || record.key == key;
+    if (bound) {
+        eraseHeld(HeldCommands, [key](CommandRecord* record) { return record->key == key; });
+        return;
+    }
+    if (key == EscapeKey) return;
+    const int button = buttonForKey(key);
+    if (button >= 0) buttonUp(static_cast<uint8_t>(button));
+}
+
+void KivMain::axisMotion(uint8_t joystick, uint8_t axis, int16_t value) {
+    logf("axis %d %d %d\n", joystick, axis, value);
+    auto sameSide = [&](const CommandRecord* record) {
+        return record->axisJoystick == joystick && record->axisIndex == axis &&
+               static_cast<int>(record->axisValue) * value > 0;
+    };
+    if (value >= -AxisReleaseLimit && value <= AxisReleaseLimit) {
+        for (size_t i = HeldCommands.size(); i-- > 0;) {
+            if (sameSide(HeldCommands[i])) {
+                HeldCommands.erase(HeldCommands.begin() + i);
+                break;
+            }
+        }
+        return;
+    }
+    if (std::any_of(HeldCommands.begin(), HeldCommands.end(), sameSide)) return;
+    if (std::abs(static_cast<int>(value)) <= AxisPressLimit) return;
+    for (CommandRecord& record : commands) {
+        if (sameSide(&record)) HeldCommands.push_back(&record);
+    }
+}
+
+void KivMain::hatMotion(uint8_t joystick, uint8_t hat, uint8_t value) {
+    logf("hat %d %d %d\n", joystick, hat, value);
+    eraseHeld(HeldCommands, [&](CommandRecord* record) {
+        return record->hatJoystick == joystick && record->hat == hat &&
+               (record->hatMask & value) == 0;
+    });
+    if (value == 0) return;
+    // A diagonal counts as one direction, taken clockwise.
+    switch (value) {
+    case SDL_HAT_RIGHTUP: value = SDL_HAT_RIGHT; break;
+    case SDL_HAT_RIGHTDOWN: value = SDL_HAT_DOWN; break;
+    case SDL_HAT_LEFTDOWN: value = SDL_HAT_LEFT; break;
+    case SDL_HAT_LEFTUP: value = SDL_HAT_UP; break;
+    default: break;
+    }
+    logf("->%d\n", value);
+    for (CommandRecord& record : commands) {
+        if (record.hatJoystick == joystick && record.hat == hat && (record.hatMask & value) != 0) {
+            HeldCommands.push_back(&record);
+        }
+    }
+}
+
+void KivMain::changeVolume(int step) {
+    const int music = Mix_VolumeMusic(-1);
+    const int channels = Mix_Volume(-1, -1);
+    if (step < 0 && music <= -step - 1) {
+        Mix_VolumeMusic(0);
+        Mix_Volume(-1, 0);
+        return;
+    }
+    Mix_VolumeMusic(music + step);
+    Mix_Volume(-1, channels + step);
+}
+
+void KivMain::buttonDown(uint8_t joystick, uint8_t button) {
+    logf("button %d %d\n", joystick, button);
+    if (button == QuitButton) quit();
+    if (volumeKeysEnabled) {
+        if (button == VolumeUpButton) {
+            log("volup\n");
+            changeVolume(VolumeStep);
+        } else if (button == VolumeDownButton) {
+            log("voldown\n");
+            changeVolume(-VolumeStep);
+        }
+    }
+    if (button > LastStickButton) {
+        for (CommandRecord& record : commands) {
+            if (record.buttonJoystick == joystick && record.button == button) {
+                HeldCommands.push_back(&record);
+            }
+        }
+    } else {
+        DirectionButtons.push_back(button);
+    }
+    printf("down:%d\n", button);
+    fflush(stdout);
+}
+
+void KivMain::buttonUp(uint8_t button) {
+    if (button > LastStickButton) {
+        eraseHeld(HeldCommands, [button](CommandRecord* record) { return record->button == button; });
+    } else {
+        DirectionButtons.erase(std::remove(DirectionButtons.begin(), DirectionButtons.end(), button),
+                               DirectionButtons.end());
+    }
+    printf("up:%d\n", button);
+    fflush(stdout);
+}
+
+void KivMain::resolveDirections() {
+    eraseHeld(HeldCommands, [](CommandRecord* record) { return record->button <= LastStickButton; });
+    if (DirectionButtons.empty()) return;
+    const uint8_t direction = DirectionButtons.back();
+    if (direction % 2 != 0) return;  // a diagonal yields nothing
+    for (CommandRecord& record : commands) {
+        if (record.button == direction) HeldCommands.push_back(&record);
+    }
+}

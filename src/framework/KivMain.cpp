@@ -1,0 +1,210 @@
+#include "KivMain.h"
+
+#include "KivObject.h"
+#include "KivSurface.h"
+#include "platform/Platform.h"
+
+#include <cstdlib>
+
+KivMain* CurrentScene = nullptr;
+
+KivMain::KivMain() {
+    CurrentScene = this;
+    objectLock = SDL_CreateMutex();
+}
+
+KivMain::~KivMain() = default;
+
+bool KivMain::init() {
+    srand(ticks());
+    running = true;
+    return true;
+}
+
+bool KivMain::end() {
+    if (objectLock) SDL_DestroyMutex(objectLock);
+    objectLock = nullptr;
+    for (KivSurface* surface : surfaces) delete surface;
+    surfaces.clear();
+    for (Viewport* viewport : viewports) delete viewport;
+    viewports.clear();
+    for (auto& entry : objects) delete entry.first;
+    objects.clear();
+    delete background;
+    background = nullptr;
+    if (CurrentScene == this) CurrentScene = nullptr;
+    delete this;
+    return true;
+}
+
+void KivMain::run() {
+    uint32_t last = 0;
+    while (running) {
+        if (static_cast<uint32_t>(ticks() - last) > FramePeriod - 1) {
+            last = ticks();
+            update();
+            delay(1);
+            render();
+        }
+        delay(5);
+    }
+    end();
+}
+
+bool KivMain::update() {
+    SDL_Event event;
+    devices().pumpEvents();
+    while (devices().pollEvent(&event)) handleEvent(event);
+    resolveDirections();
+    objectPass();
+    for (size_t i = HeldCommands.size(); i-- > 0;) {
+        if (HeldCommands[i]->repeat == 0) HeldCommands.erase(HeldCommands.begin() + i);
+    }
+    return true;
+}
+
+void KivMain::objectPass() {
+    if (objectLock) SDL_mutexP(objectLock);
+    for (cursor = 0; cursor < objects.size(); ++cursor) {
+        currentRemoved = false;
+        // HeldCommands may change under a handler (a scene change); index it afresh.
+        for (size_t h = 0; h < HeldCommands.size() && !currentRemoved; ++h) {
+            KivObject* object = objects[cursor].first;
+            if (HeldCommands[h]->target == object->inputId) object->handleInput(HeldCommands[h]);
+        }
+        // A handler that removed the object itself leaves cursor on the
+        // previous entry; the increment then moves on to the next one.
+        if (!currentRemoved) objects[cursor].first->update();
+    }
+    currentRemoved = false;
+    if (objectLock) SDL_mutexV(objectLock);
+}
+
+void KivMain::quit() { running = false; }
+
+bool KivMain::playMusic(const std::string& path, uint16_t count) {
+    return playMusicFile(path, count);
+}
+
+bool KivMain::removeObject(KivObject* object) {
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i].first != object) continue;
+        if (cursor == i) currentRemoved = true;
+        if (cursor >= i) cursor = static_cast<uint16_t>(cursor - 1);
+        delete object;
+        objects.erase(objects.begin() + i);
+        return true;
+    }
+    return false;
+}
+
+bool KivMain::addObject(KivObject* object, int32_t layer) {
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i].second < layer) continue;
+        objects.insert(objects.begin() + i, {object, layer});
+        if (i <= cursor) cursor = static_cast<uint16_t>(cursor + 1);
+        return true;
+    }
+    objects.push_back({object, layer});
+    return true;
+}
+
+bool KivMain::setBackground(KivSurface* surface) {
+    if (background != surface) delete background;
+    background = surface;
+    return true;
+}
+
+bool KivMain::stopMusic() { return ::stopMusic(); }
+
+void KivMain::addViewport(int x, int y, int width, int height, int minX, int minY,
+                          int worldWidth, int worldHeight, KivObject* target, int cameraX,
+                          int cameraY) {
+    auto* viewport = new Viewport;
+    viewport->target = target;
+    viewport->minX = static_cast<int16_t>(minX);
+    viewport->minY = static_cast<int16_t>(minY);
+    viewport->maxX = static_cast<int16_t>(worldWidth - width);
+    viewport->maxY = static_cast<int16_t>(worldHeight - height);
+    viewport->viewX = static_cast<int16_t>(x);
+    viewport->viewY = static_cast<int16_t>(y);
+    viewport->viewWidth = static_cast<uint16_t>(width);
+    viewport->viewHeight = static_cast<uint16_t>(height);
+    viewport->cameraX = cameraX;
+    viewport->cameraY = cameraY;
+    viewports.push_back(viewport);
+}
+
+uint16_t KivMain::objectCount() const { return static_cast<uint16_t>(objects.size()); }
+
+KivObject* KivMain::objectAt(uint16_t index) const { return objects[index].first; }
+
+void KivMain::render() {
+    if (!running || !Screen) return;
+    if (background && background->surface) {
+        SDL_BlitSurface(background->surface, nullptr, Screen, nullptr);
+    } else {
+        SDL_FillRect(Screen, nullptr, 0);
+    }
+    if (objectLock) SDL_mutexP(objectLock);
+    for (cursor = 0; cursor < objects.size(); ++cursor) {
+        KivObject* object = objects[cursor].first;
+        if (object->shown && object->frameDelay != 0 && object->nextFrameTime <= ticks()) {
+            if (object->advanceFrame()) object->nextFrameTime = ticks() + object->frameDelay;
+        }
+    }
+    for (Viewport* viewport : viewports) drawViewport(*viewport);
+    for (uint16_t i = 0; i < objectCount(); ++i) {
+        KivObject* object = objects[i].first;
+        if (!object->screenFixed) continue;
+        if (object->frameDelay != 0 && object->nextFrameTime <= ticks()) {
+            if (object->advanceFrame()) object->nextFrameTime = ticks() + object->frameDelay;
+        }
+        drawObject(*object, object->x, object->y);
+    }
+    if (objectLock) SDL_mutexV(objectLock);
+    SDL_Flip(Screen);
+}
+
+void KivMain::drawViewport(Viewport& viewport) {
+    if (KivObject* target = viewport.target) {
+        viewport.cameraX = (target->x + target->width / 2) - viewport.viewWidth / 2;
+        viewport.cameraY = (target->y + target->height / 2) - viewport.viewHeight / 2;
+        if (viewport.cameraX < viewport.minX) {
+            viewport.cameraX = viewport.minX;
+        } else if (viewport.cameraX > viewport.maxX) {
+            viewport.cameraX = viewport.maxX;
+        }
+        if (viewport.cameraY < viewport.minY) {
+            viewport.cameraY = viewport.minY;
+        } else if (viewport.cameraY > viewport.maxY) {
+            viewport.cameraY = viewport.maxY;
+        }
+    }
+    SDL_Rect saved;
+    SDL_GetClipRect(Screen, &saved);
+    SDL_Rect view{viewport.viewX, viewport.viewY, viewport.viewWidth, viewport.viewHeight};
+    SDL_SetClipRect(Screen, &view);
+    for (uint16_t i = 0; i < objectCount(); ++i) {
+        const KivObject* object = objects[i].first;
+        if (!object->shown || object->screenFixed) continue;
+        const int dx = static_cast<int16_t>(object->x - viewport.cameraX);
+        const int dy = static_cast<int16_t>(object->y - viewport.cameraY);
+        if (dx - object->width >= viewport.viewWidth || dy - object->height >= viewport.viewHeight ||
+            dx + object->width <= 0 || dy + object->height <= 0) {
+            continue;
+        }
+        drawObject(*object, viewport.viewX + dx, viewport.viewY + dy);
+    }
+    SDL_SetClipRect(Screen, &saved);
+}
+
+void KivMain::drawObject(const KivObject& object, int screenX, int screenY) {
+    // A frame outside the list, or one on a sheet that failed to load, draws nothing.
+    const Frame* frame = object.currentFrame();
+    if (!frame || !frame->sheet || !frame->sheet->surface) return;
+    SDL_Rect source{static_cast<Sint16>(frame->x), static_cast<Sint16>(frame->y),
+                    static_cast<Uint16>(frame->width), static_cast<Uint16>(frame->height)};
+    SDL_Rect target{static_cast<Sint16>(screenX), static_cast<Sint16>(screenY), 0, 0};
+    SDL_BlitSurface(frame->sheet->surface, &source, Screen, &target);
+}

@@ -1,0 +1,93 @@
+// The scene base: a layered object list, viewports, background, bitmaps,
+// the button map and the frame loop. A scene owns all of them and deletes
+// itself in end().
+#pragma once
+
+#include "CommandRecord.h"
+#include "Viewport.h"
+
+#include <SDL/SDL.h>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class KivObject;
+class KivSurface;
+
+// Minimum time between the starts of two frames, in milliseconds.
+constexpr uint32_t FramePeriod = 15;
+
+// Joystick buttons of the console's driver.
+constexpr uint8_t LastStickButton = 7;
+constexpr uint8_t QuitButton = 8;
+constexpr uint8_t VolumeUpButton = 16;
+constexpr uint8_t VolumeDownButton = 17;
+constexpr int VolumeStep = 12;
+constexpr int EscapeKey = 27;
+
+class KivMain {
+public:
+    KivMain();
+    KivMain(const KivMain&) = delete;
+    KivMain& operator=(const KivMain&) = delete;
+    virtual ~KivMain();
+
+    virtual bool init();
+    // Tears the scene down and deletes it.
+    virtual bool end();
+    // The frame loop; the scene no longer exists when it returns.
+    virtual void run();
+    virtual bool update();
+    virtual void quit();
+    virtual bool playMusic(const std::string& path, uint16_t count);
+    // Takes the object out of the list and deletes it.
+    virtual bool removeObject(KivObject* object);
+    // The scene owns object from now on; it goes under objects of the same layer.
+    virtual bool addObject(KivObject* object, int32_t layer);
+    virtual bool loadCommands(const std::string& path);
+    virtual bool saveCommands(const std::string& path);
+
+    void render();
+    void resolveDirections();
+    // Takes ownership of surface.
+    bool setBackground(KivSurface* surface);
+    bool stopMusic();
+    void addViewport(int x, int y, int width, int height, int minX, int minY, int worldWidth,
+                     int worldHeight, KivObject* target, int cameraX, int cameraY);
+    uint16_t objectCount() const;
+    KivObject* objectAt(uint16_t index) const;
+
+    std::vector<std::pair<KivObject*, int32_t>> objects;  // owned, by ascending layer
+    std::vector<Viewport*> viewports;                     // owned
+    uint16_t cursor = 0;
+    SDL_mutex* objectLock = nullptr;
+    std::vector<uint8_t> DirectionButtons;
+    bool volumeKeysEnabled = true;
+    KivSurface* background = nullptr;     // owned
+    std::vector<KivSurface*> surfaces;    // owned
+    bool running = false;
+    std::vector<CommandRecord> commands;  // the ButtonMap
+    std::vector<CommandRecord*> HeldCommands;  // not owned: point into commands
+
+private:
+    void handleEvent(const SDL_Event& event);
+    void keyDown(int key);
+    void keyUp(int key);
+    void axisMotion(uint8_t joystick, uint8_t axis, int16_t value);
+    void hatMotion(uint8_t joystick, uint8_t hat, uint8_t value);
+    void buttonDown(uint8_t joystick, uint8_t button);
+    void buttonUp(uint8_t button);
+    void changeVolume(int step);
+    // The console button a keyboard key stands for when the map binds no
+    // record to the key itself; -1 for none.
+    int buttonForKey(int key) const;
+    void drawViewport(Viewport& viewport);
+    void drawObject(const KivObject& object, int screenX, int screenY);
+    void objectPass();
+
+    bool currentRemoved = false;  // the object at cursor was removed during the pass
+};
+
+// The scene the entry point drives; set by every scene's constructor.
+extern KivMain* CurrentScene;

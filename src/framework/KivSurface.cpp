@@ -1,0 +1,48 @@
+#include "KivSurface.h"
+
+#include "platform/Platform.h"
+
+#include <vector>
+
+KivSurface::~KivSurface() { free(); }
+
+bool KivSurface::load(const std::string& path) {
+    free();
+    SDL_Surface* loaded = nullptr;
+    if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) loaded = SDL_LoadBMP_RW(file, 1);
+    if (!loaded) {
+        logf("file %s not found\n", path.c_str());
+        return false;
+    }
+    surface = SDL_DisplayFormat(loaded);
+    SDL_FreeSurface(loaded);
+    return surface != nullptr;
+}
+
+bool KivSurface::free() {
+    if (surface) SDL_FreeSurface(surface);
+    surface = nullptr;
+    return true;
+}
+
+void KivSurface::setColorKey(uint8_t red, uint8_t green, uint8_t blue) {
+    if (!surface) return;
+    SDL_SetColorKey(surface, SDL_SRCCOLORKEY, SDL_MapRGB(surface->format, red, green, blue));
+}
+
+bool KivSurface::createFilled(uint16_t width, uint16_t height, uint8_t c0, uint8_t c1, uint8_t c2) {
+    free();
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0; i < pixels.size(); i += 3) {
+        pixels[i] = c0;
+        pixels[i + 1] = c1;
+        pixels[i + 2] = c2;
+    }
+    SDL_Surface* wrapped =
+        SDL_CreateRGBSurfaceFrom(pixels.data(), width, height, 24, width * 3, 0, 0, 0, 0);
+    if (wrapped) {
+        surface = SDL_DisplayFormat(wrapped);
+        SDL_FreeSurface(wrapped);
+    }
+    return true;
+}

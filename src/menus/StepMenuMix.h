@@ -1,0 +1,3 @@
+#pragma once
+#include "framework/KivMain.h"
+class StepMenuMix : public KivMain {};

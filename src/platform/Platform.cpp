@@ -1,0 +1,74 @@
+#include "Platform.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <utility>
+
+SDL_Surface* Screen = nullptr;
+int32_t ScreenWidth = 0;
+int32_t ScreenHeight = 0;
+std::vector<SDL_Joystick*> Joysticks;
+Mix_Music* CurrentMusic = nullptr;
+
+bool initPlatform() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+        logf("Cant initiate SDL: %s\n", SDL_GetError());
+        return false;
+    }
+    log("SDL initiated");
+    ScreenWidth = DisplayWidth;
+    ScreenHeight = DisplayHeight;
+    Screen = SDL_SetVideoMode(DisplayWidth, DisplayHeight, DisplayDepth, 0);
+    if (!Screen) {
+        log("Error while initializing screen\n");
+        return false;
+    }
+    for (int i = SDL_NumJoysticks() - 1; i >= 0; --i) {
+        if (SDL_Joystick* joystick = SDL_JoystickOpen(i)) Joysticks.push_back(joystick);
+    }
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
+    // Without a sound device the game still starts; sound calls then fail
+    // on their own.
+    Mix_OpenAudio(AudioFrequency, AUDIO_S16LSB, AudioChannels, AudioBufferFrames);
+    SDL_ShowCursor(SDL_DISABLE);
+    return true;
+}
+
+bool shutdownPlatform() {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    for (uint16_t i = 0; i < Joysticks.size(); ++i) SDL_JoystickClose(Joysticks[i]);
+    SDL_Quit();
+    return true;
+}
+
+bool playMusicFile(const std::string& path, uint16_t count) {
+    stopMusic();
+    CurrentMusic = devices().loadMusic(path.c_str());
+    if (!CurrentMusic) return false;
+    return devices().playMusic(CurrentMusic, static_cast<int>(count) - 1) == 0;
+}
+
+bool stopMusic() {
+    if (CurrentMusic) {
+        devices().haltMusic();
+        devices().freeMusic(CurrentMusic);
+        CurrentMusic = nullptr;
+    }
+    return true;
+}
+
+void swapBytes(uint16_t marker, void* data, size_t length) {
+    if (marker == 255) return;
+    auto* bytes = static_cast<unsigned char*>(data);
+    for (size_t i = 0; i < length / 2; ++i) std::swap(bytes[i], bytes[length - 1 - i]);
+}
+
+void log(const std::string& text) { fwrite(text.data(), 1, text.size(), stdout); }
+
+void logf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    vfprintf(stdout, format, args);
+    va_end(args);
+}

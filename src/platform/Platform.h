@@ -1,0 +1,43 @@
+// The platform layer: bring-up and shutdown of SDL video, joysticks and
+// audio, the display globals, the one music stream, diagnostics and the
+// byte-order helper of the binary files.
+#pragma once
+
+#include "PlatformDevices.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+extern SDL_Surface* Screen;          // the video surface; none before bring-up
+extern int32_t ScreenWidth;          // 320 after bring-up
+extern int32_t ScreenHeight;         // 240 after bring-up
+extern std::vector<SDL_Joystick*> Joysticks;  // opened joysticks, descending index
+extern Mix_Music* CurrentMusic;      // the music last loaded by playMusicFile
+
+// Display size and audio format of the console.
+constexpr int DisplayWidth = 320;
+constexpr int DisplayHeight = 240;
+constexpr int DisplayDepth = 16;
+constexpr int AudioFrequency = 22050;
+constexpr int AudioChannels = 1;
+constexpr int AudioBufferFrames = 128;
+
+bool initPlatform();
+bool shutdownPlatform();
+
+// Stops the current music and plays the file; count 0 loops forever.
+bool playMusicFile(const std::string& path, uint16_t count);
+bool stopMusic();
+
+// Reverses the length bytes at data unless marker is 255 (same byte order).
+void swapBytes(uint16_t marker, void* data, size_t length);
+
+// Writes text to standard output unchanged (no line end, no flush).
+void log(const std::string& text);
+// printf-style convenience over log.
+void logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The clock everything reads, in milliseconds.
+inline uint32_t ticks() { return devices().ticks(); }
+inline void delay(uint32_t ms) { devices().delay(ms); }

@@ -1,0 +1,43 @@
+#include "platform/Platform.h"
+#include "support/SimulatedDevices.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Platform, BringsUpThe320By240Display) {
+    ASSERT_NE(Screen, nullptr);
+    EXPECT_EQ(Screen->w, 320);
+    EXPECT_EQ(Screen->h, 240);
+    EXPECT_EQ(Screen->format->BitsPerPixel, 16);
+    EXPECT_EQ(ScreenWidth, 320);
+    EXPECT_EQ(ScreenHeight, 240);
+}
+
+TEST(Platform, SwapBytesReversesUnlessTheMarkerIs255) {
+    uint32_t value = 0x11223344;
+    swapBytes(255, &value, 4);
+    EXPECT_EQ(value, 0x11223344u);
+    for (uint16_t marker : {uint16_t(65280), uint16_t(1), uint16_t(0)}) {
+        uint32_t swapped = 0x11223344;
+        swapBytes(marker, &swapped, 4);
+        EXPECT_EQ(swapped, 0x44332211u);
+    }
+    uint16_t half = 0x1234;
+    swapBytes(65280, &half, 2);
+    EXPECT_EQ(half, 0x3412);
+    uint8_t byte = 7;
+    swapBytes(65280, &byte, 1);
+    EXPECT_EQ(byte, 7);
+}
+
+TEST(Platform, MusicOnAMissingFileStopsTheOldMusicAndLeavesNone) {
+    SimulatedDevices machine;
+    EXPECT_TRUE(stopMusic());  // harmless without music
+    EXPECT_FALSE(playMusicFile("no/such/file.ogg", 0));
+    EXPECT_EQ(CurrentMusic, nullptr);
+    EXPECT_EQ(machine.musicLoaded, (std::vector<std::string>{"no/such/file.ogg"}));
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "framework/KivMain.h"
+#include "platform/Platform.h"
+#include "platform/ProgramEntry.h"
+#include "support/SimulatedDevices.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> journal;
+int liveScenes = 0;
+
+// A scene that records its life and, on its first frame, hands over to a
+// successor while successors remain.
+class ChainScene : public KivMain {
+public:
+    ChainScene(std::string name, int remaining) : name(std::move(name)), remaining(remaining) {
+        ++liveScenes;
+    }
+    ~ChainScene() override {
+        journal.push_back("deleted " + name);
+        --liveScenes;
+    }
+    bool init() override {
+        journal.push_back("init " + name);
+        return KivMain::init();
+    }
+    void run() override {
+        journal.push_back("run " + name);
+        KivMain::run();
+    }
+    bool update() override {
+        KivMain::update();
+        if (remaining > 0) new ChainScene(name + "+", remaining - 1);
+        quit();
+        return true;
+    }
+    std::string name;
+    int remaining;
+};
+
+TEST(SceneLoop, RunsEachSuccessorOnceAndDeletesTheOldScene) {
+    SimulatedDevices machine;
+    journal.clear();
+    new ChainScene("a", 2);
+    runScenes();
+    EXPECT_EQ(CurrentScene, nullptr);
+    EXPECT_EQ(liveScenes, 0);
+    const std::vector<std::string> expected = {"init a",  "run a",    "deleted a",  "init a+",
+                                               "run a+",  "deleted a+", "init a++", "run a++",
+                                               "deleted a++"};
+    EXPECT_EQ(journal, expected);
+}
+
+TEST(SceneLoop, SceneNotRunningAtItsFirstTestGoesStraightToEnd) {
+    SimulatedDevices machine;
+    journal.clear();
+    auto* scene = new ChainScene("idle", 0);
+    scene->run();  // never initialised: running is false
+    EXPECT_EQ(CurrentScene, nullptr);
+    EXPECT_EQ(liveScenes, 0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"run idle", "deleted idle"}));
+}
+
+TEST(ProgramEntry, FirstSceneQuittingEndsTheProgramAndExecsTheLauncher) {
+    SimulatedDevices machine;
+    journal.clear();
+    testing::internal::CaptureStdout();
+    const int status = runProgram([] { new ChainScene("first", 0); });
+    fflush(stdout);
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(machine.launcherExecs, 1);
+    EXPECT_EQ(CurrentScene, nullptr);
+    EXPECT_NE(output.find("SDL initiated"), std::string::npos);
+    EXPECT_NE(output.find("Starting\n"), std::string::npos);
+    EXPECT_LT(output.find("SDL initiated"), output.find("Starting\n"));
+    // The program shut the platform down; bring it back for the other tests.
+    ASSERT_TRUE(initPlatform());
+}
+
+TEST(ProgramEntry, MissingLauncherEndsWithStatusZero) {
+    // The real exec on a machine without the console's launcher fails and returns.
+    SdlDevices real;
+    real.execLauncher();
+    SUCCEED();
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// Simulated machine for tests: a clock that delays advance, input events
+// pushed into SDL's queue at scheduled times, and a mixer that reports a
+// chunk as playing for exactly its length.
+#pragma once
+
+#include "platform/PlatformDevices.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class SimulatedDevices : public PlatformDevices {
+public:
+    SimulatedDevices();   // installs itself
+    ~SimulatedDevices() override;  // restores the real devices
+
+    uint32_t ticks() override { return now; }
+    void delay(uint32_t ms) override;
+    void pumpEvents() override;
+    int pollEvent(SDL_Event* event) override;
+    int playChunk(Mix_Chunk* chunk) override;
+    int channelsPlaying() override;
+    void haltChannels() override;
+    bool querySpec(int* frequency, int* channels) override;
+    Mix_Music* loadMusic(const char* path) override;
+    int playMusic(Mix_Music* music, int loops) override;
+    void haltMusic() override;
+    void freeMusic(Mix_Music* music) override;
+    int setMusicPosition(double seconds) override;
+    void execLauncher() override { ++launcherExecs; }
+
+    // Input scheduled at simulated milliseconds.
+    void at(uint32_t time, const SDL_Event& event);
+    void keyAt(uint32_t time, bool down, int key);
+    void buttonAt(uint32_t time, bool down, uint8_t button, uint8_t joystick = 0);
+
+    uint32_t now = 1000;
+    // Past this time the current scene is stopped, so no test can hang.
+    uint32_t deadline = 60u * 60u * 1000u;
+    std::multimap<uint32_t, SDL_Event> schedule;
+
+    struct Channel {
+        Mix_Chunk* chunk;
+        uint32_t start;
+        uint32_t length;  // milliseconds
+    };
+    std::vector<Channel> channels;
+    int chunksPlayed = 0;
+    bool audioOpen = true;
+    int outputFrequency = 22050;
+    int outputChannels = 1;
+
+    std::vector<std::string> musicLoaded;  // every path loadMusic was given
+    std::vector<int> musicLoops;
+    std::vector<double> musicPositions;
+    int musicHalts = 0;
+    int launcherExecs = 0;
+};
+
+SDL_Event keyEvent(bool down, int key);
+SDL_Event buttonEvent(bool down, uint8_t button, uint8_t joystick = 0);
+SDL_Event axisEvent(uint8_t joystick, uint8_t axis, int16_t value);
+SDL_Event hatEvent(uint8_t joystick, uint8_t hat, uint8_t value);
+
+// Empties SDL's event queue.
+void drainEvents();

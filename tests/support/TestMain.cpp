@@ -1,0 +1,15 @@
+// Test entry: headless SDL drivers, the platform brought up once.
+#include "platform/Platform.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testing::InitGoogleTest(&argc, argv);
+    if (!initPlatform()) return 1;
+    const int result = RUN_ALL_TESTS();
+    shutdownPlatform();
+    return result;
+}

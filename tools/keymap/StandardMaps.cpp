@@ -1,0 +1,43 @@
+#include "StandardMaps.h"
+
+namespace {
+
+struct Binding {
+    const char* name;
+    uint16_t target;
+    uint16_t command;
+    uint8_t button;
+};
+
+std::vector<CommandRecord> buildMap(std::initializer_list<Binding> bindings) {
+    std::vector<CommandRecord> records;
+    for (const Binding& binding : bindings) {
+        CommandRecord record;
+        record.setName(binding.name);
+        record.target = binding.target;
+        record.command = binding.command;
+        record.button = binding.button;
+        record.buttonJoystick = 0;
+        record.repeat = 1;
+        records.push_back(record);
+    }
+    return records;
+}
+
+}  // namespace
+
+std::vector<CommandRecord> gameCommands() {
+    return buildMap({{"LEFT", 1, 1, 15},
+                     {"DOWN", 2, 1, 13},
+                     {"UP", 3, 1, 12},
+                     {"RIGHT", 4, 1, 14},
+                     {"SELECT", 1, 10, 9}});
+}
+
+std::vector<CommandRecord> menuCommands() {
+    return buildMap({{"LEFT", 1, 1, 2},
+                     {"DOWN", 1, 4, 4},
+                     {"UP", 1, 3, 0},
+                     {"RIGHT", 1, 2, 6},
+                     {"SELECT", 1, 10, 13}});
+}
