@@ -1,0 +1,192 @@
+#include "framework/KivMain.h"
+#include "support/SceneHelpers.h"
+#include "support/SimulatedDevices.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Collects the command codes that reach it, frame by frame.
+class Receiver : public KivObject {
+public:
+    void handleInput(CommandRecord* command) override { received.push_back(command->command); }
+    std::vector<int> received;
+};
+
+class InputTest : public testing::Test {
+protected:
+    InputTest() {
+        receiver->inputId = 1;
+        scene->addObject(receiver, 1);
+    }
+    ~InputTest() override {
+        if (scene) scene->end();
+    }
+    CommandRecord& bind(uint16_t command) {
+        CommandRecord record;
+        record.target = 1;
+        record.command = command;
+        record.repeat = 1;
+        scene->commands.push_back(record);
+        return scene->commands.back();
+    }
+    // Delivers the events and runs one frame; the codes received in it.
+    std::vector<int> frame(std::initializer_list<SDL_Event> events = {}) {
+        for (const SDL_Event& event : events) machine.at(machine.now, event);
+        receiver->received.clear();
+        output += capturedOutput([&] { scene->update(); });
+        return receiver->received;
+    }
+    SimulatedDevices machine;
+    TestScene* scene = new TestScene;
+    Receiver* receiver = new Receiver;
+    std::string output;
+};
+
+using Codes = std::vector<int>;
+
+TEST_F(InputTest, KeyDownTwiceHoldsTwiceAndOneKeyUpReleasesBoth) {
+    scene->commands.reserve(4);
+    bind(5).key = SDLK_a;
+    EXPECT_EQ(frame({keyEvent(true, SDLK_a), keyEvent(true, SDLK_a)}), (Codes{5, 5}));
+    EXPECT_EQ(frame(), (Codes{5, 5}));
+    EXPECT_EQ(frame({keyEvent(false, SDLK_a)}), Codes{});
+}
+
+TEST_F(InputTest, UnknownKeySymbolZeroPressesNothing) {
+    bind(5);  // a record without a key
+    EXPECT_EQ(frame({keyEvent(true, 0)}), Codes{});
+}
+
+TEST_F(InputTest, RecordWithoutRepeatReachesOneFrameOnly) {
+    CommandRecord& once = bind(6);
+    once.key = SDLK_b;
+    once.repeat = 0;
+    EXPECT_EQ(frame({keyEvent(true, SDLK_b)}), Codes{6});
+    EXPECT_EQ(frame(), Codes{});
+}
+
+TEST_F(InputTest, AxisThresholds) {
+    scene->commands.reserve(4);
+    CommandRecord& right = bind(2);
+    right.axisJoystick = 0;
+    right.axisIndex = 0;
+    right.axisValue = 1;
+    EXPECT_EQ(frame({axisEvent(0, 0, 10000)}), Codes{});  // exactly 10000 does nothing
+    EXPECT_EQ(frame({axisEvent(0, 0, 10001)}), Codes{2});
+    EXPECT_EQ(frame({axisEvent(0, 0, 32767)}), Codes{2});  // already held: not twice
+    EXPECT_EQ(frame({axisEvent(0, 0, 10000)}), Codes{2});  // neither presses nor releases
+    EXPECT_EQ(frame({axisEvent(0, 0, 0)}), Codes{2});      // 0 releases nothing
+    EXPECT_EQ(frame({axisEvent(0, 0, -9999)}), Codes{2});  // the other side releases nothing
+    EXPECT_EQ(frame({axisEvent(0, 0, 9999)}), Codes{});
+    EXPECT_NE(output.find("axis 0 0 10001\n"), std::string::npos);
+}
+
+TEST_F(InputTest, HatDiagonalsTakeTheClockwiseDirection) {
+    scene->commands.reserve(4);
+    const uint8_t masks[] = {SDL_HAT_UP, SDL_HAT_RIGHT, SDL_HAT_DOWN, SDL_HAT_LEFT};
+    for (uint8_t mask : masks) {
+        CommandRecord& record = bind(mask);
+        record.hatJoystick = 0;
+        record.hat = 0;
+        record.hatMask = mask;
+    }
+    EXPECT_EQ(frame({hatEvent(0, 0, SDL_HAT_UP)}), Codes{SDL_HAT_UP});
+    EXPECT_EQ(frame({hatEvent(0, 0, SDL_HAT_RIGHTUP)}), (Codes{SDL_HAT_UP, SDL_HAT_RIGHT}));
+    EXPECT_EQ(frame({hatEvent(0, 0, SDL_HAT_RIGHT)}), (Codes{SDL_HAT_RIGHT, SDL_HAT_RIGHT}));
+    EXPECT_EQ(frame({hatEvent(0, 0, SDL_HAT_CENTERED)}), Codes{});
+    EXPECT_EQ(frame({hatEvent(0, 0, SDL_HAT_LEFTDOWN)}), Codes{SDL_HAT_LEFT});
+    EXPECT_NE(output.find("hat 0 0 12\n->8\n"), std::string::npos);
+}
+
+TEST_F(InputTest, LastPressedStraightStickDirectionWinsAndADiagonalBlocks) {
+    scene->commands.reserve(4);
+    for (uint8_t button : {0, 2}) {
+        CommandRecord& record = bind(button + 1);
+        record.button = button;
+        record.buttonJoystick = 0;
+    }
+    EXPECT_EQ(frame({buttonEvent(true, 2)}), Codes{3});
+    EXPECT_EQ(frame({buttonEvent(true, 0)}), Codes{1});
+    EXPECT_EQ(frame({buttonEvent(false, 0)}), Codes{3});
+    EXPECT_EQ(frame({buttonEvent(true, 1)}), Codes{});  // a diagonal yields nothing
+    EXPECT_EQ(frame({buttonEvent(false, 1)}), Codes{3});
+    EXPECT_NE(output.find("button 0 2\ndown:2\n"), std::string::npos);
+    EXPECT_NE(output.find("up:0\n"), std::string::npos);
+}
+
+TEST_F(InputTest, ButtonEightQuitsEvenWhenBound) {
+    CommandRecord& record = bind(9);
+    record.button = 8;
+    record.buttonJoystick = 0;
+    EXPECT_EQ(frame({buttonEvent(true, 8)}), Codes{9});
+    EXPECT_FALSE(scene->running);
+}
+
+TEST_F(InputTest, EscapeQuits) {
+    frame({keyEvent(true, SDLK_ESCAPE)});
+    EXPECT_FALSE(scene->running);
+}
+
+TEST_F(InputTest, VolumeKeysStepByTwelveAndStopAtZero) {
+    Mix_VolumeMusic(100);
+    Mix_Volume(-1, 100);
+    frame({buttonEvent(true, 16)});
+    EXPECT_EQ(Mix_VolumeMusic(-1), 112);
+    EXPECT_EQ(Mix_Volume(-1, -1), 112);
+    Mix_VolumeMusic(11);
+    frame({buttonEvent(true, 17)});
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    EXPECT_EQ(Mix_Volume(-1, -1), 0);
+    EXPECT_NE(output.find("volup\n"), std::string::npos);
+    EXPECT_NE(output.find("voldown\n"), std::string::npos);
+    Mix_VolumeMusic(128);
+    Mix_Volume(-1, 128);
+}
+
+TEST_F(InputTest, MapBindingAVolumeButtonDisablesTheVolumeKeys) {
+    CommandRecord record;
+    record.button = 16;
+    FILE* file = fopen("/tmp/steplane-volume-map", "wb");
+    writeCommandRecord(file, record);
+    fclose(file);
+    const std::string said =
+        capturedOutput([&] { ASSERT_TRUE(scene->loadCommands("/tmp/steplane-volume-map")); });
+    remove("/tmp/steplane-volume-map");
+    EXPECT_EQ(said, "sound control disabled\n");
+    EXPECT_FALSE(scene->volumeKeysEnabled);
+    Mix_VolumeMusic(50);
+    frame({buttonEvent(true, 16)});
+    EXPECT_EQ(Mix_VolumeMusic(-1), 50);
+    EXPECT_EQ(output.find("volup"), std::string::npos);
+    Mix_VolumeMusic(128);
+}
+
+TEST_F(InputTest, DesktopKeysStandForTheButtonsTheMapBinds) {
+    scene->commands.reserve(4);
+    CommandRecord& select = bind(10);
+    select.button = 13;
+    select.buttonJoystick = 0;
+    CommandRecord& left = bind(1);
+    left.button = 15;  // the game map: Left arrow stands for button 15
+    left.buttonJoystick = 0;
+    EXPECT_EQ(frame({keyEvent(true, SDLK_RETURN)}), Codes{10});
+    EXPECT_EQ(frame({keyEvent(false, SDLK_RETURN)}), Codes{});
+    EXPECT_EQ(frame({keyEvent(true, SDLK_LEFT)}), Codes{1});
+    EXPECT_EQ(frame({keyEvent(false, SDLK_LEFT)}), Codes{});
+    EXPECT_EQ(frame({keyEvent(true, SDLK_BACKSPACE)}), Codes{});
+    EXPECT_FALSE(scene->running);
+}
+
+TEST_F(InputTest, DesktopArrowsActAsStickDirectionsWithTheMenuMap) {
+    CommandRecord& down = bind(4);
+    down.button = 4;
+    down.buttonJoystick = 0;
+    EXPECT_EQ(frame({keyEvent(true, SDLK_DOWN)}), Codes{4});
+    EXPECT_EQ(frame(), Codes{4});  // held: every frame
+    EXPECT_EQ(frame({keyEvent(false, SDLK_DOWN)}), Codes{});
+}
+
+}  // namespace

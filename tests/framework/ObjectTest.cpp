@@ -1,0 +1,176 @@
+#include "framework/BitmapFont.h"
+#include "framework/StepItem.h"
+#include "support/SceneHelpers.h"
+#include "support/SimulatedDevices.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(KivObject, StartsEmptyWithItsTimerAtNow) {
+    SimulatedDevices machine;
+    KivObject object;
+    EXPECT_TRUE(object.frames.empty());
+    EXPECT_EQ(object.width, 0);
+    EXPECT_EQ(object.height, 0);
+    EXPECT_EQ(object.inputId, 0);
+    EXPECT_EQ(object.shown, 0);
+    EXPECT_EQ(object.screenFixed, 0);
+    EXPECT_EQ(object.nextFrameTime, machine.now);
+    machine.now += 40;
+    object.setFrame(2);
+    EXPECT_EQ(object.frameIndex, 2);
+    EXPECT_EQ(object.nextFrameTime, machine.now);  // frameDelay 0
+}
+
+TEST(KivObject, CopyHasTheFramesButItsOwnTimer) {
+    SimulatedDevices machine;
+    KivObject original;
+    original.addFrame(Frame{nullptr, 1, 2, 30, 40});
+    original.frameDelay = 50;
+    original.inputId = 3;
+    original.shown = 1;
+    original.nextFrameTime = 5;
+    machine.now = 777;
+    KivObject copy(original);
+    EXPECT_EQ(copy.frames.size(), 1u);
+    EXPECT_EQ(copy.frames[0].width, 30);
+    EXPECT_EQ(copy.width, 30);
+    EXPECT_EQ(copy.height, 40);
+    EXPECT_EQ(copy.frameDelay, 50);
+    EXPECT_EQ(copy.inputId, 3);
+    EXPECT_EQ(copy.nextFrameTime, 777u);
+    copy.nextFrameTime = 9;
+    copy = original;  // assignment keeps the own timer too
+    EXPECT_EQ(copy.nextFrameTime, 9u);
+}
+
+TEST(KivObject, ClearKeepsTheDelayAndTheNextFrameSetsTheSize) {
+    SimulatedDevices machine;
+    KivObject object;
+    object.addFrame(Frame{nullptr, 0, 0, 8, 8});
+    object.frameDelay = 70;
+    object.setPosition(4, 5);
+    object.clear();
+    EXPECT_TRUE(object.frames.empty());
+    EXPECT_EQ(object.x, 0);
+    EXPECT_EQ(object.width, 0);
+    EXPECT_EQ(object.frameDelay, 70);
+    object.addFrame(Frame{nullptr, 0, 0, 12, 6});
+    EXPECT_EQ(object.width, 12);
+    EXPECT_EQ(object.height, 6);
+}
+
+TEST(KivObject, DeletingAnObjectLeavesItsSheetAlone) {
+    SimulatedDevices machine;
+    KivSurface* sheet = solidSurface(4, 4, 1, 2, 3);
+    auto* object = pictureOf(sheet, 0, 0);
+    delete object;
+    EXPECT_NE(sheet->surface, nullptr);
+    delete sheet;
+}
+
+TEST(StepItem, CopyKeepsTheKindButCopyFromDoesNot) {
+    SimulatedDevices machine;
+    StepItem item;
+    EXPECT_EQ(item.kind, KindPicture);
+    item.kind = KindLifeBar;
+    StepItem copy(item);
+    EXPECT_EQ(copy.kind, KindLifeBar);
+    StepItem other;
+    other.copyFrom(item);
+    EXPECT_EQ(other.kind, KindPicture);
+}
+
+TEST(KivSurface, MissingFileIsLoggedAndFreesTheOldPicture) {
+    SimulatedDevices machine;
+    KivSurface surface;
+    surface.createFilled(3, 3, 0, 0, 0);
+    ASSERT_NE(surface.surface, nullptr);
+    const std::string output =
+        capturedOutput([&] { EXPECT_FALSE(surface.load("./res/none.bmp")); });
+    EXPECT_EQ(output, "file ./res/none.bmp not found\n");
+    EXPECT_EQ(surface.surface, nullptr);
+    surface.setColorKey(0, 255, 0);  // harmless without a picture
+}
+
+TEST(KivSurface, FilledSurfaceTakesBlueGreenRedBytes) {
+    SimulatedDevices machine;
+    KivSurface surface;
+    surface.createFilled(2, 2, 255, 0, 0);  // first byte is blue
+    Uint8 r, g, b;
+    SDL_LockSurface(surface.surface);
+    const uint32_t pixel = *static_cast<uint16_t*>(surface.surface->pixels);
+    SDL_UnlockSurface(surface.surface);
+    SDL_GetRGB(pixel, surface.surface->format, &r, &g, &b);
+    EXPECT_EQ(r, 0);
+    EXPECT_GT(b, 240);
+    EXPECT_EQ(surface.surface->format->BitsPerPixel, 16);
+}
+
+class FontTest : public testing::Test {
+protected:
+    FontTest() {
+        font.setSheet(solidSurface(320, 112, 255, 255, 255));
+        font.cutGlyphFrames(true, 0, 0, 320, 56, 8, 8);
+    }
+    ~FontTest() override { scene->end(); }
+    SimulatedDevices machine;
+    TestScene* scene = new TestScene;
+    BitmapFont font;
+    std::vector<KivObject*> out;
+};
+
+TEST_F(FontTest, CutsGlyphIAtItsCellOfFortyColumns) {
+    EXPECT_EQ(font.glyphs[65].frames[0].x, 8 * (65 % 40));
+    EXPECT_EQ(font.glyphs[65].frames[0].y, 8);
+    font.cutGlyphFrames(false, 0, 56, 320, 56, 8, 8);
+    ASSERT_EQ(font.glyphs[65].frames.size(), 2u);
+    EXPECT_EQ(font.glyphs[65].frames[1].y, 64);
+}
+
+TEST_F(FontTest, AlignmentMovesTheFirstCharacter) {
+    struct Case {
+        int align;
+        int firstX;
+    };
+    for (Case c : {Case{2, 92}, Case{3, 84}, Case{1, 100}, Case{0, 100}}) {
+        ASSERT_TRUE(font.drawText("AB", 100, 7, c.align, 0, &out, 1));
+        ASSERT_EQ(out.size(), 2u);
+        EXPECT_EQ(out[0]->x, c.firstX) << "align " << c.align;
+        EXPECT_EQ(out[1]->x, c.firstX + 8);
+        EXPECT_EQ(out[0]->y, 7);
+        EXPECT_EQ(out[0]->screenFixed, 1);
+        EXPECT_EQ(out[0]->shown, 1);
+    }
+    EXPECT_EQ(scene->objectCount(), 8);
+    EXPECT_EQ(scene->objects[0].second, TextLayer);
+}
+
+TEST_F(FontTest, GlyphsWithoutFramesAreSkippedAndEmptyTextAddsNothing) {
+    font.glyphs['x'].clear();
+    ASSERT_TRUE(font.drawText("axb", 0, 0, 1, 0, &out, 0));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1]->x, 8);  // x did not move for the frameless glyph
+    EXPECT_TRUE(font.drawText("", 0, 0, 1, 0, &out, 0));
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(scene->objectCount(), 2);
+}
+
+TEST_F(FontTest, CopiesAreIndependentOfTheirPrototypes) {
+    font.drawText("A", 0, 0, 1, 0, &out, 0);
+    font.glyphs['A'].clear();
+    EXPECT_EQ(out[0]->frames.size(), 1u);
+}
+
+TEST(BitmapFont, WithoutASheetNothingIsCut) {
+    SimulatedDevices machine;
+    BitmapFont font;
+    std::vector<KivObject*> out = {nullptr};
+    EXPECT_FALSE(font.setGlyphFrame(1, true, 0, 0, 8, 8));
+    EXPECT_FALSE(font.cutGlyphFrames(true, 0, 0, 320, 56, 8, 8));
+    EXPECT_FALSE(font.drawText("a", 0, 0, 1, 0, &out, 0));
+    EXPECT_EQ(out.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+#include "framework/KivMain.h"
+#include "platform/Platform.h"
+#include "support/SceneHelpers.h"
+#include "support/SimulatedDevices.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> journal;
+
+// An object that writes its updates into the journal and may act on the
+// scene from its handler.
+class Probe : public KivObject {
+public:
+    explicit Probe(std::string name, std::function<void()> action = {})
+        : name(std::move(name)), action(std::move(action)) {}
+    ~Probe() override { journal.push_back("~" + name); }
+    void update() override {
+        journal.push_back(name);
+        if (action) {
+            auto once = std::move(action);
+            action = {};
+            once();
+        }
+    }
+    std::string name;
+    std::function<void()> action;
+};
+
+class SceneTest : public testing::Test {
+protected:
+    SceneTest() { journal.clear(); }
+    ~SceneTest() override { scene->end(); }
+    std::vector<std::string> names() {
+        std::vector<std::string> result;
+        for (auto& entry : scene->objects) result.push_back(static_cast<Probe*>(entry.first)->name);
+        return result;
+    }
+    SimulatedDevices machine;
+    TestScene* scene = new TestScene;
+};
+
+TEST_F(SceneTest, SameLayerGoesBeforeExistingObjects) {
+    scene->addObject(new Probe("a"), 5);
+    scene->addObject(new Probe("b"), 5);
+    scene->addObject(new Probe("low"), 1);
+    scene->addObject(new Probe("high"), 9);
+    EXPECT_EQ(names(), (std::vector<std::string>{"low", "b", "a", "high"}));
+}
+
+TEST_F(SceneTest, RemovingAnEarlierObjectDuringThePassSkipsNothing) {
+    auto* a = new Probe("a");
+    scene->addObject(new Probe("c"), 3);
+    scene->addObject(new Probe("b", [&] { scene->removeObject(a); }), 2);
+    scene->addObject(a, 1);
+    scene->update();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "~a", "c"}));
+}
+
+TEST_F(SceneTest, RemovingALaterObjectDuringThePassLeavesThePassAlone) {
+    auto* c = new Probe("c");
+    scene->addObject(c, 3);
+    scene->addObject(new Probe("b", [&] { scene->removeObject(c); }), 2);
+    scene->addObject(new Probe("a"), 1);
+    scene->update();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "~c"}));
+}
+
+TEST_F(SceneTest, AddingBeforeTheCursorDoesNotRepeatTheCurrentObject) {
+    scene->addObject(new Probe("c"), 3);
+    scene->addObject(new Probe("b", [&] { scene->addObject(new Probe("new"), 0); }), 2);
+    scene->update();
+    EXPECT_EQ(journal, (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"new", "b", "c"}));
+}
+
+// A handler removing its own object: the pass goes on with the next one.
+class SelfRemover : public Probe {
+public:
+    SelfRemover(KivMain* scene, std::string name) : Probe(std::move(name)), scene(scene) {}
+    void handleInput(CommandRecord*) override { scene->removeObject(this); }
+    KivMain* scene;
+};
+
+TEST_F(SceneTest, AHandlerRemovingItsOwnObjectMovesOnToTheNext) {
+    scene->commands.resize(2);
+    for (auto& record : scene->commands) {
+        record.target = 7;
+        record.repeat = 1;
+    }
+    scene->HeldCommands = {&scene->commands[0], &scene->commands[1]};
+    for (int position : {0, 1}) {
+        journal.clear();
+        auto* remover = new SelfRemover(scene, "self");
+        remover->inputId = 7;
+        scene->addObject(new Probe("after"), 5);
+        scene->addObject(remover, 4);
+        if (position == 1) scene->addObject(new Probe("before"), 1);
+        scene->update();
+        std::vector<std::string> expected = {"~self", "after"};
+        if (position == 1) expected.insert(expected.begin(), "before");
+        EXPECT_EQ(journal, expected) << "self at index " << position;
+        while (scene->objectCount()) scene->removeObject(scene->objectAt(0));
+    }
+}
+
+TEST_F(SceneTest, RemoveOfAnUnknownObjectReturnsFalse) {
+    Probe stranger("stranger");
+    EXPECT_FALSE(scene->removeObject(&stranger));
+}
+
+TEST_F(SceneTest, PaintsBackgroundViewportsThenScreenFixedObjectsByLayer) {
+    scene->addViewport(0, 0, 320, 240, 0, 0, 0, 0, nullptr, 0, 0);
+    KivSurface* red = solidSurface(20, 20, 255, 0, 0);
+    KivSurface* blue = solidSurface(20, 20, 0, 0, 255);
+    KivSurface* green = solidSurface(10, 10, 0, 255, 0);
+    scene->surfaces = {red, blue, green};
+    scene->setBackground(solidSurface(320, 240, 255, 255, 255));
+    scene->addObject(pictureOf(blue, 10, 10), 2);
+    scene->addObject(pictureOf(red, 0, 0), 1);  // under blue
+    KivObject* fixed = pictureOf(green, 15, 15);
+    fixed->shown = 0;
+    fixed->screenFixed = 1;
+    scene->addObject(fixed, 0);  // screen-fixed objects come last whatever their layer
+    scene->render();
+    EXPECT_EQ(screenPixel(5, 5), screenColour(255, 0, 0));
+    EXPECT_EQ(screenPixel(12, 12), screenColour(0, 0, 255));
+    EXPECT_EQ(screenPixel(16, 16), screenColour(0, 255, 0));
+    EXPECT_EQ(screenPixel(100, 100), screenColour(255, 255, 255));
+}
+
+TEST_F(SceneTest, ViewportClipsObjectsAtItsEdgeAndSkipsThoseFarOut) {
+    scene->addViewport(100, 100, 50, 50, 0, 0, 0, 0, nullptr, 0, 0);
+    KivSurface* red = solidSurface(20, 20, 255, 0, 0);
+    scene->surfaces = {red};
+    scene->addObject(pictureOf(red, -10, -10), 1);  // half inside the view's corner
+    scene->addObject(pictureOf(red, 45, 20), 1);    // across the right edge
+    scene->render();
+    EXPECT_EQ(screenPixel(105, 105), screenColour(255, 0, 0));
+    EXPECT_EQ(screenPixel(99, 99), 0u);   // outside the view: clipped
+    EXPECT_EQ(screenPixel(148, 125), screenColour(255, 0, 0));
+    EXPECT_EQ(screenPixel(151, 125), 0u);
+    EXPECT_EQ(screenPixel(110, 111), 0u);
+}
+
+TEST_F(SceneTest, BadFramesAndMissingSheetsDrawNothing) {
+    scene->addViewport(0, 0, 320, 240, 0, 0, 0, 0, nullptr, 0, 0);
+    KivSurface* red = solidSurface(20, 20, 255, 0, 0);
+    auto* empty = new KivSurface;  // a bitmap that failed to load
+    scene->surfaces = {red, empty};
+    KivObject* outside = pictureOf(red, 0, 0);
+    outside->frameIndex = 3;
+    scene->addObject(outside, 1);
+    auto* unloaded = new KivObject;
+    unloaded->addFrame(Frame{empty, 0, 0, 20, 20});
+    unloaded->shown = 1;
+    scene->addObject(unloaded, 1);
+    scene->render();
+    EXPECT_EQ(screenPixel(5, 5), 0u);
+}
+
+TEST_F(SceneTest, FollowingCameraIsClampedToItsLimits) {
+    auto* target = new KivObject;
+    target->width = target->height = 10;
+    target->setPosition(1000, -50);
+    scene->addObject(target, 1);
+    scene->addViewport(0, 0, 100, 100, 0, 0, 400, 300, target, 0, 0);
+    scene->render();
+    EXPECT_EQ(scene->viewports[0]->cameraX, 300);
+    EXPECT_EQ(scene->viewports[0]->cameraY, 0);
+}
+
+// Counts its advanceFrame calls.
+class Animated : public KivObject {
+public:
+    bool advanceFrame() override {
+        ++advances;
+        return true;
+    }
+    int advances = 0;
+};
+
+TEST_F(SceneTest, AnimationAdvancesOnlyWhenDueAndForShownOrScreenFixedObjects) {
+    auto* shown = new Animated;
+    shown->shown = 1;
+    shown->frameDelay = 100;
+    auto* still = new Animated;  // frameDelay 0 never animates
+    still->shown = 1;
+    auto* fixedHidden = new Animated;
+    fixedHidden->screenFixed = 1;
+    fixedHidden->frameDelay = 100;
+    auto* hidden = new Animated;
+    hidden->frameDelay = 100;
+    for (KivObject* object : {static_cast<KivObject*>(shown), static_cast<KivObject*>(still),
+                              static_cast<KivObject*>(fixedHidden), static_cast<KivObject*>(hidden)}) {
+        object->nextFrameTime = machine.now + 100;
+        scene->addObject(object, 1);
+    }
+    scene->render();
+    EXPECT_EQ(shown->advances, 0);
+    machine.now += 100;
+    scene->render();
+    EXPECT_EQ(shown->advances, 1);
+    EXPECT_EQ(shown->nextFrameTime, machine.now + 100);
+    EXPECT_EQ(fixedHidden->advances, 1);
+    EXPECT_EQ(still->advances, 0);
+    EXPECT_EQ(hidden->advances, 0);
+}
+
+TEST_F(SceneTest, FrameLoopPacesFramesAtLeast15MsApart) {
+    std::vector<uint32_t> starts;
+    class Counter : public KivObject {
+    public:
+        Counter(std::vector<uint32_t>& starts, SimulatedDevices& machine)
+            : starts(starts), machine(machine) {}
+        void update() override {
+            starts.push_back(machine.now);
+            if (starts.size() == 4) CurrentScene->quit();
+        }
+        std::vector<uint32_t>& starts;
+        SimulatedDevices& machine;
+    };
+    auto* looped = new TestScene;
+    looped->addObject(new Counter(starts, machine), 1);
+    looped->run();
+    ASSERT_EQ(starts.size(), 4u);
+    for (size_t i = 1; i < starts.size(); ++i) EXPECT_GE(starts[i] - starts[i - 1], 15u);
+    EXPECT_EQ(CurrentScene, nullptr);
+    CurrentScene = scene;
+}
+
+TEST_F(SceneTest, QuitMeansTheFrameDrawsNothing) {
+    scene->setBackground(solidSurface(320, 240, 255, 255, 255));
+    SDL_FillRect(Screen, nullptr, 0);
+    scene->quit();
+    scene->render();
+    EXPECT_EQ(screenPixel(0, 0), 0u);
+}
+
+TEST_F(SceneTest, EndOfAnOlderSceneLeavesTheNewestSuccessorCurrent) {
+    auto* first = new TestScene;
+    auto* second = new TestScene;
+    scene->quit();
+    KivMain* ending = scene;
+    scene = second;
+    ending->end();
+    EXPECT_EQ(CurrentScene, second);
+    first->end();
+    EXPECT_EQ(CurrentScene, second);
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#include "SceneHelpers.h"
+
+#include "platform/Platform.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+
+uint32_t screenPixel(int x, int y) {
+    SDL_LockSurface(Screen);
+    const auto* row = static_cast<const uint8_t*>(Screen->pixels) + y * Screen->pitch;
+    const uint32_t pixel = reinterpret_cast<const uint16_t*>(row)[x];
+    SDL_UnlockSurface(Screen);
+    return pixel;
+}
+
+uint32_t screenColour(uint8_t red, uint8_t green, uint8_t blue) {
+    return SDL_MapRGB(Screen->format, red, green, blue);
+}
+
+KivSurface* solidSurface(int width, int height, uint8_t red, uint8_t green, uint8_t blue) {
+    auto* surface = new KivSurface;
+    surface->createFilled(static_cast<uint16_t>(width), static_cast<uint16_t>(height), blue, green,
+                          red);
+    return surface;
+}
+
+KivObject* pictureOf(KivSurface* surface, int x, int y) {
+    auto* object = new KivObject;
+    object->addFrame(Frame{surface, 0, 0, surface->surface->w, surface->surface->h});
+    object->setPosition(x, y);
+    object->shown = 1;
+    return object;
+}
+
+std::string capturedOutput(const std::function<void()>& body) {
+    fflush(stdout);
+    testing::internal::CaptureStdout();
+    body();
+    fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}

@@ -1,0 +1,31 @@
+// Small helpers for driving scenes and reading the screen in tests.
+#pragma once
+
+#include "framework/KivMain.h"
+#include "framework/KivObject.h"
+#include "framework/KivSurface.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A scene for tests: initialised at construction, ended by its owner.
+class TestScene : public KivMain {
+public:
+    TestScene() { init(); }
+};
+
+// The pixel of Screen at (x, y).
+uint32_t screenPixel(int x, int y);
+// The screen colour of (red, green, blue).
+uint32_t screenColour(uint8_t red, uint8_t green, uint8_t blue);
+
+// A surface of one colour, given as red, green, blue.
+KivSurface* solidSurface(int width, int height, uint8_t red, uint8_t green, uint8_t blue);
+
+// An object showing the whole of surface.
+KivObject* pictureOf(KivSurface* surface, int x, int y);
+
+// Standard output written while body runs.
+std::string capturedOutput(const std::function<void()>& body);
