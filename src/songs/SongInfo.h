@@ -1,0 +1,63 @@
+// One song: header values, four charts and its decoded music, plus the
+// cursor state of the step-file reader while a file is read.
+#pragma once
+
+#include "Chart.h"
+
+#include <SDL/SDL_mixer.h>
+#include <array>
+#include <list>
+#include <string>
+#include <vector>
+
+struct TempoChange {
+    double beat;  // position in beats
+    double bpm;   // the new tempo
+};
+
+// Preview start, in seconds, of a step file that gives none.
+constexpr double DefaultSampleStart = 15;
+
+// A tempo is usable when it is a finite number above 0.
+bool isValidTempo(double bpm);
+
+class SongInfo {
+public:
+    SongInfo();
+    // Copies header values and clones the charts; not the tempo changes,
+    // the music or the reader state.
+    SongInfo(const SongInfo& other);
+    SongInfo& operator=(const SongInfo& other);
+    ~SongInfo();
+
+    void clearCharts();
+    Chart& chart(int difficulty) { return charts[difficulty - 1]; }
+    const Chart& chart(int difficulty) const { return charts[difficulty - 1]; }
+
+    // Reader operations: one step of the cursor, and a step on one panel.
+    void advance();
+    void addStep(int direction);
+    // The cursor at the chart origin, in eighth notes at the base tempo.
+    void moveToChartOrigin();
+    void setSubdivision(double stepsPerMeasure, double beatsPerStep);
+
+    std::list<StepSongItem*>* currentChart = nullptr;  // not owned: a chart's items
+    std::vector<StepSongHold*> openHolds;              // not owned: items of the chart
+    double measureLength = 0;
+    double timeStep = 0;
+    double cursorTime = 0;
+    bool holdNext = false;
+    double cursorBeat = 0;
+    double beatStep = 0;
+    std::vector<TempoChange> tempoChanges;
+
+    std::string title;
+    std::string artist;
+    std::string musicPath;
+    std::string folder;
+    int32_t gap = 0;
+    double bpm = 0;
+    double sampleStart = 0;
+    Mix_Chunk music;  // buffer owned; empty until decoded
+    std::array<Chart, 4> charts;
+};

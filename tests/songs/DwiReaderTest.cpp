@@ -1,0 +1,232 @@
+#include "songs/DwiReader.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A song read from the given step-file text, prepared as the game prepares it.
+class Read {
+public:
+    explicit Read(const std::string& text, bool headerOnly = false) {
+        writeFile(path, text);
+        song.clearCharts();
+        opened = readDwi(song, path, headerOnly);
+    }
+    ~Read() { remove(path.c_str()); }
+    std::vector<StepSongItem*> items(int difficulty = Basic) {
+        const auto& list = song.chart(difficulty).items;
+        return {list.begin(), list.end()};
+    }
+    std::string path = "/tmp/steplane-reader-test.dwi";
+    SongInfo song;
+    bool opened = false;
+};
+
+struct Step {
+    uint16_t kind;
+    int direction;
+    double time;
+    double beat;
+    double endTime;
+};
+
+void expectSteps(const std::vector<StepSongItem*>& items, const std::vector<Step>& expected) {
+    ASSERT_EQ(items.size(), expected.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i]->kind, expected[i].kind) << "item " << i;
+        EXPECT_EQ(items[i]->getDirection(), expected[i].direction) << "item " << i;
+        EXPECT_NEAR(items[i]->getTime(), expected[i].time, 1e-9) << "item " << i;
+        EXPECT_NEAR(items[i]->getBeat(), expected[i].beat, 1e-9) << "item " << i;
+        if (items[i]->kind == ItemHold) {
+            EXPECT_NEAR(static_cast<StepSongHold*>(items[i])->getEndTime(), expected[i].endTime, 1e-9)
+                << "item " << i;
+        }
+    }
+}
+
+const std::string Header = "#BPM:120;\n#GAP:500;\n";
+
+TEST(DwiReader, ChartOriginAndEighthSteps) {
+    Read read(Header + "#SINGLE:BASIC:3:2046;\n");
+    EXPECT_TRUE(read.opened);
+    EXPECT_EQ(read.song.chart(Basic).rating, 3);
+    expectSteps(read.items(), {{ItemTap, 2, 622, 0, 0}, {ItemTap, 1, 1122, 1, 0}, {ItemTap, 4, 1372, 1.5, 0}});
+}
+
+TEST(DwiReader, HoldSyntaxMakesATapAndAHoldClosedByTheNextStep) {
+    Read read(Header + "#SINGLE:BASIC:1:4!4004;\n");
+    expectSteps(read.items(), {{ItemTap, 1, 622, 0, 0}, {ItemHold, 1, 622, 0, 1372}});
+}
+
+TEST(DwiReader, HoldsInJumpsAndLeftOpen) {
+    // B (left+right) then holds on both; only the right one is released.
+    Read read(Header + "#SINGLE:BASIC:1:B!B06;\n");
+    expectSteps(read.items(), {{ItemTap, 1, 622, 0, 0},
+                               {ItemTap, 4, 622, 0, 0},
+                               {ItemHold, 1, 622, 0, 0},
+                               {ItemHold, 4, 622, 0, 1122}});
+}
+
+TEST(DwiReader, BracketsChangeTheSubdivision) {
+    struct Case {
+        std::string notes;
+        double secondTime;
+        double secondBeat;
+    };
+    const std::vector<Case> cases = {{"(22)", 622 + 125, 0.25},     {"[22]", 622 + 2000.0 / 24, 1.0 / 6},
+                                     {"{22}", 622 + 31.25, 0.0625}, {"`22'", 622 + 2000.0 / 192, 1.0 / 48},
+                                     {"(2]2", 622 + 125, 0.25},     {"[2(2)", 622 + 2000.0 / 24, 1.0 / 6}};
+    for (const Case& c : cases) {
+        Read read(Header + "#SINGLE:BASIC:1:" + c.notes + "2;\n");
+        const auto items = read.items();
+        ASSERT_EQ(items.size(), 3u) << c.notes;
+        EXPECT_NEAR(items[1]->getTime(), c.secondTime, 1e-9) << c.notes;
+        EXPECT_NEAR(items[1]->getBeat(), c.secondBeat, 1e-9) << c.notes;
+    }
+}
+
+TEST(DwiReader, TitlesAndArtists) {
+    Read read("#TITLE:Word;\r\n#ARTIST:A;B;\n");
+    EXPECT_EQ(read.song.title, "Word ");
+    EXPECT_EQ(read.song.artist, "A;B ");
+    Read plain("#TITLE:No semicolon\n");
+    EXPECT_EQ(plain.song.title, "No semicolon");
+}
+
+TEST(DwiReader, TempoChangeList) {
+    struct Case {
+        std::string value;
+        std::vector<TempoChange> changes;
+    };
+    const std::vector<Case> cases = {
+        {"256=180;", {{64, 180}}},
+        {"256=180", {}},
+        {"256=140.5;", {{64, 140.5}}},
+        {"4=90,8=-120;", {{1, 90}, {2, 120}}},
+        {"12345678901234567890=100;", {{12345678901234567890.0 * 0.25, 100}}},
+        {"64;8=100;", {{2, 100}}},
+        {"8=0,16=inf;", {}},
+    };
+    for (const Case& c : cases) {
+        Read read("#CHANGEBPM:" + c.value + "\n");
+        ASSERT_EQ(read.song.tempoChanges.size(), c.changes.size()) << c.value;
+        for (size_t i = 0; i < c.changes.size(); ++i) {
+            EXPECT_DOUBLE_EQ(read.song.tempoChanges[i].beat, c.changes[i].beat) << c.value;
+            EXPECT_DOUBLE_EQ(read.song.tempoChanges[i].bpm, c.changes[i].bpm) << c.value;
+        }
+    }
+}
+
+TEST(DwiReader, TempoChangeAppliesFromItsBeat) {
+    // At beat 1 the tempo doubles: eighths become 125 ms.
+    Read read(Header + "#CHANGEBPM:4=240;\n#SINGLE:BASIC:1:2222;\n");
+    const auto items = read.items();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_NEAR(items[1]->getTime(), 872, 1e-9);
+    EXPECT_NEAR(items[2]->getTime(), 1122, 1e-9);
+    EXPECT_NEAR(items[3]->getTime(), 1247, 1e-9);
+}
+
+TEST(DwiReader, TempoChangeAfterATripletGroupStillApplies) {
+    // Six triplet steps make one beat with rounding error; the change at beat 2 must apply.
+    Read read(Header + "#CHANGEBPM:8=240;\n#SINGLE:BASIC:1:[222222]2222;\n");
+    const auto items = read.items();
+    ASSERT_EQ(items.size(), 10u);
+    EXPECT_NEAR(items[8]->getTime(), 622 + 500 + 500, 1e-6);
+    EXPECT_NEAR(items[9]->getTime(), 622 + 500 + 500 + 125, 1e-6);
+}
+
+TEST(DwiReader, TempoChangeAtAnUnreachedBeatNeverApplies) {
+    Read read(Header + "#CHANGEBPM:41=240;\n#SINGLE:BASIC:1:22222222222222222222222;\n");
+    const auto items = read.items();
+    EXPECT_NEAR(items.back()->getTime() - items[items.size() - 2]->getTime(), 250, 1e-9);
+}
+
+TEST(DwiReader, AngleBracketsAndUnknownCharactersAreIgnored) {
+    Read read(Header + "#SINGLE:BASIC:1:<24>5xZ ;\n");
+    expectSteps(read.items(), {{ItemTap, 2, 622, 0, 0}, {ItemTap, 1, 872, 0.5, 0}});
+}
+
+TEST(DwiReader, FileWithoutSingleChartsGivesFourEmptyCharts) {
+    Read read(Header + "#DOUBLE:BASIC:3:22222222;\n");
+    EXPECT_TRUE(read.opened);
+    for (int d = Basic; d <= SManiac; ++d) {
+        EXPECT_TRUE(read.items(d).empty());
+        EXPECT_EQ(read.song.chart(d).rating, 0);
+    }
+}
+
+TEST(DwiReader, HeaderOnlyReadsRatingsButNoSteps) {
+    Read read(Header + "#SINGLE:BASIC:3:2222;\n#SINGLE:SMANIAC:266:\n2222\n;\n", true);
+    EXPECT_EQ(read.song.chart(Basic).rating, 3);
+    EXPECT_EQ(read.song.chart(SManiac).rating, 266 % 256);
+    EXPECT_TRUE(read.items(Basic).empty());
+    EXPECT_TRUE(read.items(SManiac).empty());
+}
+
+TEST(DwiReader, SecondChartStartsAtTheBaseTempoOverManyLines) {
+    Read read(Header + "#CHANGEBPM:2=240;\n#SINGLE:BASIC:1:\r\n2222\r\n;\r\n#SINGLE:MANIAC:9:\r\n22\r\n22;\r\n");
+    const auto maniac = read.items(Maniac);
+    ASSERT_EQ(maniac.size(), 4u);
+    EXPECT_NEAR(maniac[0]->getTime(), 622, 1e-9);
+    EXPECT_NEAR(maniac[1]->getTime(), 872, 1e-9);  // change at beat 0.5 applies after it
+    EXPECT_NEAR(maniac[2]->getTime(), 997, 1e-9);
+}
+
+TEST(DwiReader, LongLinesAreReadWholeAndReadingGoesOn) {
+    std::string notes(5000, '0');
+    notes += "2";
+    Read read(Header + "#SINGLE:BASIC:1:" + notes + ";\n#SINGLE:ANOTHER:2:4;\n");
+    ASSERT_EQ(read.items().size(), 1u);
+    EXPECT_NEAR(read.items()[0]->getBeat(), 2500, 1e-9);
+    EXPECT_EQ(read.items(Another).size(), 1u);
+}
+
+TEST(DwiReader, HoldLeftOpenDoesNotReachIntoTheNextChart) {
+    Read read(Header + "#SINGLE:BASIC:1:4!4;\n#SINGLE:ANOTHER:2:04;\n");
+    const auto basic = read.items(Basic);
+    ASSERT_EQ(basic.size(), 2u);
+    EXPECT_EQ(static_cast<StepSongHold*>(basic[1])->getEndTime(), 0);
+    expectSteps(read.items(Another), {{ItemTap, 1, 872, 0.5, 0}});
+}
+
+TEST(DwiReader, InvalidBaseTempoKeepsRatingsButSkipsSteps) {
+    for (std::string bpm : {"", "#BPM:0;\n", "#BPM:-120;\n", "#BPM:inf;\n", "#BPM:nan;\n"}) {
+        Read read(bpm + "#SINGLE:BASIC:5:2222;\n");
+        EXPECT_EQ(read.song.chart(Basic).rating, 5) << bpm;
+        EXPECT_TRUE(read.items().empty()) << bpm;
+    }
+}
+
+TEST(DwiReader, NumbersAndSampleStart) {
+    Read read("#GAP:-250;\n#SAMPLESTART:42.5;\n#BPM:133.5;\n");
+    EXPECT_EQ(read.song.gap, -250);
+    EXPECT_EQ(read.song.sampleStart, 42.5);
+    EXPECT_EQ(read.song.bpm, 133.5);
+    Read none("#TITLE:x;\n");
+    EXPECT_EQ(none.song.sampleStart, 15);
+}
+
+TEST(DwiReader, MissingFileReturnsFalse) {
+    SongInfo song;
+    song.title = "kept";
+    EXPECT_FALSE(readDwi(song, "/tmp/steplane-no-such-file.dwi", false));
+    EXPECT_EQ(song.title, "kept");
+}
+
+TEST(DwiReader, BinaryGarbageNeverCrashes) {
+    std::string noise;
+    uint32_t state = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 1103515245 + 12345;
+        const char alphabet[] = "#SINGLE:BASIC:MANIAC:BPM:CHANGEBPM:=,;0123456789!([{`)]}'<>\n\r\0\xff";
+        noise += alphabet[(state >> 16) % (sizeof alphabet - 1)];
+    }
+    Read read(Header + noise);
+    EXPECT_TRUE(read.opened);
+}
+
+}  // namespace

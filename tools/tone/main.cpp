@@ -1,0 +1,31 @@
+// steplane-tone OUT.ogg RATE CHANNELS SECONDS: writes a test signal as Ogg
+// Vorbis, a slow sweep per channel, for decoder fixtures and benchmarks.
+// Kept apart from the game's decoder: the encoder's floating-point Vorbis
+// library and the game's integer one share symbol names.
+#include "common/OggEncoder.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        fprintf(stderr, "usage: steplane-tone OUT.ogg RATE CHANNELS SECONDS\n");
+        return 2;
+    }
+    const int rate = atoi(argv[2]);
+    const int channels = atoi(argv[3]);
+    const double seconds = atof(argv[4]);
+    if (rate <= 0 || channels <= 0 || seconds < 0) return 2;
+    const size_t frames = static_cast<size_t>(seconds * rate);
+    std::vector<int16_t> samples(frames * channels);
+    double phase[8] = {};
+    for (size_t i = 0; i < frames; ++i) {
+        for (int c = 0; c < channels; ++c) {
+            const double frequency = 220.0 * (c + 1) + 200.0 * i / rate;
+            phase[c % 8] += 2 * M_PI * frequency / rate;
+            samples[i * channels + c] = static_cast<int16_t>(12000 * std::sin(phase[c % 8]));
+        }
+    }
+    return writeOgg(argv[1], samples, channels, rate, 0.2f, {"TITLE=steplane tone"}) ? 0 : 1;
+}
