@@ -27,29 +27,34 @@ public:
     // Takes decoded bytes, which may end inside a frame.
     void feed(const uint8_t* bytes, size_t length) {
         const size_t frameBytes = static_cast<size_t>(sourceChannels) * 2;
-        while (length > 0) {
+        if (!pending.empty()) {
             const size_t take = std::min(length, frameBytes - pending.size());
             pending.insert(pending.end(), bytes, bytes + take);
             bytes += take;
             length -= take;
-            if (pending.size() == frameBytes) {
-                frame(pending.data());
-                pending.clear();
-            }
+            if (pending.size() < frameBytes) return;
+            frames(pending.data(), 1);
+            pending.clear();
         }
+        const size_t whole = length / frameBytes;
+        frames(bytes, whole);
+        pending.assign(bytes + whole * frameBytes, bytes + length);
     }
 
 private:
-    void frame(const uint8_t* samples) {
-        while (written < outFrames && nextSource == sourceFrame) {
+    void frames(const uint8_t* samples, uint64_t count) {
+        const size_t frameBytes = static_cast<size_t>(sourceChannels) * 2;
+        const uint64_t end = sourceFrame + count;
+        while (written < outFrames && nextSource < end) {
+            const uint8_t* frame = samples + (nextSource - sourceFrame) * frameBytes;
             for (int c = 0; c < outChannels; ++c) {
                 const int from = std::min(c, sourceChannels - 1);
-                std::memcpy(out + (written * outChannels + c) * 2, samples + from * 2, 2);
+                std::memcpy(out + (written * outChannels + c) * 2, frame + from * 2, 2);
             }
             ++written;
             nextSource = written * sourceRate / outputRate;
         }
-        ++sourceFrame;
+        sourceFrame = end;
     }
 
     uint8_t* out;
