@@ -1,0 +1,36 @@
+// Verdicts for taps and holds, their timing windows and consequences.
+#pragma once
+
+#include <cstdint>
+
+enum Judgement : uint8_t {
+    Marvelous = 1,
+    Perfect = 2,
+    Great = 3,
+    Good = 4,
+    Boo = 5,
+    Missed = 6,
+    HoldOK = 100,
+    HoldNG = 101,
+};
+
+// Largest tap error, in milliseconds, of each tap judgement.
+constexpr int MarvelousWindow = 21;
+constexpr int PerfectWindow = 44;
+constexpr int GreatWindow = 89;
+constexpr int GoodWindow = 134;
+constexpr int BooWindow = 179;
+// An arrow is a candidate while less than this many ms late.
+constexpr double HitWindow = 180;
+// An unjudged arrow more than this many ms late is missed.
+constexpr int MissLimit = -200;
+
+// The tap judgement of an error in ms, or 0 when it is too large.
+inline uint8_t judgementForError(int error) {
+    if (error <= MarvelousWindow) return Marvelous;
+    if (error <= PerfectWindow) return Perfect;
+    if (error <= GreatWindow) return Great;
+    if (error <= GoodWindow) return Good;
+    if (error <= BooWindow) return Boo;
+    return 0;
+}

@@ -1,0 +1,306 @@
+#include "StepGame.h"
+
+#include "StepComment.h"
+#include "StepPad.h"
+#include "Truncate.h"
+#include "framework/KivSurface.h"
+#include "menus/StepEndGame.h"
+#include "menus/StepMenuSong.h"
+#include "platform/Platform.h"
+#include "songs/MusicDecoder.h"
+#include "songs/SongLibrary.h"
+
+#include <algorithm>
+
+using namespace gameplay;
+
+namespace {
+
+// Lane y of each Direction's arrows and hold pieces (index 0 unused).
+constexpr int LaneY[5] = {0, 184, 120, 56, -8};
+
+// Top-left corner of frame k's cell in each arrow sheet (q = k / 4, r = k % 4).
+Frame arrowCell(KivSurface* sheet, int direction, int k) {
+    const int q = k / 4, r = k % 4;
+    switch (direction) {
+    case DirectionLeft: return {sheet, 64 * r, 64 * q, CellSize, CellSize};
+    case DirectionDown: return {sheet, 64 * q, 192 - 64 * r, CellSize, CellSize};
+    case DirectionUp: return {sheet, 192 - 64 * q, 64 * r, CellSize, CellSize};
+    default: return {sheet, 192 - 64 * r, 192 - 64 * q, CellSize, CellSize};
+    }
+}
+
+}  // namespace
+
+StepGame::StepGame() = default;
+StepGame::~StepGame() = default;
+
+KivSurface* StepGame::loadSheet(const char* path, bool keyed) {
+    auto* sheet = new KivSurface;
+    sheet->load(path);
+    if (keyed) sheet->setColorKey(0, 255, 0);
+    surfaces.push_back(sheet);
+    return sheet;
+}
+
+bool StepGame::init() {
+    if (!KivMain::init()) return false;
+    setUpComment();
+    addViewport(0, 0, DisplayWidth, DisplayHeight, 0, 0, 0, 0, nullptr, 0, 0);
+    selectChart(ChosenDifficulty);
+    const double beat = 60000 / SongToPlay.bpm;
+    // At least 1 ms, or the tick loop of update would never end.
+    tickLength = static_cast<uint16_t>(std::clamp(beat * 0.25, 1.0, 65535.0));
+    padX = 0;
+    setUpLifeBar();
+    setUpPads();
+    setUpTemplates();
+    loadCommands("./res/commandsgp2x");
+    held.fill(0);
+    prevHeld.fill(0);
+    pressTime.fill(0);
+    pixelsPerMs = PixelsPerBeat / beat;
+    nextTick = ticks() + tickLength;
+    tickCount = 0;
+    if (!hasMusic(SongToPlay)) decodeMusic(SongToPlay);
+    songStart = ticks();
+    spawnDue();
+    playSong();
+    return true;
+}
+
+void StepGame::setUpComment() {
+    KivSurface* sheet = loadSheet("./res/judgenote.bmp", true);
+    const int height = sheet->surface ? sheet->surface->h : 0;
+    comment = new StepComment;
+    for (int k = 0; k < CommentFrames; ++k) {
+        comment->addFrame(Frame{sheet, CommentCellWidth * k, 0, CommentCellWidth, height});
+    }
+    comment->setPosition(CommentX, ScreenHeight / 2 - height / 2);
+    comment->shown = 0;
+    scorekeeper.comment = comment;
+    addObject(comment, CommentLayer);
+}
+
+void StepGame::setUpLifeBar() {
+    auto wholeSheet = [](KivSurface* sheet) {
+        auto* item = new StepItem;
+        item->kind = KindLifeBar;
+        const int w = sheet->surface ? sheet->surface->w : 0;
+        const int h = sheet->surface ? sheet->surface->h : 0;
+        item->addFrame(Frame{sheet, 0, 0, w, h});
+        item->shown = 1;
+        return item;
+    };
+    scorekeeper.bar = wholeSheet(loadSheet("./res/bar.bmp", true));
+    addObject(scorekeeper.bar, BarLayer);
+    KivSurface* fill = loadSheet("./res/barlife.bmp", false);
+    scorekeeper.fillA = wholeSheet(fill);
+    scorekeeper.fillB = wholeSheet(fill);
+    scorekeeper.fillB->setPosition(0, scorekeeper.fillA->height);
+    addObject(scorekeeper.fillA, FillLayer);
+    addObject(scorekeeper.fillB, FillLayer);
+    auto* blank = new KivSurface;
+    blank->createFilled(static_cast<uint16_t>(scorekeeper.bar->width),
+                        static_cast<uint16_t>(ScreenHeight), 0, 0, 0);
+    surfaces.push_back(blank);
+    scorekeeper.cover = wholeSheet(blank);
+    scorekeeper.cover->frames[0].width = scorekeeper.bar->width;
+    scorekeeper.cover->frames[0].height = ScreenHeight;
+    scorekeeper.cover->width = scorekeeper.bar->width;
+    scorekeeper.cover->height = ScreenHeight;
+    scorekeeper.cover->setPosition(0, ScreenHeight);
+    addObject(scorekeeper.cover, CoverLayer);
+    padX = static_cast<uint16_t>(padX + scorekeeper.cover->width);
+    scorekeeper.reset();
+}
+
+void StepGame::setUpPads() {
+    KivSurface* sheet = loadSheet("./res/pad.bmp", true);
+    for (int d = DirectionRight; d >= DirectionLeft; --d) {
+        auto* pad = new StepPad;
+        pad->inputId = static_cast<uint16_t>(d);
+        pad->shown = 1;
+        pad->direction = d;
+        pad->heldFlag = &held[d];
+        pad->frameDelay = static_cast<uint16_t>(2 * tickLength);
+        pad->setPosition(padX, 64 * d - 72);
+        for (int k = 0; k < 4; ++k) pad->addFrame(Frame{sheet, 64 * k, 64 * (d - 1), CellSize, CellSize});
+        pad->setFrame(0);
+        addObject(pad, PadLayer);
+    }
+}
+
+void StepGame::setUpTemplates() {
+    const struct {
+        int direction;
+        const char* path;
+    } sheets[] = {{DirectionLeft, "./res/left.bmp"},
+                  {DirectionRight, "./res/right.bmp"},
+                  {DirectionUp, "./res/up.bmp"},
+                  {DirectionDown, "./res/down.bmp"}};
+    for (size_t i = 0; i < arrowTemplates.size(); ++i) {
+        KivSurface* sheet = loadSheet(sheets[i].path, true);
+        StepArrow& arrow = arrowTemplates[i];
+        for (int k = 0; k < ArrowFrames; ++k) arrow.addFrame(arrowCell(sheet, sheets[i].direction, k));
+        arrow.direction = sheets[i].direction;
+        arrow.setPosition(0, LaneY[sheets[i].direction]);
+    }
+    KivSurface* body = loadSheet("./res/hold2.bmp", true);
+    KivSurface* end = loadSheet("./res/holdend2.bmp", true);
+    KivSurface* head = loadSheet("./res/holdstart2.bmp", true);
+    for (int k = 0; k < ArrowFrames; ++k) {
+        const int q = k / 4, r = k % 4;
+        holdBody.addFrame(Frame{body, 128 * q, 192 - 64 * r, 2 * CellSize, CellSize});
+        holdEnd.addFrame(Frame{end, 64 * q, 192 - 64 * r, CellSize, CellSize});
+        holdHead.addFrame(Frame{head, 64 * q, 64 * r, CellSize, CellSize});
+    }
+}
+
+StepArrow* StepGame::arrowTemplate(int direction) {
+    switch (direction) {
+    case DirectionLeft: return &arrowTemplates[0];
+    case DirectionRight: return &arrowTemplates[1];
+    case DirectionUp: return &arrowTemplates[2];
+    case DirectionDown: return &arrowTemplates[3];
+    default: return nullptr;
+    }
+}
+
+bool StepGame::end() {
+    ::stopMusic();
+    devices().haltChannels();
+    return KivMain::end();
+}
+
+bool StepGame::playMusic(const std::string&, uint16_t) { return true; }
+
+void StepGame::selectChart(int difficulty) {
+    if (difficulty < Basic || difficulty > SManiac) difficulty = Basic;
+    chart = &SongToPlay.chart(difficulty).items;
+}
+
+int32_t StepGame::elapsed() const { return static_cast<int32_t>(ticks() - songStart); }
+
+bool StepGame::playSong() {
+    if (!hasMusic(SongToPlay)) return false;
+    devices().playChunk(&SongToPlay.music);
+    return true;
+}
+
+bool StepGame::handOver() {
+    if (handedOver) return false;
+    handedOver = true;
+    return true;
+}
+
+void StepGame::quit() {
+    if (!handOver()) return;
+    new StepMenuSong(ChosenMix);
+    running = false;
+}
+
+void StepGame::endGame(bool won) {
+    if (!handOver()) return;
+    auto* results = new StepEndGame;
+    results->setResults(won ? 1 : 0, scorekeeper.marvelousCount, scorekeeper.perfectCount,
+                        scorekeeper.greatCount, scorekeeper.goodCount, scorekeeper.booCount,
+                        scorekeeper.missedCount, scorekeeper.longestCombo(), scorekeeper.score);
+    running = false;
+}
+
+bool StepGame::update() {
+    if (!KivMain::update()) return false;
+    if (!scorekeeper.isAlive()) endGame(false);
+    if (devices().channelsPlaying() == 0) endGame(true);
+    candidateArrows.fill(nullptr);
+    candidateHolds.fill(nullptr);
+    spawnDue();
+    for (int d = DirectionLeft; d <= DirectionRight; ++d) {
+        if (prevHeld[d - 1] == 0 && held[d] == 1) pressTime[d] = elapsed();
+    }
+    while (static_cast<int32_t>(ticks() - nextTick) > 0) {
+        ++tickCount;
+        nextTick += tickLength;
+        scorekeeper.scrollFill();
+    }
+    const int frameCount = static_cast<int>(arrowTemplates[0].frames.size());
+    if (frameCount > 0) tickCount = static_cast<uint16_t>(tickCount % frameCount);
+    moveObjects();
+    if (std::any_of(candidateArrows.begin(), candidateArrows.end(), [](StepArrow* a) { return a; })) {
+        judgeArrows();
+    }
+    if (std::any_of(candidateHolds.begin(), candidateHolds.end(), [](StepHold* h) { return h; })) {
+        judgeHolds();
+    }
+    for (int d = DirectionLeft; d <= DirectionRight; ++d) prevHeld[d - 1] = held[d];
+    held.fill(0);
+    return true;
+}
+
+void StepGame::moveObjects() {
+    for (int i = objectCount() - 1; i >= 0; --i) {
+        auto* item = dynamic_cast<StepItem*>(objectAt(static_cast<uint16_t>(i)));
+        if (!item) continue;
+        if (item->kind == KindArrow) {
+            auto* arrow = static_cast<StepArrow*>(item);
+            const bool valid = arrow->direction >= DirectionLeft && arrow->direction <= DirectionRight;
+            if (valid && arrow->time <= elapsed() && arrow->time > elapsed() - HitWindow) {
+                candidateArrows[arrow->direction] = arrow;
+            }
+            const int d = truncateToInt(arrow->time - elapsed());
+            if (d < MissLimit && !arrow->missed) {
+                log("Missed\n");
+                scorekeeper.record(Missed);
+                arrow->missed = 1;
+            }
+            arrow->setX(truncateToInt(d * pixelsPerMs) + padX);
+            arrow->setFrame(tickCount);
+            if (arrow->x < ArrowRemoveX) {
+                // At high tempos an arrow can leave the screen while still a candidate.
+                if (valid && candidateArrows[arrow->direction] == arrow) {
+                    candidateArrows[arrow->direction] = nullptr;
+                }
+                removeObject(arrow);
+            }
+        } else if (item->kind == KindHoldPiece) {
+            auto* piece = static_cast<StepHold*>(item);
+            const int d = truncateToInt(piece->startTime - elapsed());
+            if (!piece->finished && piece->startTime < elapsed()) {
+                if (piece->endTime > elapsed()) {
+                    if (piece->direction >= DirectionLeft && piece->direction <= DirectionRight) {
+                        candidateHolds[piece->direction] = piece;
+                    }
+                } else {
+                    scorekeeper.record(HoldOK);
+                    piece->finished = 1;
+                }
+            }
+            piece->setX(truncateToInt(d * pixelsPerMs) + padX);
+        }
+    }
+}
+
+void StepGame::spawnDue() {
+    const double horizon = truncateToInt(elapsed() + DisplayWidth / pixelsPerMs);
+    while (chart && !chart->empty() && horizon > chart->front()->getTime()) {
+        StepSongItem* item = chart->front();
+        if (item->kind == ItemTap) spawnArrow(item);
+        if (item->kind == ItemHold) spawnHold(item);
+        delete item;
+        chart->pop_front();
+    }
+}
+
+void StepGame::spawnArrow(StepSongItem* item) {
+    StepArrow* prototype = arrowTemplate(item->getDirection());
+    if (!prototype || objectCount() == UINT16_MAX) return;
+    auto* arrow = new StepArrow(*prototype);
+    arrow->time = item->getTime();
+    arrow->shown = 1;
+    const double beat = item->getBeat();
+    const double fraction = std::isfinite(beat) ? beat - std::trunc(beat) : 0;
+    // Through int: a step before the chart origin has a negative fraction.
+    arrow->frameOffset = static_cast<uint8_t>(truncateToInt(prototype->frames.size() * fraction));
+    addObject(arrow, ArrowLayer);
+}

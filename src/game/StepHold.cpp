@@ -1,0 +1,36 @@
+#include "StepHold.h"
+
+namespace {
+constexpr int BodyCellWidth = 128;
+constexpr int CellHeight = 64;
+}  // namespace
+
+void StepHold::setBaseFrame(int n) {
+    baseFrame = n;
+    setFrame(n);
+}
+
+void StepHold::setHoldState(int state) {
+    StepHold& first = holdHead();
+    for (StepHold* piece : first.pieces) piece->setFrame(first.baseFrame + state);
+    first.setFrame(first.baseFrame + state);
+}
+
+void StepHold::finishHold() {
+    StepHold& first = holdHead();
+    for (StepHold* piece : first.pieces) piece->finished = 1;
+    first.finished = 1;
+}
+
+void StepHold::setPieces(const std::vector<StepHold*>& list) {
+    pieces = list;
+    for (StepHold* piece : pieces) piece->head = this;
+}
+
+void StepHold::trimPiece(double width) {
+    for (Frame& frame : frames) {
+        frame.x = static_cast<int32_t>((frame.x + BodyCellWidth) - width);
+        frame.width = static_cast<int32_t>(width);
+        frame.height = CellHeight;
+    }
+}

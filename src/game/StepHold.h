@@ -1,0 +1,37 @@
+// One piece of a hold (head, body, filler or end). The head knows every
+// other piece of its hold; state changes go to all of them at once.
+#pragma once
+
+#include "framework/StepItem.h"
+
+#include <vector>
+
+// Frame offsets of a piece's state within its direction's block of four.
+enum HoldState { HoldIdle = 0, HoldHeld = 1, HoldBroken = 3 };
+
+class StepHold : public StepItem {
+public:
+    StepHold() {
+        kind = KindHoldPiece;
+        shown = 1;
+    }
+
+    void setBaseFrame(int n);
+    void setHoldState(int state);
+    void finishHold();
+    // On the head: remembers the other pieces and makes itself their head.
+    void setPieces(const std::vector<StepHold*>& list);
+    // Shows the rightmost width pixels of each 128-pixel body cell.
+    void trimPiece(double width);
+
+    int32_t baseFrame = 0;
+    StepHold* head = nullptr;        // not owned; none in the head itself
+    std::vector<StepHold*> pieces;   // not owned: the scene's objects; head only
+    double startTime = 0;            // song milliseconds
+    double endTime = 0;
+    int32_t direction = 0;
+    uint8_t finished = 0;
+
+private:
+    StepHold& holdHead() { return head ? *head : *this; }
+};

@@ -1,0 +1,212 @@
+// The game scene frame by frame: set-up values, spawning, scrolling and
+// the picture of one frame.
+#include "GameHarness.h"
+#include "game/StepComment.h"
+
+namespace {
+
+class GameSceneTest : public GameTest {
+protected:
+    ~GameSceneTest() override {
+        if (game) game->end();
+    }
+    // One frame as the loop runs it, 16 ms after the previous one.
+    void frame() {
+        machine.now += 16;
+        capturedOutput([&] {
+            game->update();
+            game->render();
+        });
+    }
+    template <typename T>
+    std::vector<T*> objectsOf(uint16_t kind) {
+        std::vector<T*> found;
+        for (auto& entry : game->objects) {
+            auto* item = dynamic_cast<StepItem*>(entry.first);
+            if (item && item->kind == kind) found.push_back(static_cast<T*>(item));
+        }
+        return found;
+    }
+};
+
+TEST_F(GameSceneTest, SetUpAt150Bpm) {
+    loadTestSong("#BPM:150;\n#GAP:0;\n#SINGLE:BASIC:1:2;\n", 10000);
+    start();
+    EXPECT_EQ(game->tickLength, 100);
+    EXPECT_DOUBLE_EQ(game->pixelsPerMs, 0.16);
+    EXPECT_EQ(game->padX, 24);
+    EXPECT_EQ(game->scorekeeper.life, 120);
+    EXPECT_EQ(game->scorekeeper.cover->y, -120);
+    auto pads = objectsOf<StepItem>(KindPad);
+    ASSERT_EQ(pads.size(), 4u);
+    for (StepItem* pad : pads) {
+        EXPECT_EQ(pad->frameDelay, 200);
+        EXPECT_EQ(pad->x, 24);
+        EXPECT_EQ(pad->y, 64 * pad->inputId - 72);
+    }
+    EXPECT_EQ(game->comment->y, 120 - 50);
+    EXPECT_EQ(game->comment->x, 250);
+    EXPECT_EQ(machine.chunksPlayed, 1);
+}
+
+TEST_F(GameSceneTest, SpawnsFiveBeatsAheadWithTheRhythmOffset) {
+    // 150 BPM: horizon 2000 ms. Origin 200 - 128 = 72; steps every 200 ms, 16ths at 100.
+    loadTestSong("#BPM:150;\n#SINGLE:BASIC:1:" + std::string(9, '2') + "(22)" + std::string(10, '2') + ";\n", 60000);
+    start();
+    auto arrows = objectsOf<StepArrow>(KindArrow);
+    ASSERT_EQ(arrows.size(), 11u);  // eighths 72 to 1672, sixteenths 1872 and 1972 (< 2000)
+    frame();
+    // Beats 4.5 (eighth) and 4.75 (sixteenth) get offsets 8 and 12.
+    std::vector<int> offsets;
+    for (StepArrow* arrow : objectsOf<StepArrow>(KindArrow)) offsets.push_back(arrow->frameOffset);
+    EXPECT_NE(std::find(offsets.begin(), offsets.end(), 8), offsets.end());
+    EXPECT_NE(std::find(offsets.begin(), offsets.end(), 12), offsets.end());
+    EXPECT_NE(std::find(offsets.begin(), offsets.end(), 0), offsets.end());
+}
+
+TEST_F(GameSceneTest, ArrowsScrollToThePadsAndLeaveLeftOfMinus64) {
+    // 150 BPM: 0.16 px/ms; an arrow 550 ms late is at -88 + 24 = -64, 557 ms late at -65.
+    loadTestSong("#BPM:150;\n#GAP:428;\n#SINGLE:BASIC:1:4;\n", 10000);  // tap at 500 ms
+    start();
+    StepArrow* arrow = objectsOf<StepArrow>(KindArrow).at(0);
+    frame();  // song time 16
+    EXPECT_EQ(arrow->x, static_cast<int>((500 - 16) * 0.16) + 24);
+    EXPECT_EQ(arrow->y, 184);
+    machine.now = game->songStart + 1050 - 16;
+    frame();
+    ASSERT_EQ(objectsOf<StepArrow>(KindArrow).size(), 1u);
+    EXPECT_EQ(arrow->x, -64);
+    machine.now = game->songStart + 1057 - 16;
+    frame();
+    EXPECT_TRUE(objectsOf<StepArrow>(KindArrow).empty());
+}
+
+TEST_F(GameSceneTest, OverdueTicksAllAdvanceInOneFrame) {
+    loadTestSong("#BPM:150;\n#SINGLE:BASIC:1:2;\n", 10000);
+    start();
+    const int before = game->scorekeeper.fillA->y;
+    machine.now = game->nextTick + 350;  // four ticks due
+    frame();
+    EXPECT_EQ(game->tickCount, 4);
+    EXPECT_EQ(game->scorekeeper.fillA->y, before - 40);
+}
+
+TEST_F(GameSceneTest, PressTimeIsTheFirstFrameOfAPress) {
+    loadTestSong("#BPM:150;\n#SINGLE:BASIC:1:2;\n", 10000);
+    start();
+    machine.buttonAt(machine.now, true, gameButton(DirectionUp));
+    frame();
+    const int32_t first = game->pressTime[DirectionUp];
+    EXPECT_EQ(first, 16);
+    frame();
+    frame();
+    EXPECT_EQ(game->pressTime[DirectionUp], first);
+}
+
+TEST_F(GameSceneTest, HoldPiecesTileTheHoldWithATrimmedFiller) {
+    // 120 BPM (b = 500 ms), hold from 622 to 2122: three beats.
+    loadTestSong("#BPM:120;\n#GAP:500;\n#SINGLE:BASIC:1:8!8000008;\n", 10000);
+    start();
+    auto pieces = objectsOf<StepHold>(KindHoldPiece);
+    ASSERT_EQ(pieces.size(), 4u);  // body, end, filler, head
+    StepHold* head = nullptr;
+    for (StepHold* piece : pieces) {
+        if (!piece->head) head = piece;
+    }
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->startTime, 622);
+    ASSERT_EQ(head->pieces.size(), 3u);
+    StepHold* body = head->pieces[0];
+    StepHold* end = head->pieces[1];
+    StepHold* filler = head->pieces[2];
+    EXPECT_EQ(body->startTime, 1122);
+    EXPECT_EQ(body->endTime, 2122);
+    EXPECT_EQ(end->startTime, 2122);
+    EXPECT_EQ(filler->startTime, 872);
+    EXPECT_EQ(filler->endTime, 1122);
+    EXPECT_EQ(filler->frames[0].width, 32);  // half a beat at 64 px per beat
+    EXPECT_EQ(filler->frames[head->baseFrame].x, 128 * 2 + 128 - 32);
+    EXPECT_EQ(head->baseFrame, 8);
+    EXPECT_EQ(head->y, 56);
+}
+
+TEST_F(GameSceneTest, HoldClosedBeforeItStartsOrNeverIsPlayedWithLengthZero) {
+    loadTestSong("#BPM:120;\n#SINGLE:BASIC:1:4!4;\n", 10000);
+    start();
+    auto pieces = objectsOf<StepHold>(KindHoldPiece);
+    ASSERT_EQ(pieces.size(), 2u);  // end and head, both at the hold's own time
+    for (StepHold* piece : pieces) {
+        EXPECT_EQ(piece->startTime, pieces[0]->startTime);
+        EXPECT_EQ(piece->endTime, piece->startTime);
+    }
+    frame();
+    EXPECT_EQ(game->scorekeeper.combo, 0);  // no HoldOK at song time 0
+}
+
+TEST_F(GameSceneTest, HoldTooLongForTheObjectListIsCut) {
+    loadTestSong("#BPM:120;\n#SINGLE:BASIC:1:2;\n", 10000);
+    start();
+    StepSongHold hold;
+    hold.setDirection(DirectionDown);
+    hold.setTime(1000);
+    hold.setEndTime(1e12);
+    const std::string said = capturedOutput([&] { game->spawnHold(&hold); });
+    EXPECT_EQ(game->objectCount(), UINT16_MAX);
+    EXPECT_NE(said.find("hold cut to"), std::string::npos);
+}
+
+TEST_F(GameSceneTest, HoldReleasedHalfwayBreaksEveryPiece) {
+    loadTestSong("#BPM:120;\n#GAP:500;\n#SINGLE:BASIC:1:2!200000000002;\n", 10000);
+    start();
+    machine.buttonAt(game->songStart + 622, true, gameButton(DirectionDown));
+    machine.buttonAt(game->songStart + 2000, false, gameButton(DirectionDown));
+    while (game->elapsed() < 1500) frame();
+    for (StepHold* piece : objectsOf<StepHold>(KindHoldPiece)) {
+        EXPECT_EQ(piece->frameIndex, piece->baseFrame + HoldHeld);
+    }
+    while (game->elapsed() < 2100) frame();
+    for (StepHold* piece : objectsOf<StepHold>(KindHoldPiece)) {
+        EXPECT_EQ(piece->frameIndex, piece->baseFrame + HoldBroken);
+        EXPECT_EQ(piece->finished, 1);
+    }
+}
+
+TEST_F(GameSceneTest, TempoAbove15000KeepsTheTickLoopFinite) {
+    loadTestSong("#BPM:20000;\n#SINGLE:BASIC:1:2222;\n", 1000);
+    start();
+    EXPECT_EQ(game->tickLength, 1);
+    frame();
+    frame();
+    SUCCEED();
+}
+
+TEST_F(GameSceneTest, FastArrowLeavingWhileACandidateIsNeverJudgedAfterRemoval) {
+    // At 700 BPM an arrow passes x = -64 about 120 ms after its time.
+    loadTestSong("#BPM:700;\n#GAP:1000;\n#SINGLE:BASIC:1:4;\n", 3000);
+    start();
+    machine.buttonAt(game->songStart + 1000 + 150, true, gameButton(DirectionLeft));
+    while (game->elapsed() < 1400) frame();
+    EXPECT_EQ(game->scorekeeper.marvelousCount + game->scorekeeper.booCount, 0);
+}
+
+TEST_F(GameSceneTest, OneFrameByItsPixels) {
+    // Tap at 1000 ms; at song time 504 it is (1000 - 504) x 0.16 + 24 = 103 px right.
+    loadTestSong("#BPM:150;\n#GAP:928;\n#SINGLE:BASIC:1:6;\n", 10000);
+    start();
+    machine.now = game->songStart + 504 - 16;
+    frame();
+    const uint32_t padColour = screenColour(200, 200, 200);
+    for (int laneY : {-8, 56, 120, 184}) {
+        const int y = std::max(0, laneY) + 10;
+        EXPECT_EQ(screenPixel(24 + 5, y), padColour) << "pad at lane " << laneY;
+    }
+    EXPECT_EQ(screenPixel(103 + 30, 20), screenColour(255, 128, 0));  // the right arrow, lane -8
+    EXPECT_NE(screenPixel(103 - 2, 20), screenColour(255, 128, 0));
+    // The life fill shows over the bottom 120 pixels (the test bar is all key colour).
+    EXPECT_EQ(screenPixel(5, 239), screenColour(255, 255, 0));
+    EXPECT_EQ(screenPixel(5, 120), screenColour(255, 255, 0));
+    EXPECT_EQ(screenPixel(5, 119), 0u);
+    EXPECT_EQ(screenPixel(5, 10), 0u);
+}
+
+}  // namespace

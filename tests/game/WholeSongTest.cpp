@@ -1,0 +1,280 @@
+// Whole songs played through the game's real frame loop with the simulated
+// clock, scheduled presses and the simulated mixer.
+#include "GameHarness.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace {
+
+// Frames start every 16 ms from song time 0 in the simulated loop, so a
+// press scheduled at song time t is seen by the first frame at or after it.
+constexpr int FramePeriodMs = 16;
+
+int framesOfHold(double start, double end, double bpm) {
+    const double beat = 60000 / bpm;
+    end = std::max(start, end);
+    int body = 0;
+    for (double c = end - 2 * beat; c > start + beat / 2; c -= 2 * beat) ++body;
+    const double fillerEnd = body ? end - 2 * beat * body : end;
+    const int filler = fillerEnd > start + beat / 2 ? 1 : 0;
+    return body + filler + 2;  // the end piece and the head
+}
+
+struct PerfectPlay {
+    int judgedGroups = 0;
+    int holdPieces = 0;
+};
+
+// Presses every step on time, releases each before the next step on its
+// panel, holds every hold to its end; returns what that must score.
+PerfectPlay planPerfectPlay(const std::vector<PlannedStep>& steps, double bpm,
+                            const std::function<void(int, double, bool)>& schedule) {
+    PerfectPlay plan;
+    std::map<int, std::map<double, double>> byPanel;  // start -> latest end
+    std::set<long> tapFrames;
+    for (const PlannedStep& step : steps) {
+        double& end = byPanel[step.direction][step.time];
+        end = std::max(end, step.endTime >= 0 ? std::max(step.time, step.endTime) : step.time);
+        if (step.endTime < 0) {
+            tapFrames.insert(static_cast<long>(std::ceil(std::ceil(step.time) / FramePeriodMs)));
+        } else {
+            plan.holdPieces += framesOfHold(step.time, step.endTime, bpm);
+        }
+    }
+    for (auto& [direction, starts] : byPanel) {
+        for (auto it = starts.begin(); it != starts.end(); ++it) {
+            auto next = std::next(it);
+            const double limit = next == starts.end() ? it->second + 120 : next->first;
+            schedule(direction, it->first, true);
+            schedule(direction, it->second + std::min(60.0, (limit - it->second) / 2), false);
+        }
+    }
+    plan.judgedGroups = static_cast<int>(tapFrames.size());
+    return plan;
+}
+
+class WholeSongTest : public GameTest {
+protected:
+    void expectPerfectPlay(int difficulty) {
+        const std::vector<PlannedStep> steps = chosenSteps(difficulty);
+        ASSERT_FALSE(steps.empty());
+        start();
+        const PerfectPlay plan = planPerfectPlay(steps, SongToPlay.bpm,
+                                                 [&](int d, double t, bool down) { presses(d, t, down); });
+        const GameOutcome outcome = play();
+        ASSERT_TRUE(outcome.results);
+        EXPECT_EQ(outcome.endGame.won, 1);
+        EXPECT_EQ(outcome.endGame.marvelous, plan.judgedGroups);
+        EXPECT_EQ(outcome.endGame.perfect + outcome.endGame.great + outcome.endGame.good +
+                      outcome.endGame.boo + outcome.endGame.missed,
+                  0);
+        EXPECT_EQ(outcome.endGame.maxCombo, plan.judgedGroups + plan.holdPieces);
+        EXPECT_EQ(outcome.lines("Marvelous!\n"), plan.judgedGroups);
+        EXPECT_EQ(outcome.endGame.score, 0);
+    }
+};
+
+const std::string OwnChart =
+    "#TITLE:Own;\n#BPM:150;\n#GAP:300;\n"
+    "#SINGLE:MANIAC:7:\n"
+    "24682468(2468)(8642)B0A0\n"
+    "4!4000002!20000008!8000\n"
+    "(1397)0000[246824]0000\n"
+    "6!6004!40020080000000;\n";
+
+TEST_F(WholeSongTest, EveryStepOnTimeIsMarvelousAndEveryHoldPieceCounts) {
+    loadTestSong(OwnChart, 20000, Maniac);
+    expectPerfectPlay(Maniac);
+}
+
+TEST_F(WholeSongTest, RealChartsPlayedPerfectly) {
+    const std::string shared = std::string(STEPLANE_SHARED_DIR) + "/realdata/dwi";
+    if (!std::filesystem::exists(shared)) GTEST_SKIP() << "no shared step files here";
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(shared)) {
+        if (entry.path().extension() == ".dwi") files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    int played = 0;
+    for (const std::string& file : files) {
+        if (played == 3) break;
+        loadTestSong(readFile(file), 0);
+        for (int d = Basic; d <= SManiac; ++d) {
+            std::vector<PlannedStep> steps = chosenSteps(d);
+            if (steps.size() < 50) continue;
+            bool playable = true;
+            std::map<int, double> last;
+            double end = 0;
+            for (const PlannedStep& s : steps) {
+                if (s.time < 0 || (last.count(s.direction) && s.time - last[s.direction] < 40 && s.time != last[s.direction])) {
+                    playable = false;
+                }
+                last[s.direction] = std::max(s.time, s.endTime);
+                end = std::max(end, std::max(s.time, s.endTime));
+            }
+            if (!playable) continue;
+            SCOPED_TRACE(file + " chart " + std::to_string(d));
+            loadTestSong(readFile(file), static_cast<int>(end) + 3000, d);
+            expectPerfectPlay(d);
+            ++played;
+            break;
+        }
+    }
+    EXPECT_GT(played, 0);
+}
+
+TEST_F(WholeSongTest, LatePressesGetTheJudgementOfTheirError) {
+    struct Case {
+        int late;
+        int marvelous, perfect, great, good, boo, missed;
+    };
+    const Case cases[] = {{0, 1, 0, 0, 0, 0, 0},   {21, 1, 0, 0, 0, 0, 0},  {22, 0, 1, 0, 0, 0, 0},
+                          {44, 0, 1, 0, 0, 0, 0},  {45, 0, 0, 1, 0, 0, 0},  {89, 0, 0, 1, 0, 0, 0},
+                          {90, 0, 0, 0, 1, 0, 0},  {134, 0, 0, 0, 1, 0, 0}, {135, 0, 0, 0, 0, 1, 0},
+                          {179, 0, 0, 0, 0, 1, 0}, {180, 0, 0, 0, 0, 0, 1}};
+    for (const Case& c : cases) {
+        // At 125 BPM the tap lies at 112 + gap; the press lands on a frame at 2000 ms.
+        const int gap = 2000 - c.late - 112;
+        loadTestSong("#BPM:125;\n#GAP:" + std::to_string(gap) + ";\n#SINGLE:BASIC:1:4;\n", 4000);
+        start();
+        press(DirectionLeft, 2000);
+        const GameOutcome o = play();
+        SCOPED_TRACE("late by " + std::to_string(c.late));
+        EXPECT_EQ(o.endGame.marvelous, c.marvelous);
+        EXPECT_EQ(o.endGame.perfect, c.perfect);
+        EXPECT_EQ(o.endGame.great, c.great);
+        EXPECT_EQ(o.endGame.good, c.good);
+        EXPECT_EQ(o.endGame.boo, c.boo);
+        EXPECT_EQ(o.endGame.missed, c.missed);
+    }
+}
+
+TEST_F(WholeSongTest, EarlyPressHeldUntilTheArrowIsJudgedFromItsStart) {
+    // Tap at 2000 ms; pressed 30 ms before (on a frame) and held: Perfect.
+    loadTestSong("#BPM:125;\n#GAP:1888;\n#SINGLE:BASIC:1:404;\n", 4000);
+    start();
+    press(DirectionLeft, 1968);
+    release(DirectionLeft, 2100);
+    // Pressed early and let go before the arrow's time: nothing, then Missed.
+    press(DirectionLeft, 2208);
+    release(DirectionLeft, 2464);
+    const GameOutcome o = play();
+    EXPECT_EQ(o.endGame.perfect, 1);
+    EXPECT_EQ(o.endGame.missed, 1);
+    EXPECT_EQ(o.endGame.maxCombo, 1);
+}
+
+TEST_F(WholeSongTest, NoPressesMissUntilTheLifeIsGone) {
+    for (int barHeight : {240, 100}) {
+        writeGameArt(barHeight);
+        loadTestSong("#BPM:125;\n#GAP:500;\n#SINGLE:BASIC:1:" + std::string(40, '2') + ";\n", 30000);
+        start();
+        const GameOutcome o = play();
+        SCOPED_TRACE("bar of " + std::to_string(barHeight));
+        ASSERT_TRUE(o.results);
+        EXPECT_EQ(o.endGame.won, 0);
+        // 120 - 7 x 19 and 50 - 7 x 8 both reach 0 at the seventh miss.
+        EXPECT_EQ(o.endGame.missed, 7);
+        EXPECT_EQ(o.lines("Missed\n"), 7);
+        EXPECT_EQ(o.endGame.maxCombo, 0);
+    }
+}
+
+TEST_F(WholeSongTest, Jumps) {
+    // A jump at 2000 ms (left and right).
+    const std::string jump = "#BPM:125;\n#GAP:1888;\n#SINGLE:BASIC:1:B;\n";
+    loadTestSong(jump, 4000);
+    start();
+    press(DirectionLeft, 2000);
+    press(DirectionRight, 2000);
+    GameOutcome both = play();
+    EXPECT_EQ(both.endGame.marvelous, 1);
+    EXPECT_EQ(both.endGame.maxCombo, 1);
+
+    loadTestSong(jump, 4000);
+    start();
+    press(DirectionLeft, 2000);
+    GameOutcome one = play();
+    EXPECT_EQ(one.endGame.marvelous, 0);
+    EXPECT_EQ(one.endGame.missed, 2);
+
+    loadTestSong(jump, 4000);
+    start();
+    press(DirectionLeft, 2000);
+    press(DirectionRight, 2032);  // the second direction still in time
+    GameOutcome late = play();
+    EXPECT_EQ(late.endGame.perfect, 1);
+}
+
+TEST_F(WholeSongTest, DirectionHeldAcrossTwoArrowsMissesTheSecond) {
+    loadTestSong("#BPM:125;\n#GAP:1888;\n#SINGLE:BASIC:1:44;\n", 4000);
+    start();
+    press(DirectionLeft, 2000);
+    const GameOutcome o = play();
+    EXPECT_EQ(o.endGame.marvelous, 1);
+    EXPECT_EQ(o.endGame.missed, 1);
+}
+
+TEST_F(WholeSongTest, HoldNeverPressedGivesOneHoldOkThenOneHoldNg) {
+    loadTestSong("#BPM:125;\n#GAP:1888;\n#SINGLE:BASIC:1:4!4000000004;\n", 8000);
+    start();
+    const GameOutcome o = play();
+    EXPECT_EQ(o.endGame.won, 1);
+    EXPECT_EQ(o.endGame.maxCombo, 1);  // the head's HoldOK, then broken
+    EXPECT_EQ(o.endGame.missed, 1);    // the tap of the hold's start
+}
+
+TEST_F(WholeSongTest, NegativeItemTimesAreJudgedLikeAnyOther) {
+    // Origin at 112 - 400 = -288: taps at -288, -48 and 192 ms.
+    loadTestSong("#BPM:125;\n#GAP:-400;\n#SINGLE:BASIC:1:424;\n", 3000);
+    start();
+    press(DirectionDown, 0);
+    release(DirectionDown, 100);
+    press(DirectionLeft, 192);
+    const GameOutcome o = play();
+    EXPECT_EQ(o.endGame.missed, 1);  // already 288 ms late in the first frame
+    EXPECT_EQ(o.endGame.great, 1);  // -48 judged in the first frame: 48 ms late
+    EXPECT_EQ(o.endGame.marvelous, 1);
+}
+
+TEST_F(WholeSongTest, EmptyChartAndUndecodableMusicEndAsWonWithNothingCounted) {
+    loadTestSong("#BPM:125;\n#SINGLE:BASIC:1:;\n", 1000);
+    start();
+    GameOutcome empty = play();
+    EXPECT_EQ(empty.endGame.won, 1);
+    EXPECT_EQ(empty.endGame.maxCombo, 0);
+
+    freeMusic(SongToPlay);  // the same folder would keep its decoded music
+    loadTestSong("#BPM:125;\n#SINGLE:BASIC:1:2222;\n", -1);
+    writeFile("songs/Test/song/song.ogg", "not music");
+    start();
+    GameOutcome silent = play();
+    ASSERT_TRUE(silent.results);
+    EXPECT_EQ(silent.endGame.won, 1);
+    EXPECT_EQ(silent.endGame.missed + silent.endGame.marvelous, 0);
+}
+
+TEST_F(WholeSongTest, EscapeGoesBackToTheSongSelectWithoutResults) {
+    loadTestSong(OwnChart, 20000, Maniac);
+    start();
+    machine.keyAt(game->songStart + 500, true, SDLK_ESCAPE);
+    const GameOutcome o = play();
+    EXPECT_FALSE(o.results);
+    EXPECT_TRUE(o.backToSongs);
+}
+
+TEST_F(WholeSongTest, EscapeInTheFrameTheMusicEndsHandsOverOnce) {
+    loadTestSong("#BPM:125;\n#SINGLE:BASIC:1:;\n", 160);
+    start();
+    machine.keyAt(game->songStart + 160, true, SDLK_ESCAPE);
+    const GameOutcome o = play();
+    EXPECT_TRUE(o.backToSongs);
+    EXPECT_FALSE(o.results);
+    EXPECT_EQ(CurrentScene, nullptr);  // the one successor was ended by the harness
+}
+
+}  // namespace

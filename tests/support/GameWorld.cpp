@@ -1,0 +1,70 @@
+#include "GameWorld.h"
+
+#include "menus/StepMenuSong.h"
+#include "songs/SongLibrary.h"
+
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+void writeSolidBmp(const std::string& path, int width, int height, uint8_t red, uint8_t green,
+                   uint8_t blue) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 24, 0xff0000, 0xff00, 0xff, 0);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, red, green, blue));
+    SDL_SaveBMP(surface, path.c_str());
+    SDL_FreeSurface(surface);
+}
+
+void writeGameArt(int barHeight) {
+    writeSolidBmp("res/pad.bmp", 256, 256, 200, 200, 200);
+    writeSolidBmp("res/bar.bmp", 24, barHeight, 0, 255, 0);  // all transparent
+    writeSolidBmp("res/barlife.bmp", 24, 240, 255, 255, 0);
+    writeSolidBmp("res/left.bmp", 256, 256, 255, 0, 0);
+    writeSolidBmp("res/down.bmp", 256, 256, 255, 0, 128);
+    writeSolidBmp("res/up.bmp", 256, 256, 128, 0, 255);
+    writeSolidBmp("res/right.bmp", 256, 256, 255, 128, 0);
+    writeSolidBmp("res/hold2.bmp", 512, 256, 0, 128, 128);
+    writeSolidBmp("res/holdend2.bmp", 256, 256, 0, 100, 100);
+    writeSolidBmp("res/holdstart2.bmp", 256, 256, 0, 80, 80);
+    writeSolidBmp("res/judgenote.bmp", 182, 100, 255, 255, 255);
+}
+
+void copyStandardCommands() {
+    const std::string res = std::string(STEPLANE_BUILD_DIR) + "/game/res/";
+    makeFolder("res");
+    writeFile("res/commandsgp2x", readFile(res + "commandsgp2x"));
+    writeFile("res/commandsmenugp2x", readFile(res + "commandsmenugp2x"));
+}
+
+void loadTestSong(const std::string& dwi, int musicMs, int difficulty) {
+    writeFile("songs/Test/song/song.dwi", dwi);
+    writeFile("songs/Test/song/song.ogg", "");
+    testing::internal::CaptureStdout();
+    loadSong(SongToPlay, "songs/Test/song", false);
+    testing::internal::GetCapturedStdout();
+    if (musicMs >= 0) {
+        const size_t bytes = static_cast<size_t>(musicMs) * 22050 / 1000 * 2;
+        SongToPlay.music.abuf = static_cast<Uint8*>(std::calloc(bytes + 1, 1));
+        SongToPlay.music.alen = static_cast<Uint32>(bytes);
+    }
+    ChosenDifficulty = static_cast<uint8_t>(difficulty);
+    ChosenMix = "Test";
+}
+
+std::vector<PlannedStep> chosenSteps(int difficulty) {
+    std::vector<PlannedStep> steps;
+    for (StepSongItem* item : SongToPlay.chart(difficulty).items) {
+        const bool hold = item->kind == ItemHold;
+        steps.push_back({item->getDirection(), item->getTime(),
+                         hold ? static_cast<StepSongHold*>(item)->getEndTime() : -1});
+    }
+    return steps;
+}
+
+uint8_t gameButton(int direction) {
+    static const uint8_t buttons[5] = {0, 15, 13, 12, 14};
+    return buttons[direction];
+}

@@ -1,0 +1,34 @@
+// A game folder for tests: bitmaps and the commands file under res/, a
+// song in SongToPlay with silent music of a chosen length.
+#pragma once
+
+#include "SimulatedDevices.h"
+#include "TestFiles.h"
+
+#include <string>
+#include <vector>
+
+// Writes a BMP of one colour (red, green, blue).
+void writeSolidBmp(const std::string& path, int width, int height, uint8_t red, uint8_t green,
+                   uint8_t blue);
+
+// Every bitmap the game loads, each sheet its own colour; the bar is
+// barHeight pixels high.
+void writeGameArt(int barHeight = 240);
+// The standard commands files from the build.
+void copyStandardCommands();
+
+// Loads the step-file text as the chosen song, in full, with silent
+// decoded music of musicMs milliseconds (none when musicMs is negative).
+void loadTestSong(const std::string& dwi, int musicMs, int difficulty = 1);
+
+// One step of a chart as the test plans its presses.
+struct PlannedStep {
+    int direction;
+    double time;
+    double endTime;  // holds only; -1 for taps
+};
+std::vector<PlannedStep> chosenSteps(int difficulty);
+
+// The game-map button of a Direction.
+uint8_t gameButton(int direction);
