@@ -5,6 +5,8 @@
 #include "platform/Platform.h"
 #include "songs/SongLibrary.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace gameplay;
@@ -22,25 +24,27 @@ void StepGame::spawnHold(StepSongItem* item) {
     const double end = std::max(start, static_cast<StepSongHold*>(item)->getEndTime());
     const double beat = 60000 / SongToPlay.bpm;
 
+    // The object list counts in 16 bits: a hold that would overflow it is
+    // cut to the pieces that fit, keeping those nearest its head.
+    const size_t room = UINT16_MAX - objectCount();
+    if (room < 2) return;
+    const double bodyRoom = (end - start - beat / 2) / (2 * beat);
     std::vector<double> bodyStarts;
-    for (double c = end - 2 * beat; c > start + beat / 2; c -= 2 * beat) bodyStarts.push_back(c);
+    if (bodyRoom < static_cast<double>(room)) {
+        for (double c = end - 2 * beat; c > start + beat / 2; c -= 2 * beat) bodyStarts.push_back(c);
+    } else {
+        // Too long to tile: the earliest pieces, counted from the end as the tiling does.
+        const double count = std::ceil(bodyRoom) - 1;
+        for (size_t k = 0; k + 3 <= room; ++k) bodyStarts.push_back(end - 2 * beat * (count - k));
+        std::reverse(bodyStarts.begin(), bodyStarts.end());
+        logf("hold cut to %zu pieces\n", bodyStarts.size() + 2);
+    }
     // The filler bridges the stretch from half a beat after the head to the
     // earliest body piece (or to the end when there is none), in time and
     // in pixels; an empty stretch has no filler.
     const double fillerStart = start + beat / 2;
     const double fillerEnd = bodyStarts.empty() ? end : bodyStarts.back();
-    const bool filler = fillerEnd > fillerStart;
-
-    // The object list counts in 16 bits: a hold that would overflow it is cut.
-    const size_t room = UINT16_MAX - objectCount();
-    const size_t wanted = bodyStarts.size() + (filler ? 1 : 0) + 2;
-    if (room < 2) return;
-    if (wanted > room) {
-        const size_t keep = room - 2 - (filler && room > 2 ? 1 : 0);
-        bodyStarts.erase(bodyStarts.begin(), bodyStarts.end() - static_cast<long>(keep));
-        logf("hold cut to %zu pieces\n", room);
-    }
-    const bool withFiller = filler && bodyStarts.size() + 3 <= room;
+    const bool withFiller = fillerEnd > fillerStart && bodyStarts.size() + 3 <= room;
 
     std::vector<StepHold*> pieces;
     auto piece = [&](const StepHold& prototype, double from, double to, int32_t layer) {

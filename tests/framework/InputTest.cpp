@@ -1,6 +1,6 @@
 #include "framework/KivMain.h"
 #include "support/SceneHelpers.h"
-#include "support/SimulatedDevices.h"
+#include "platform/SimulatedDevices.h"
 
 #include <gtest/gtest.h>
 #include <string>

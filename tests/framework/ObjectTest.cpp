@@ -1,7 +1,7 @@
 #include "framework/BitmapFont.h"
 #include "framework/StepItem.h"
 #include "support/SceneHelpers.h"
-#include "support/SimulatedDevices.h"
+#include "platform/SimulatedDevices.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "game/StepHold.h"
 #include "game/StepPad.h"
 #include "support/SceneHelpers.h"
-#include "support/SimulatedDevices.h"
+#include "platform/SimulatedDevices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "platform/Platform.h"
-#include "support/SimulatedDevices.h"
+#include "platform/SimulatedDevices.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

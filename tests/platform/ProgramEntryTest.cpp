@@ -1,7 +1,7 @@
 #include "framework/KivMain.h"
 #include "platform/Platform.h"
 #include "platform/ProgramEntry.h"
-#include "support/SimulatedDevices.h"
+#include "platform/SimulatedDevices.h"
 
 #include <gtest/gtest.h>
 #include <string>

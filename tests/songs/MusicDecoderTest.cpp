@@ -2,7 +2,7 @@
 #include "songs/SongInfo.h"
 #include "support/Fixtures.h"
 #include "support/SceneHelpers.h"
-#include "support/SimulatedDevices.h"
+#include "platform/SimulatedDevices.h"
 #include "support/TestFiles.h"
 
 #include <cstring>

@@ -1,6 +1,7 @@
 #include "GameWorld.h"
 
 #include "menus/StepMenuSong.h"
+#include "songs/MusicDecoder.h"
 #include "songs/SongLibrary.h"
 
 #include <SDL/SDL.h>
@@ -46,6 +47,7 @@ void loadTestSong(const std::string& dwi, int musicMs, int difficulty) {
     loadSong(SongToPlay, "songs/Test/song", false);
     testing::internal::GetCapturedStdout();
     if (musicMs >= 0) {
+        freeMusic(SongToPlay);
         const size_t bytes = static_cast<size_t>(musicMs) * 22050 / 1000 * 2;
         SongToPlay.music.abuf = static_cast<Uint8*>(std::calloc(bytes + 1, 1));
         SongToPlay.music.alen = static_cast<Uint32>(bytes);

@@ -2,7 +2,7 @@
 // song in SongToPlay with silent music of a chosen length.
 #pragma once
 
-#include "SimulatedDevices.h"
+#include "platform/SimulatedDevices.h"
 #include "TestFiles.h"
 
 #include <string>

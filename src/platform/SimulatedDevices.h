@@ -1,9 +1,9 @@
-// Simulated machine for tests: a clock that delays advance, input events
+// Simulated machine for tests and benchmarks: a clock that delays advance, input events
 // pushed into SDL's queue at scheduled times, and a mixer that reports a
 // chunk as playing for exactly its length.
 #pragma once
 
-#include "platform/PlatformDevices.h"
+#include "PlatformDevices.h"
 
 #include <map>
 #include <string>
