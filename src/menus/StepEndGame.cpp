@@ -1,5 +1,54 @@
 #include "StepEndGame.h"
-void StepEndGame::setResults(uint8_t w, uint16_t m, uint16_t p, uint16_t g, uint16_t gd, uint16_t b,
-                             uint16_t mi, uint16_t mc, int32_t s) {
-    won = w; marvelous = m; perfect = p; great = g; good = gd; boo = b; missed = mi; maxCombo = mc; score = s;
+
+#include "StepMenuSong.h"
+
+#include <cstdio>
+
+namespace {
+constexpr int LinesX = 30;
+}
+
+void StepEndGame::setResults(uint8_t wonFlag, uint16_t marvelousCount, uint16_t perfectCount,
+                             uint16_t greatCount, uint16_t goodCount, uint16_t booCount,
+                             uint16_t missedCount, uint16_t longestCombo, int32_t finalScore) {
+    won = wonFlag;
+    marvelous = marvelousCount;
+    perfect = perfectCount;
+    great = greatCount;
+    good = goodCount;
+    boo = booCount;
+    missed = missedCount;
+    maxCombo = longestCombo;
+    score = finalScore;
+}
+
+bool StepEndGame::init() {
+    if (!StepMenu::init()) return false;
+    addLabel(won ? "You win!" : "You lose!", LinesX, 30, AlignLeft, nullptr);
+    const struct {
+        int y;
+        const char* format;
+        long value;
+    } lines[] = {{72, "Marvelous: %ld", marvelous}, {84, "Perfect: %ld", perfect},
+                 {96, "Great: %ld", great},         {108, "Good: %ld", good},
+                 {120, "Boo: %ld", boo},            {132, "Missed: %ld", missed},
+                 {156, "Max Combo: %ld", maxCombo},  {180, "Score: %ld", score}};
+    for (const auto& line : lines) {
+        char text[64];
+        snprintf(text, sizeof text, line.format, line.value);
+        addLabel(text, LinesX, line.y, AlignLeft, nullptr);
+    }
+    addEntry(0, "Back", 160, 210, AlignCentre);
+    highlight(0);
+    return true;
+}
+
+void StepEndGame::onMenuCommand(MenuEntry*, CommandRecord* command) {
+    if (command->command == MenuSelect) quit();
+}
+
+void StepEndGame::quit() {
+    if (!running) return;  // already handed over in this frame
+    new StepMenuSong(ChosenMix);
+    running = false;
 }

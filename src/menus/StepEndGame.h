@@ -1,11 +1,26 @@
+// The results screen: won or lost, the counts, the longest combo and the
+// score, and "Back" to the song select of the same mix.
 #pragma once
-#include "framework/KivMain.h"
-#include <cstdint>
-class StepEndGame : public KivMain {
+
+#include "StepMenu.h"
+
+class StepEndGame : public StepMenu {
 public:
+    // Called by the game right after construction.
     void setResults(uint8_t won, uint16_t marvelous, uint16_t perfect, uint16_t great, uint16_t good,
                     uint16_t boo, uint16_t missed, uint16_t maxCombo, int32_t score);
+    bool init() override;
+    void onMenuCommand(MenuEntry* entry, CommandRecord* command) override;
+    // Back to the song select of the chosen mix.
+    void quit() override;
+
     uint8_t won = 0;
-    uint16_t marvelous = 0, perfect = 0, great = 0, good = 0, boo = 0, missed = 0, maxCombo = 0;
+    uint16_t marvelous = 0;
+    uint16_t perfect = 0;
+    uint16_t great = 0;
+    uint16_t good = 0;
+    uint16_t boo = 0;
+    uint16_t missed = 0;
+    uint16_t maxCombo = 0;
     int32_t score = 0;
 };

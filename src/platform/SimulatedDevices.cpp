@@ -14,6 +14,13 @@ SimulatedDevices::~SimulatedDevices() {
 
 void SimulatedDevices::delay(uint32_t ms) {
     now += ms;
+    for (size_t i = 0; i < watchers.size();) {
+        if (watchers[i]()) {
+            watchers.erase(watchers.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
     if (now > deadline && CurrentScene) CurrentScene->running = false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "PlatformDevices.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     void at(uint32_t time, const SDL_Event& event);
     void keyAt(uint32_t time, bool down, int key);
     void buttonAt(uint32_t time, bool down, uint8_t button, uint8_t joystick = 0);
+
+    // Polled at every delay; a watcher returning true is done and dropped.
+    std::vector<std::function<bool()>> watchers;
 
     uint32_t now = 1000;
     // Past this time the current scene is stopped, so no test can hang.

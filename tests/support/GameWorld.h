@@ -15,6 +15,8 @@ void writeSolidBmp(const std::string& path, int width, int height, uint8_t red, 
 // Every bitmap the game loads, each sheet its own colour; the bar is
 // barHeight pixels high.
 void writeGameArt(int barHeight = 240);
+// The bitmaps of the menus: font sheet, song-select pictures, loading picture.
+void writeMenuArt();
 // The standard commands files from the build.
 void copyStandardCommands();
 

@@ -1,0 +1,33 @@
+// Base of the menu scenes: the menu font, the menu list and labels drawn
+// as screen-fixed glyphs.
+#pragma once
+
+#include "MenuEntry.h"
+#include "StepMenuManager.h"
+#include "framework/BitmapFont.h"
+#include "framework/KivMain.h"
+
+#include <string>
+
+constexpr int32_t MenuListLayer = 1;
+
+class StepMenu : public KivMain {
+public:
+    StepMenu() = default;
+    bool init() override;
+    // Draws text in the menu font; entry (when given) receives its glyphs.
+    void addLabel(const std::string& text, int x, int y, int align, MenuEntry* entry);
+    // Every accepted command, with the entry highlighted after the move.
+    virtual void onMenuCommand(MenuEntry* entry, CommandRecord* command);
+
+    BitmapFont font;
+    StepMenuManager* menuList = nullptr;  // not owned: in the object list
+
+protected:
+    // Appends an entry labelled text to the list.
+    void addEntry(uint32_t index, const std::string& text, int x, int y, int align);
+    // Links entries i-1 and i as up and down neighbours; ring joins the ends.
+    void linkEntries(bool ring);
+    // Highlights entry index (the first when index is past the end).
+    void highlight(uint32_t index);
+};

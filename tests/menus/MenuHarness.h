@@ -1,0 +1,64 @@
+// Helpers for driving menu scenes in tests.
+#pragma once
+
+#include "framework/KivMain.h"
+#include "menus/StepMenu.h"
+#include "menus/StepMenuMix.h"
+#include "menus/StepMenuSong.h"
+#include "songs/MusicDecoder.h"
+#include "platform/Platform.h"
+#include "platform/SimulatedDevices.h"
+#include "songs/SongLibrary.h"
+#include "support/Fixtures.h"
+#include "support/GameWorld.h"
+#include "support/SceneHelpers.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+// The text of the screen-fixed glyphs whose top is at y, left to right,
+// read back from the cells their frames show (8 x 8 cells, 40 a row).
+std::string textAt(KivMain* scene, int y);
+
+// Writes a loadable song folder: one step file, one (empty or real) music file.
+void writeSong(const std::string& folder, const std::string& title, int rating = 3,
+               double sampleStart = 15, bool realMusic = false);
+
+// Presses and releases a key 40 ms later.
+void tap(SimulatedDevices& machine, uint32_t at, int key);
+
+class MenuTest : public testing::Test {
+protected:
+    MenuTest() {
+        writeGameArt();
+        writeMenuArt();
+        copyStandardCommands();
+        SavedMixIndex = 0;
+        SavedSongIndex = 0;
+        ChosenDifficulty = 1;
+        ChosenMix.clear();
+    }
+    ~MenuTest() override {
+        while (CurrentScene) CurrentScene->end();
+        stopMusic();
+        SongToPlay.clearCharts();
+        freeMusic(SongToPlay);
+        SongToPlay.folder.clear();
+    }
+    // Initialises scene and runs its frames (update and render, as the
+    // frame loop does) for the given milliseconds, 16 ms apart.
+    void frames(KivMain* scene, uint32_t ms) {
+        output += capturedOutput([&] {
+            if (!scene->running) scene->init();
+            for (uint32_t t = 0; t < ms && scene->running; t += 16) {
+                machine.now += 16;
+                scene->update();
+                scene->render();
+            }
+        });
+    }
+    ScratchFolder folder;
+    SimulatedDevices machine;
+    std::string output;
+};
+

@@ -1,0 +1,222 @@
+#include "MenuHarness.h"
+#include "game/StepGame.h"
+#include "menus/StepEndGame.h"
+#include "menus/StepLoading.h"
+
+namespace {
+
+template <typename T>
+T* current() {
+    return dynamic_cast<T*>(CurrentScene);
+}
+
+TEST_F(MenuTest, ListIgnoresCommandsForItsFirst300MsThenOnePer150Ms) {
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) makeFolder(std::string("songs/") + name);
+    auto* mixes = new StepMenuMix;
+    const uint32_t born = machine.now;
+    machine.keyAt(born + 100, true, SDLK_DOWN);
+    frames(mixes, 280);  // frames up to 288 ms after the list was made
+    EXPECT_EQ(mixes->menuList->current->index, 0u);  // held, but not yet accepted
+    frames(mixes, 16);   // 304 ms
+    EXPECT_EQ(mixes->menuList->current->index, 1u);
+    frames(mixes, 320);  // frames at 464 and 624 ms pass the 150 ms gate
+    EXPECT_EQ(mixes->menuList->current->index, 3u);
+    machine.keyAt(machine.now, false, SDLK_DOWN);
+    frames(mixes, 1000);
+    EXPECT_EQ(mixes->menuList->current->index, 3u);
+}
+
+TEST_F(MenuTest, MixSelectStopsAtItsEndsAndReachesMixesBelowTheScreen) {
+    for (int i = 0; i < 25; ++i) makeFolder("songs/mix" + std::to_string(100 + i));
+    auto* mixes = new StepMenuMix;
+    frames(mixes, 400);
+    machine.keyAt(machine.now, true, SDLK_UP);
+    frames(mixes, 300);
+    machine.keyAt(machine.now, false, SDLK_UP);
+    EXPECT_EQ(mixes->menuList->current->index, 0u);
+    EXPECT_EQ(mixes->menuList->entries[24].glyphs[0]->y, 12 + 12 * 24);  // below the screen
+    machine.keyAt(machine.now, true, SDLK_DOWN);
+    frames(mixes, 150 * 30);
+    machine.keyAt(machine.now, false, SDLK_DOWN);
+    EXPECT_EQ(mixes->menuList->current->index, 24u);
+    tap(machine, machine.now + 200, SDLK_RETURN);
+    frames(mixes, 400);
+    ASSERT_NE(current<StepMenuSong>(), nullptr);
+    EXPECT_EQ(ChosenMix, "mix124");
+    EXPECT_EQ(SavedMixIndex, 24);
+    EXPECT_EQ(SavedSongIndex, 0);
+    EXPECT_FALSE(readFile("res/options").size() > 0);  // leaving by choice writes nothing
+}
+
+TEST_F(MenuTest, QuittingFromTheMixSelectWritesTheOptions) {
+    makeFolder("songs/a");
+    auto* mixes = new StepMenuMix;
+    machine.keyAt(machine.now + 50, true, SDLK_ESCAPE);
+    frames(mixes, 100);
+    mixes->run();
+    EXPECT_EQ(CurrentScene, nullptr);
+    EXPECT_EQ(readFile("res/options").size(), 5u);
+}
+
+TEST_F(MenuTest, SavedIndexPastTheListHighlightsTheFirstEntry) {
+    makeFolder("songs/only");
+    SavedMixIndex = 7;
+    auto* mixes = new StepMenuMix;
+    frames(mixes, 16);
+    EXPECT_EQ(mixes->menuList->current, &mixes->menuList->entries[0]);
+    writeSong("songs/only/s1", "One");
+    SavedSongIndex = 5;
+    auto* songs = new StepMenuSong("only");
+    frames(songs, 16);
+    EXPECT_EQ(songs->menuList->current->index, 0u);
+}
+
+TEST_F(MenuTest, RingOfTwentySongsAroundTheTenth) {
+    for (int i = 1; i <= 20; ++i) writeSong("songs/M/" + std::to_string(100 + i), "T" + std::to_string(i));
+    SavedSongIndex = 9;
+    auto* songs = new StepMenuSong("M");
+    frames(songs, 16);
+    auto rowOf = [&](int title) { return songs->menuList->entries[title - 1].glyphs[0]->y; };
+    EXPECT_EQ(rowOf(10), 120);
+    for (int t = 2; t <= 9; ++t) EXPECT_EQ(rowOf(t), 120 - 12 * (10 - t)) << t;
+    for (int t = 11; t <= 17; ++t) EXPECT_EQ(rowOf(t), 120 + 12 * (t - 10)) << t;
+    for (int t : {1, 18, 19, 20}) EXPECT_EQ(rowOf(t), -20) << t;
+}
+
+TEST_F(MenuTest, RingWrapsAndASingleSongIsItsOwnNeighbour) {
+    writeSong("songs/M/a", "A");
+    writeSong("songs/M/b", "B");
+    auto* songs = new StepMenuSong("M");
+    frames(songs, 400);
+    tap(machine, machine.now, SDLK_UP);
+    frames(songs, 200);
+    EXPECT_EQ(songs->menuList->current->index, 1u);  // up on the first: the last
+    tap(machine, machine.now, SDLK_DOWN);
+    frames(songs, 200);
+    EXPECT_EQ(songs->menuList->current->index, 0u);
+    songs->quit();
+    frames(songs, 16);
+    CurrentScene->end();
+
+    writeSong("songs/One/a", "A");
+    auto* one = new StepMenuSong("One");
+    frames(one, 400);
+    const size_t loads = machine.musicLoaded.size();
+    tap(machine, machine.now, SDLK_DOWN);
+    frames(one, 200);
+    EXPECT_EQ(one->menuList->current->index, 0u);
+    EXPECT_EQ(machine.musicLoaded.size(), loads + 1);  // the preview restarted
+    EXPECT_EQ(one->menuList->entries[0].glyphs[0]->y, 120);
+}
+
+TEST_F(MenuTest, DifficultyBoundsAndFeet) {
+    writeSong("songs/M/a", "A", 4);
+    auto* songs = new StepMenuSong("M");
+    frames(songs, 400);
+    auto feetFrames = [&] {
+        std::vector<int> result;
+        for (StepItem* foot : songs->feet) result.push_back(foot->frameIndex);
+        return result;
+    };
+    EXPECT_EQ(feetFrames(), (std::vector<int>{2, 2, 2, 2, 3, 3, 3, 3, 3, 3}));
+    tap(machine, machine.now, SDLK_LEFT);  // at BASIC: nothing
+    frames(songs, 200);
+    EXPECT_EQ(songs->difficulty, 1);
+    for (int i = 0; i < 4; ++i) {
+        tap(machine, machine.now, SDLK_RIGHT);
+        frames(songs, 200);
+    }
+    EXPECT_EQ(songs->difficulty, 4);  // stops at SMANIAC
+    EXPECT_EQ(songs->difficultyItem->frameIndex, 4);
+    EXPECT_EQ(feetFrames(), std::vector<int>(10, 9));  // no SMANIAC chart: rating 0
+    tap(machine, machine.now, SDLK_LEFT);
+    frames(songs, 200);
+    EXPECT_EQ(songs->difficulty, 3);
+    EXPECT_EQ(feetFrames(), (std::vector<int>{6, 6, 6, 6, 6, 6, 6, 6, 7, 7}));  // MANIAC rated 8
+}
+
+TEST_F(MenuTest, FailedFullLoadKeepsTheSongSelect) {
+    writeSong("songs/M/a", "A");
+    auto* songs = new StepMenuSong("M");
+    frames(songs, 400);
+    remove("songs/M/a/steps.dwi");
+    const int halts = machine.musicHalts;
+    tap(machine, machine.now, SDLK_RETURN);
+    frames(songs, 200);
+    EXPECT_EQ(CurrentScene, songs);
+    EXPECT_TRUE(songs->running);
+    EXPECT_EQ(machine.musicHalts, halts);
+}
+
+TEST_F(MenuTest, EmptyMixIgnoresCommandsAndTheQuitButtonLeaves) {
+    makeFolder("songs/Empty");
+    writeFile("songs/Empty/not a song", "");
+    auto* songs = new StepMenuSong("Empty");
+    frames(songs, 400);
+    EXPECT_EQ(songs->menuList->current, nullptr);
+    EXPECT_EQ(songs->feet[0]->frameIndex, 0);
+    for (int key : {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_RETURN}) {
+        tap(machine, machine.now, key);
+        frames(songs, 200);
+    }
+    EXPECT_EQ(CurrentScene, songs);
+    tap(machine, machine.now, SDLK_ESCAPE);
+    frames(songs, 50);
+    EXPECT_NE(current<StepMenuMix>(), nullptr);
+}
+
+TEST_F(MenuTest, QuitAndSelectInOneFrameHandOverOnce) {
+    writeSong("songs/M/a", "A");
+    auto* songs = new StepMenuSong("M");
+    frames(songs, 400);
+    machine.keyAt(machine.now + 1, true, SDLK_ESCAPE);
+    machine.keyAt(machine.now + 1, true, SDLK_RETURN);
+    frames(songs, 16);
+    EXPECT_NE(current<StepMenuMix>(), nullptr);  // the quit came first; select was dropped
+    songs->end();
+}
+
+TEST_F(MenuTest, LoadingBuildsTheGameOnItsSecondFrameAndTakesNoInput) {
+    writeSong("songs/M/a", "A");
+    capturedOutput([] { loadSong(SongToPlay, "songs/M/a", false); });
+    auto* loading = new StepLoading;
+    machine.keyAt(machine.now, true, SDLK_ESCAPE);
+    capturedOutput([&] {
+        loading->init();
+        loading->update();
+        loading->render();
+    });
+    EXPECT_EQ(CurrentScene, loading);
+    EXPECT_EQ(screenPixel(100, 100), screenColour(90, 0, 0));  // the picture is up
+    capturedOutput([&] { loading->update(); });
+    EXPECT_NE(current<StepGame>(), nullptr);
+    EXPECT_FALSE(loading->running);
+    loading->end();
+    EXPECT_NE(current<StepGame>(), nullptr);
+}
+
+TEST_F(MenuTest, ResultsShowWhatTheyWereGivenAndBackLeadsToTheSongSelect) {
+    ChosenMix = "M";
+    for (bool useBack : {true, false}) {
+        auto* results = new StepEndGame;
+        results->setResults(0, 65535, 2, 3, 4, 5, 6, 7, 0);
+        frames(results, 16);
+        EXPECT_EQ(textAt(results, 30), "You lose!");
+        EXPECT_EQ(textAt(results, 72), "Marvelous: 65535");
+        EXPECT_EQ(textAt(results, 156), "Max Combo: 7");
+        EXPECT_EQ(textAt(results, 180), "Score: 0");
+        tap(machine, machine.now, SDLK_RETURN);  // within 300 ms: nothing
+        tap(machine, machine.now + 100, SDLK_DOWN);
+        frames(results, 250);
+        EXPECT_EQ(CurrentScene, results);
+        tap(machine, machine.now, useBack ? SDLK_RETURN : SDLK_ESCAPE);
+        frames(results, 50);
+        auto* songs = current<StepMenuSong>();
+        ASSERT_NE(songs, nullptr);
+        EXPECT_EQ(songs->mixPath, "songs/M/");
+        results->end();
+        songs->end();
+    }
+}
+
+}  // namespace

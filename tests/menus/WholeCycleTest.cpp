@@ -1,0 +1,118 @@
+// The whole cycle driven from the program's entry: mix select, song select,
+// loading, game, results, back, and out to the launcher.
+#include "MenuHarness.h"
+#include "game/StepGame.h"
+#include "menus/StepEndGame.h"
+#include "menus/StepLoading.h"
+#include "platform/ProgramEntry.h"
+
+#include <typeinfo>
+
+namespace {
+
+template <typename T>
+T* current() {
+    return dynamic_cast<T*>(CurrentScene);
+}
+
+TEST_F(MenuTest, WholeCycleFromStartUpToTheLauncher) {
+    writeSong("songs/A Mix/only", "Other");
+    writeSong("songs/Demo/1 first", "First", 2, 3.5, true);
+    writeSong("songs/Demo/2 second", "Second", 7, 12.25, true);
+    writeFile("res/options", std::string("\xff\x00\x01\x00\x64", 5));
+
+    std::vector<std::string> scenes;  // the scene kinds in the order they ran
+    KivMain* seen = nullptr;
+    machine.watchers.push_back([&] {
+        if (CurrentScene && CurrentScene != seen && CurrentScene->running) {
+            seen = CurrentScene;
+            scenes.push_back(typeid(*CurrentScene).name());
+        }
+        return false;
+    });
+    int stage = 0;
+    std::string resultsText[3];
+    machine.watchers.push_back([&] {
+        const uint32_t now = machine.now;
+        switch (stage) {
+        case 0:  // mix select: the first mix is highlighted; choose the second
+            if (auto* mixes = current<StepMenuMix>(); mixes && mixes->running) {
+                EXPECT_EQ(mixes->menuList->current->index, 0u);
+                tap(machine, now + 400, SDLK_DOWN);
+                tap(machine, now + 700, SDLK_RETURN);
+                ++stage;
+            }
+            break;
+        case 1:  // song select: preview from the sample start, feet of the rating
+            if (auto* songs = current<StepMenuSong>(); songs && songs->running) {
+                EXPECT_EQ(songs->mixPath, "songs/Demo/");
+                EXPECT_EQ(songs->menuList->current->index, 0u);
+                EXPECT_EQ(machine.musicPositions.back(), 3.5);
+                EXPECT_EQ(machine.musicLoops.back(), -1);
+                EXPECT_EQ(songs->feet[1]->frameIndex, 2);
+                EXPECT_EQ(songs->feet[2]->frameIndex, 3);
+                tap(machine, now + 400, SDLK_DOWN);
+                tap(machine, now + 700, SDLK_RIGHT);
+                tap(machine, now + 1000, SDLK_RIGHT);
+                tap(machine, now + 1300, SDLK_RETURN);
+                ++stage;
+            }
+            break;
+        case 2:  // results
+            if (auto* results = current<StepEndGame>(); results && results->running) {
+                resultsText[0] = textAt(results, 30);
+                resultsText[1] = textAt(results, 132);
+                resultsText[2] = textAt(results, 210);
+                tap(machine, now + 400, SDLK_RETURN);
+                ++stage;
+            }
+            break;
+        case 3:  // the same mix, the played song and difficulty
+            if (auto* songs = current<StepMenuSong>(); songs && songs->running) {
+                EXPECT_EQ(songs->menuList->current->index, 1u);
+                EXPECT_EQ(songs->difficulty, 3);
+                EXPECT_EQ(songs->difficultyItem->frameIndex, 3);
+                EXPECT_EQ(songs->feet[0]->frameIndex, 6);   // MANIAC rated 11: ten lit feet
+                EXPECT_EQ(songs->feet[9]->frameIndex, 6);
+                tap(machine, now + 400, SDLK_ESCAPE);
+                ++stage;
+            }
+            break;
+        case 4:  // back on the mix select with the mix highlighted
+            if (auto* mixes = current<StepMenuMix>(); mixes && mixes->running) {
+                EXPECT_EQ(mixes->menuList->current->index, 1u);
+                tap(machine, now + 400, SDLK_ESCAPE);
+                ++stage;
+            }
+            break;
+        }
+        return false;
+    });
+
+    std::string said = capturedOutput([&] { EXPECT_EQ(runProgram([] { new StepMenuMix; }), 0); });
+    ASSERT_TRUE(initPlatform());
+
+    EXPECT_EQ(stage, 5);
+    EXPECT_EQ(CurrentScene, nullptr);
+    EXPECT_EQ(machine.launcherExecs, 1);
+    const std::vector<std::string> expectedScenes = {
+        typeid(StepMenuMix).name(), typeid(StepMenuSong).name(), typeid(StepLoading).name(),
+        typeid(StepGame).name(),    typeid(StepEndGame).name(),  typeid(StepMenuSong).name(),
+        typeid(StepMenuMix).name()};
+    EXPECT_EQ(scenes, expectedScenes);
+    EXPECT_EQ(resultsText[0], "You win!");
+    EXPECT_EQ(resultsText[1], "Missed: 2");
+    EXPECT_EQ(resultsText[2], "Back");
+    EXPECT_EQ(readFile("res/options"), std::string("\xff\x00\x01\x00\x64", 5));
+    // The console lines, in order.
+    size_t at = 0;
+    for (const char* line : {"SDL initiated", "vol=100\n", "Starting\n", "Scanning ./songs(4)\n",
+                             "SampleStart: 3.500000\n", "SampleStart: 12.250000\n", "Missed\n", "Missed\n",
+                             "SampleStart: 12.250000\n", "vol=100\n"}) {
+        const size_t found = said.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing after " << at << ": " << line;
+        at = found + 1;
+    }
+}
+
+}  // namespace
