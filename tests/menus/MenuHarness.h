@@ -14,6 +14,7 @@
 #include "support/SceneHelpers.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 
 // The text of the screen-fixed glyphs whose top is at y, left to right,
@@ -49,7 +50,7 @@ protected:
     // frame loop does) for the given milliseconds, 16 ms apart.
     void frames(KivMain* scene, uint32_t ms) {
         output += capturedOutput([&] {
-            if (!scene->running) scene->init();
+            if (initialised.insert(scene).second) scene->init();
             for (uint32_t t = 0; t < ms && scene->running; t += 16) {
                 machine.now += 16;
                 scene->update();
@@ -60,5 +61,6 @@ protected:
     ScratchFolder folder;
     SimulatedDevices machine;
     std::string output;
+    std::set<KivMain*> initialised;
 };
 

@@ -45,6 +45,7 @@ TEST_F(MenuTest, MixSelectStopsAtItsEndsAndReachesMixesBelowTheScreen) {
     EXPECT_EQ(ChosenMix, "mix124");
     EXPECT_EQ(SavedMixIndex, 24);
     EXPECT_EQ(SavedSongIndex, 0);
+    mixes->end();
     EXPECT_FALSE(readFile("res/options").size() > 0);  // leaving by choice writes nothing
 }
 
@@ -64,6 +65,8 @@ TEST_F(MenuTest, SavedIndexPastTheListHighlightsTheFirstEntry) {
     auto* mixes = new StepMenuMix;
     frames(mixes, 16);
     EXPECT_EQ(mixes->menuList->current, &mixes->menuList->entries[0]);
+    mixes->quit();
+    mixes->end();
     writeSong("songs/only/s1", "One");
     SavedSongIndex = 5;
     auto* songs = new StepMenuSong("only");
@@ -95,8 +98,8 @@ TEST_F(MenuTest, RingWrapsAndASingleSongIsItsOwnNeighbour) {
     frames(songs, 200);
     EXPECT_EQ(songs->menuList->current->index, 0u);
     songs->quit();
-    frames(songs, 16);
-    CurrentScene->end();
+    songs->end();
+    CurrentScene->end();  // the mix select it made
 
     writeSong("songs/One/a", "A");
     auto* one = new StepMenuSong("One");
@@ -163,6 +166,7 @@ TEST_F(MenuTest, EmptyMixIgnoresCommandsAndTheQuitButtonLeaves) {
     tap(machine, machine.now, SDLK_ESCAPE);
     frames(songs, 50);
     EXPECT_NE(current<StepMenuMix>(), nullptr);
+    songs->end();
 }
 
 TEST_F(MenuTest, QuitAndSelectInOneFrameHandOverOnce) {
