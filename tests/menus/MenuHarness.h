@@ -14,7 +14,6 @@
 #include "support/SceneHelpers.h"
 
 #include <gtest/gtest.h>
-#include <set>
 #include <string>
 
 // The text of the screen-fixed glyphs whose top is at y, left to right,
@@ -50,7 +49,8 @@ protected:
     // frame loop does) for the given milliseconds, 16 ms apart.
     void frames(KivMain* scene, uint32_t ms) {
         output += capturedOutput([&] {
-            if (initialised.insert(scene).second) scene->init();
+            // A menu scene's init always adds its list: none yet means not initialised.
+            if (scene->objects.empty()) scene->init();
             for (uint32_t t = 0; t < ms && scene->running; t += 16) {
                 machine.now += 16;
                 scene->update();
@@ -61,6 +61,5 @@ protected:
     ScratchFolder folder;
     SimulatedDevices machine;
     std::string output;
-    std::set<KivMain*> initialised;
 };
 
