@@ -1,10 +1,10 @@
 # Sourced by play.sh and test.sh: installs whatever Debian packages the
 # build needs and are missing, quietly when everything is there.
 steplane_packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config console-data
   libsdl1.2-dev libsdl-mixer1.2-dev
   libvorbisidec-dev libogg-dev libvorbis-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev zlib1g-dev
 )
 
 steplane_install_packages() {

@@ -1,0 +1,34 @@
+// The demo songs' charts: steps on a grid of twelfths of a beat, written
+// out as DWI note text.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+// Panels as bits: 1 left, 2 down, 4 up, 8 right.
+enum PanelBit { PanelLeft = 1, PanelDown = 2, PanelUp = 4, PanelRight = 8 };
+
+constexpr int TicksPerBeat = 12;  // eighths, sixteenths and triplets all fit
+
+struct GridStep {
+    int taps = 0;        // panels stepped (holds start with a tap too)
+    int holds = 0;       // panels whose hold starts here
+    int releases = 0;    // panels whose hold ends here
+};
+
+struct DemoChart {
+    const char* difficulty;  // "BASIC" to "SMANIAC"
+    int rating;
+    std::map<int, GridStep> steps;  // by tick
+    // A tap (panels) at tick.
+    void tap(int tick, int panels) { steps[tick].taps |= panels; }
+    // A hold on one panel from tick for length ticks.
+    void hold(int tick, int panel, int length) {
+        steps[tick].taps |= panel;
+        steps[tick].holds |= panel;
+        steps[tick + length].releases |= panel;
+    }
+    // The "#SINGLE:" line and its note text.
+    std::string dwi() const;
+};

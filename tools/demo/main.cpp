@@ -1,0 +1,269 @@
+// steplane-demo OUTDIR: writes the demo mix into OUTDIR (the game's songs/
+// folder): three songs, each a folder with a step file and its music,
+// synthesized from the same beat grid as the charts, so every step lies on
+// an audible sound.
+#include "Chart.h"
+#include "Synth.h"
+#include "common/OggEncoder.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TempoChange {
+    int beat;
+    double bpm;
+};
+
+struct DemoSong {
+    std::string folder, title, artist;
+    double bpm;
+    int gap;
+    std::vector<TempoChange> changes;
+    int rate, channels;
+    int beats;
+    int sampleStartBeat;
+    std::vector<DemoChart> charts;
+
+    // Chart beat 0 lies half a beat plus the gap less 128 ms into the music.
+    double origin() const { return gap + 30000.0 / bpm - 128; }
+    double timeOf(double beat) const {
+        double t = origin(), from = 0, tempo = bpm;
+        for (const TempoChange& change : changes) {
+            if (beat <= change.beat) break;
+            t += (change.beat - from) * 60000 / tempo;
+            from = change.beat;
+            tempo = change.bpm;
+        }
+        return t + (beat - from) * 60000 / tempo;
+    }
+};
+
+// A deterministic walk over the panels that never repeats the last one.
+class PanelWalk {
+public:
+    explicit PanelWalk(uint32_t seed) : state(seed) {}
+    int next(int avoid = 0) {
+        const int panels[4] = {PanelLeft, PanelDown, PanelUp, PanelRight};
+        for (;;) {
+            state = state * 1103515245u + 12345u;
+            const int panel = panels[(state >> 16) % 4];
+            if (panel != last && !(panel & avoid)) return last = panel;
+        }
+    }
+    int jump() {
+        const int jumps[4] = {PanelLeft | PanelRight, PanelUp | PanelDown, PanelLeft | PanelUp, PanelDown | PanelRight};
+        state = state * 1103515245u + 12345u;
+        last = 0;
+        return jumps[(state >> 16) % 4];
+    }
+
+private:
+    uint32_t state;
+    int last = 0;
+};
+
+constexpr int Beat = TicksPerBeat;
+constexpr int Eighth = TicksPerBeat / 2;
+constexpr int Sixteenth = TicksPerBeat / 4;
+constexpr int Triplet = TicksPerBeat / 3;
+
+DemoSong firstSteps() {
+    DemoSong song{"1 First Steps", "First Steps", "steplane", 120, 1878, {}, 22050, 1, 140, 32, {}};
+    DemoChart basic{"BASIC", 1, {}}, another{"ANOTHER", 3, {}}, maniac{"MANIAC", 5, {}}, smaniac{"SMANIAC", 7, {}};
+    PanelWalk walk(7);
+    for (int beat = 4; beat < 132; ++beat) {
+        const int at = beat * Beat;
+        const int panel = walk.next();
+        if (beat % 2 == 0) basic.tap(at, panel);
+        another.tap(at, panel);
+        maniac.tap(at, beat % 16 == 4 ? PanelLeft | PanelRight : panel);
+        smaniac.tap(at, beat % 8 == 4 ? walk.jump() : panel);
+        if (beat % 2 == 1) maniac.tap(at + Eighth, walk.next());
+        smaniac.tap(at + Eighth, walk.next());
+        if (beat % 8 == 6) {
+            smaniac.tap(at + Sixteenth, walk.next());
+            smaniac.tap(at + 3 * Sixteenth, walk.next());
+        }
+    }
+    song.charts = {basic, another, maniac, smaniac};
+    return song;
+}
+
+DemoSong tempoTwist() {
+    DemoSong song{"2 Tempo Twist", "Tempo Twist", "steplane", 128, 1900, {{32, 160}, {96, 100}}, 44100, 2, 128, 40, {}};
+    DemoChart basic{"BASIC", 2, {}}, another{"ANOTHER", 4, {}}, maniac{"MANIAC", 6, {}}, smaniac{"SMANIAC", 8, {}};
+    PanelWalk walk(11);
+    for (int beat = 4; beat < 124; ++beat) {
+        const int at = beat * Beat;
+        // Every fourth bar the first panel is held for two beats.
+        const bool holdBar = beat % 16 == 8;
+        const int panel = walk.next();
+        if (holdBar) {
+            another.hold(at, panel, 2 * Beat);
+            maniac.hold(at, panel, 2 * Beat);
+            smaniac.hold(at, panel, 2 * Beat);
+            basic.hold(at, panel, 2 * Beat);
+            const int other = walk.next(panel);
+            maniac.tap(at + Beat, other);
+            smaniac.tap(at + Beat, other);
+            smaniac.tap(at + Beat + Eighth, walk.next(panel));
+            beat += 1;
+            continue;
+        }
+        if (beat % 2 == 0) basic.tap(at, panel);
+        another.tap(at, panel);
+        maniac.tap(at, panel);
+        smaniac.tap(at, beat % 4 == 0 ? walk.jump() : panel);
+        if (beat % 2 == 1) another.tap(at + Eighth, walk.next());
+        maniac.tap(at + Eighth, walk.next());
+        smaniac.tap(at + Eighth, walk.next());
+        if (beat % 4 == 3) {
+            smaniac.tap(at + Sixteenth, walk.next());
+            smaniac.tap(at + 3 * Sixteenth, walk.next());
+        }
+    }
+    song.charts = {basic, another, maniac, smaniac};
+    return song;
+}
+
+DemoSong rapidFire() {
+    DemoSong song{"3 Rapid Fire", "Rapid Fire", "steplane", 180, 1980, {}, 48000, 2, 216, 64, {}};
+    DemoChart basic{"BASIC", 3, {}}, another{"ANOTHER", 5, {}}, maniac{"MANIAC", 8, {}}, smaniac{"SMANIAC", 10, {}};
+    PanelWalk walk(23);
+    for (int beat = 4; beat < 208; ++beat) {
+        const int at = beat * Beat;
+        const int bar = beat / 4, inBar = beat % 4;
+        const int panel = walk.next();
+        basic.tap(at, panel);
+        another.tap(at, inBar == 0 ? walk.jump() : panel);
+        if (inBar % 2 == 1) another.tap(at + Eighth, walk.next());
+        maniac.tap(at, inBar == 0 && bar % 2 == 0 ? walk.jump() : panel);
+        maniac.tap(at + Eighth, walk.next());
+        if (inBar == 3 && bar % 2 == 1) {
+            maniac.tap(at + Sixteenth, walk.next());
+            maniac.tap(at + 3 * Sixteenth, walk.next());
+        }
+        if (bar % 4 == 3 && inBar == 2) {
+            // A triplet beat.
+            smaniac.tap(at, walk.next());
+            smaniac.tap(at + Triplet, walk.next());
+            smaniac.tap(at + 2 * Triplet, walk.next());
+        } else if (bar % 2 == 1) {
+            // Sixteenth runs.
+            for (int k = 0; k < 4; ++k) smaniac.tap(at + k * Sixteenth, k == 0 && inBar == 0 ? walk.jump() : walk.next());
+        } else {
+            smaniac.tap(at, inBar == 0 ? walk.jump() : panel);
+            smaniac.tap(at + Eighth, walk.next());
+        }
+    }
+    song.charts = {basic, another, maniac, smaniac};
+    return song;
+}
+
+// The chord of each bar: A minor, F, C, G.
+const double Roots[4] = {110.0, 87.31, 130.81, 98.0};
+const double Thirds[4] = {1.1892, 1.2599, 1.2599, 1.2599};
+
+double panelPitch(int panels) {
+    if (panels & PanelLeft) return 1760;
+    if (panels & PanelDown) return 1980;
+    if (panels & PanelUp) return 2350;
+    return 2640;
+}
+
+double panelPan(int panels) {
+    if (panels & PanelLeft) return -0.6;
+    if (panels & PanelRight) return 0.6;
+    return 0;
+}
+
+std::vector<int16_t> music(const DemoSong& song) {
+    const double end = song.timeOf(song.beats) + 2500;
+    Synth synth(song.rate, song.channels, end);
+    // Beats that hold triplets drop their off-beat hat, which would crowd them.
+    std::set<int> tripletBeats;
+    for (const DemoChart& chart : song.charts) {
+        for (const auto& entry : chart.steps) {
+            if (entry.first % Triplet == 0 && entry.first % Eighth != 0) tripletBeats.insert(entry.first / Beat);
+        }
+    }
+    for (int beat = 0; beat < song.beats; ++beat) {
+        const double t = song.timeOf(beat);
+        const int bar = beat / 4;
+        const double beatMs = song.timeOf(beat + 1) - t;
+        synth.kick(t);
+        if (beat % 4 == 1 || beat % 4 == 3) synth.snare(t);
+        if (!tripletBeats.count(beat)) synth.hat(song.timeOf(beat + 0.5), 0.55);
+        const double root = Roots[bar % 4];
+        synth.bass(t, beatMs * 0.45, root);
+        synth.bass(song.timeOf(beat + 0.5), beatMs * 0.45, root * (beat % 2 ? 1.5 : 1));
+        if (beat % 4 == 0) synth.pad(t, song.timeOf(beat + 4) - t, {root * 2, root * 2 * Thirds[bar % 4], root * 3});
+    }
+    // Every step that falls between the drums gets a tick of its own; every hold a sustained lead.
+    std::set<int> drumTicks;
+    for (int beat = 0; beat < song.beats; ++beat) {
+        drumTicks.insert(beat * Beat);
+        if (!tripletBeats.count(beat)) drumTicks.insert(beat * Beat + Eighth);
+    }
+    std::set<int> ticked;
+    std::set<int> leads;
+    for (const DemoChart& chart : song.charts) {
+        for (const auto& [tick, step] : chart.steps) {
+            const double t = song.timeOf(static_cast<double>(tick) / Beat);
+            if (step.taps && !drumTicks.count(tick) && ticked.insert(tick).second) {
+                synth.tick(t, panelPitch(step.taps), panelPan(step.taps));
+            }
+            if (step.holds && leads.insert(tick).second) {
+                const double release = song.timeOf(static_cast<double>(tick) / Beat + 2);
+                synth.lead(t, release - t, Roots[(tick / Beat / 4) % 4] * 4);
+            }
+        }
+    }
+    return synth.render();
+}
+
+std::string stepFile(const DemoSong& song) {
+    char header[512];
+    snprintf(header, sizeof header, "#TITLE:%s;\n#ARTIST:%s;\n#BPM:%g;\n#GAP:%d;\n#SAMPLESTART:%.3f;\n",
+             song.title.c_str(), song.artist.c_str(), song.bpm, song.gap, song.timeOf(song.sampleStartBeat) / 1000);
+    std::string text = header;
+    if (!song.changes.empty()) {
+        text += "#CHANGEBPM:";
+        for (size_t i = 0; i < song.changes.size(); ++i) {
+            char entry[64];
+            snprintf(entry, sizeof entry, "%s%d=%g", i ? "," : "", song.changes[i].beat * 4, song.changes[i].bpm);
+            text += entry;
+        }
+        text += ";\n";
+    }
+    for (const DemoChart& chart : song.charts) text += chart.dwi();
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        fprintf(stderr, "usage: steplane-demo OUTDIR\n");
+        return 2;
+    }
+    const std::filesystem::path mix = std::filesystem::path(argv[1]) / "Demo Mix";
+    for (const DemoSong& song : {firstSteps(), tempoTwist(), rapidFire()}) {
+        const std::filesystem::path folder = mix / song.folder;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / (song.title + ".dwi"), std::ios::binary) << stepFile(song);
+        if (!writeOgg((folder / (song.title + ".ogg")).string(), music(song), song.channels, song.rate, 0.3f,
+                      {"TITLE=" + song.title, "ARTIST=" + song.artist})) {
+            fprintf(stderr, "steplane-demo: cannot write the music of %s\n", song.title.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,166 @@
+// steplane-screens GAMEDIR OUTDIR: plays through every screen of the game in
+// GAMEDIR headless, on the simulated clock, and writes a PNG of each:
+// mix select, song select, loading, a game moment and the results.
+#include "common/PngWriter.h"
+#include "game/StepGame.h"
+#include "menus/StepEndGame.h"
+#include "menus/StepLoading.h"
+#include "menus/StepMenuMix.h"
+#include "menus/StepMenuSong.h"
+#include "platform/Platform.h"
+#include "platform/ProgramEntry.h"
+#include "platform/SimulatedDevices.h"
+#include "songs/SongLibrary.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string outDir;
+int written = 0;
+
+void capture(const char* name) {
+    std::vector<uint8_t> rgb;
+    SDL_LockSurface(Screen);
+    for (int y = 0; y < Screen->h; ++y) {
+        const auto* row = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(Screen->pixels) + y * Screen->pitch);
+        for (int x = 0; x < Screen->w; ++x) {
+            Uint8 r, g, b;
+            SDL_GetRGB(row[x], Screen->format, &r, &g, &b);
+            rgb.insert(rgb.end(), {r, g, b});
+        }
+    }
+    SDL_UnlockSurface(Screen);
+    if (writePng(outDir + "/" + name, Screen->w, Screen->h, rgb)) ++written;
+}
+
+void tap(SimulatedDevices& machine, uint32_t at, int key) {
+    machine.keyAt(at, true, key);
+    machine.keyAt(at + 40, false, key);
+}
+
+const uint8_t GameButtons[5] = {0, 15, 13, 12, 14};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        fprintf(stderr, "usage: steplane-screens GAMEDIR OUTDIR\n");
+        return 2;
+    }
+    char* absolute = realpath(argv[2], nullptr);
+    if (!absolute) {
+        fprintf(stderr, "steplane-screens: no folder %s\n", argv[2]);
+        return 1;
+    }
+    outDir = absolute;
+    free(absolute);
+    if (chdir(argv[1]) != 0) return 1;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!freopen("/dev/null", "w", stdout)) return 1;
+
+    SimulatedDevices machine;
+    int stage = 0;
+    uint32_t stageStart = 0;
+    uint32_t songStart = 0;
+    int loadingPauses = 0;
+    auto next = [&] {
+        ++stage;
+        stageStart = machine.now;
+    };
+    machine.watchers.push_back([&] {
+        const uint32_t now = machine.now;
+        switch (stage) {
+        case 0:
+            if (dynamic_cast<StepMenuMix*>(CurrentScene) && CurrentScene->running) next();
+            break;
+        case 1:
+            if (now - stageStart >= 400) {
+                capture("mix-select.png");
+                tap(machine, now, SDLK_RETURN);
+                next();
+            }
+            break;
+        case 2:
+            if (dynamic_cast<StepMenuSong*>(CurrentScene) && CurrentScene->running) {
+                tap(machine, now + 400, SDLK_DOWN);
+                tap(machine, now + 700, SDLK_RIGHT);
+                tap(machine, now + 1000, SDLK_RIGHT);
+                next();
+            }
+            break;
+        case 3:
+            if (now - stageStart >= 1300) {
+                capture("song-select.png");
+                tap(machine, now, SDLK_RETURN);
+                next();
+            }
+            break;
+        case 4:
+            // The second pause of the loading screen's first frame follows its render.
+            if (auto* loading = dynamic_cast<StepLoading*>(CurrentScene); loading && loading->framesShown == 1 &&
+                                                                            ++loadingPauses == 2) {
+                capture("loading.png");
+                next();
+            }
+            break;
+        case 5:
+            // The game is made but not yet started: plan a good player's presses.
+            if (dynamic_cast<StepGame*>(CurrentScene)) {
+                songStart = now;
+                // One press per panel and time, held to the end of a hold that starts there.
+                std::map<std::pair<int, double>, double> presses;
+                for (StepSongItem* item : SongToPlay.chart(ChosenDifficulty).items) {
+                    const double end = item->kind == ItemHold ? static_cast<StepSongHold*>(item)->getEndTime() : 0;
+                    double& until = presses[{item->getDirection(), item->getTime()}];
+                    until = std::max({until, item->getTime() + 50, end + 20});
+                }
+                for (const auto& [press, until] : presses) {
+                    machine.buttonAt(songStart + static_cast<uint32_t>(press.second + 8), true, GameButtons[press.first]);
+                    machine.buttonAt(songStart + static_cast<uint32_t>(until), false, GameButtons[press.first]);
+                }
+                next();
+            }
+            break;
+        case 6:
+            // A moment with a hold held, arrows coming and a judgement shown.
+            if (now - songStart >= 13700) {
+                capture("game.png");
+                next();
+            }
+            break;
+        case 7:
+            if (auto* results = dynamic_cast<StepEndGame*>(CurrentScene); results && results->running) next();
+            break;
+        case 8:
+            if (now - stageStart >= 400) {
+                capture("results.png");
+                tap(machine, now, SDLK_ESCAPE);
+                next();
+            }
+            break;
+        case 9:
+            if (dynamic_cast<StepMenuSong*>(CurrentScene) && CurrentScene->running) {
+                tap(machine, now + 400, SDLK_ESCAPE);
+                next();
+            }
+            break;
+        case 10:
+            if (dynamic_cast<StepMenuMix*>(CurrentScene) && CurrentScene->running) {
+                tap(machine, now + 400, SDLK_ESCAPE);
+                next();
+            }
+            break;
+        }
+        return false;
+    });
+    runProgram([] { new StepMenuMix; });
+    fprintf(stderr, "steplane-screens: %d screenshots in %s\n", written, outDir.c_str());
+    return written == 5 ? 0 : 1;
+}
