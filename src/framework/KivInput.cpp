@@ -163,15 +163,15 @@ void KivMain::hatMotion(uint8_t joystick, uint8_t hat, uint8_t value) {
 }
 
 void KivMain::changeVolume(int step) {
-    const int music = Mix_VolumeMusic(-1);
-    const int channels = Mix_Volume(-1, -1);
+    const int music = musicVolume(-1);
+    const int channels = channelVolume(-1);
     if (step < 0 && music <= -step - 1) {
-        Mix_VolumeMusic(0);
-        Mix_Volume(-1, 0);
+        musicVolume(0);
+        channelVolume(0);
         return;
     }
-    Mix_VolumeMusic(music + step);
-    Mix_Volume(-1, channels + step);
+    musicVolume(music + step);
+    channelVolume(channels + step);
 }
 
 void KivMain::buttonDown(uint8_t joystick, uint8_t button) {

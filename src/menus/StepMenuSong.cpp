@@ -91,7 +91,7 @@ void StepMenuSong::previewSong(MenuEntry* entry) {
     playMusic(song.musicPath, 0);
     logf("SampleStart: %f\n", song.sampleStart);
     if (devices().setMusicPosition(song.sampleStart) == -1) {
-        logf("Mix_SetMusicPosition: %s\n", SDL_GetError());
+        logf("Mix_SetMusicPosition: %s\n", platformError());
     }
     const int middle = ScreenHeight / 2;
     moveGlyphs(entry, middle);

@@ -58,6 +58,10 @@ bool stopMusic() {
     return true;
 }
 
+int musicVolume(int volume) { return Mix_VolumeMusic(volume); }
+int channelVolume(int volume) { return Mix_Volume(-1, volume); }
+const char* platformError() { return SDL_GetError(); }
+
 void swapBytes(uint16_t marker, void* data, size_t length) {
     if (marker == 255) return;
     auto* bytes = static_cast<unsigned char*>(data);

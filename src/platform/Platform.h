@@ -33,6 +33,13 @@ bool stopMusic();
 // Reverses the length bytes at data unless marker is 255 (same byte order).
 void swapBytes(uint16_t marker, void* data, size_t length);
 
+// The mixer's volumes, 0 to 128; -1 reads without changing. Channel
+// volume is that of every channel (their average when read).
+int musicVolume(int volume);
+int channelVolume(int volume);
+// The text of the last SDL or SDL_mixer failure.
+const char* platformError();
+
 // Writes text to standard output unchanged (no line end, no flush).
 void log(const std::string& text);
 // printf-style convenience over log.

@@ -25,8 +25,8 @@ bool readOptions() {
     // A file shorter than its five bytes leaves the volumes as they are.
     if (!whole) return false;
     const int volume = bytes[4];
-    Mix_Volume(-1, volume);
-    Mix_VolumeMusic(volume);
+    channelVolume(volume);
+    musicVolume(volume);
     logf("vol=%d\n", volume);
     return true;
 }
@@ -36,7 +36,7 @@ bool writeOptions() {
     if (!file) return false;
     writeLittle16(file, OptionsMarker);
     writeLittle16(file, OptionsVersion);
-    const uint8_t volume = static_cast<uint8_t>(Mix_Volume(-1, -1));
+    const uint8_t volume = static_cast<uint8_t>(channelVolume(-1));
     logf("vol=%d\n", volume);
     fputc(volume, file);
     return fclose(file) == 0;
