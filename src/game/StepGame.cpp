@@ -16,9 +16,6 @@ using namespace gameplay;
 
 namespace {
 
-// Lane y of each Direction's arrows and hold pieces (index 0 unused).
-constexpr int LaneY[5] = {0, 184, 120, 56, -8};
-
 // Top-left corner of frame k's cell in each arrow sheet (q = k / 4, r = k % 4).
 Frame arrowCell(KivSurface* sheet, int direction, int k) {
     const int q = k / 4, r = k % 4;

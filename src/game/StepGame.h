@@ -31,6 +31,8 @@ constexpr int ArrowRemoveX = -64;  // an arrow left of this is removed
 constexpr int CommentX = 250;
 constexpr int CommentFrames = 7;
 constexpr int CommentCellWidth = 26;
+// Lane y of each Direction's arrows and hold pieces (index 0 unused).
+constexpr int LaneY[5] = {0, 184, 120, 56, -8};
 }  // namespace gameplay
 
 class StepGame : public KivMain {

@@ -12,7 +12,6 @@
 using namespace gameplay;
 
 namespace {
-constexpr int LaneY[5] = {0, 184, 120, 56, -8};
 constexpr int BodyCellWidth = 128;
 }  // namespace
 
