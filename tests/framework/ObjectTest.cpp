@@ -2,6 +2,7 @@
 #include "framework/StepItem.h"
 #include "support/SceneHelpers.h"
 #include "platform/SimulatedDevices.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,31 @@ TEST(KivSurface, MissingFileIsLoggedAndFreesTheOldPicture) {
     EXPECT_EQ(output, "file ./res/none.bmp not found\n");
     EXPECT_EQ(surface.surface, nullptr);
     surface.setColorKey(0, 255, 0);  // harmless without a picture
+}
+
+TEST(KivSurface, DamagedBitmapsAreRefusedAsMissing) {
+    SimulatedDevices machine;
+    ScratchFolder folder;
+    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, 16, 16, 24, 0xff0000, 0xff00, 0xff, 0);
+    SDL_SaveBMP(picture, "good.bmp");
+    SDL_FreeSurface(picture);
+    const std::string good = readFile("good.bmp");
+    std::string huge = good;
+    huge[18] = '\xff';  // width 65296: far more pixels than the file holds
+    huge[19] = '\xff';
+    std::string negativeWidth = good;
+    negativeWidth[21] = '\x80';
+    writeFile("truncated.bmp", good.substr(0, good.size() / 2));
+    writeFile("huge.bmp", huge);
+    writeFile("negative.bmp", negativeWidth);
+    writeFile("header.bmp", good.substr(0, 20));
+    writeFile("notabitmap.bmp", "hello");
+    KivSurface surface;
+    for (const char* path : {"truncated.bmp", "huge.bmp", "negative.bmp", "header.bmp", "notabitmap.bmp"}) {
+        const std::string said = capturedOutput([&] { EXPECT_FALSE(surface.load(path)) << path; });
+        EXPECT_EQ(said, std::string("file ") + path + " not found\n");
+    }
+    EXPECT_TRUE(surface.load("good.bmp"));
 }
 
 TEST(KivSurface, FilledSurfaceTakesBlueGreenRedBytes) {

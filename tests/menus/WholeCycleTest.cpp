@@ -31,6 +31,11 @@ TEST_F(MenuTest, WholeCycleFromStartUpToTheLauncher) {
         return false;
     });
     int stage = 0;
+    bool silentLoading = true;  // no preview plays on the loading screen
+    machine.watchers.push_back([&] {
+        if (current<StepLoading>() && CurrentMusic) silentLoading = false;
+        return false;
+    });
     std::string resultsText[3];
     machine.watchers.push_back([&] {
         const uint32_t now = machine.now;
@@ -93,6 +98,7 @@ TEST_F(MenuTest, WholeCycleFromStartUpToTheLauncher) {
     ASSERT_TRUE(initPlatform());
 
     EXPECT_EQ(stage, 5);
+    EXPECT_TRUE(silentLoading);
     EXPECT_EQ(CurrentScene, nullptr);
     EXPECT_EQ(machine.launcherExecs, 1);
     const std::vector<std::string> expectedScenes = {

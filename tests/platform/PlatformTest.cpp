@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 #include "platform/SimulatedDevices.h"
+#include "support/Fixtures.h"
+#include "support/TestFiles.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -32,12 +34,30 @@ TEST(Platform, SwapBytesReversesUnlessTheMarkerIs255) {
     EXPECT_EQ(byte, 7);
 }
 
+TEST(Platform, MusicCountZeroLoopsForeverAndOnePlaysOnce) {
+    SimulatedDevices machine;
+    ScratchFolder folder;
+    ASSERT_TRUE(makeTone("tone.ogg", 22050, 1, 1));
+    EXPECT_TRUE(playMusicFile("tone.ogg", 0));
+    Mix_Music* first = CurrentMusic;
+    EXPECT_NE(first, nullptr);
+    EXPECT_TRUE(playMusicFile("tone.ogg", 1));
+    EXPECT_EQ(machine.musicLoops, (std::vector<int>{-1, 0}));
+    EXPECT_EQ(machine.musicHalts, 1);  // the first music was stopped before the second
+    EXPECT_TRUE(stopMusic());
+    EXPECT_EQ(CurrentMusic, nullptr);
+}
+
 TEST(Platform, MusicOnAMissingFileStopsTheOldMusicAndLeavesNone) {
     SimulatedDevices machine;
     EXPECT_TRUE(stopMusic());  // harmless without music
+    ScratchFolder folder;
+    ASSERT_TRUE(makeTone("tone.ogg", 22050, 1, 1));
+    EXPECT_TRUE(playMusicFile("tone.ogg", 0));
     EXPECT_FALSE(playMusicFile("no/such/file.ogg", 0));
+    EXPECT_EQ(machine.musicHalts, 1);
     EXPECT_EQ(CurrentMusic, nullptr);
-    EXPECT_EQ(machine.musicLoaded, (std::vector<std::string>{"no/such/file.ogg"}));
+    EXPECT_EQ(machine.musicLoaded.back(), "no/such/file.ogg");
 }
 
 }  // namespace
