@@ -9,7 +9,11 @@
 #include "songs/SongLibrary.h"
 #include "support/SceneHelpers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 #include <string>
@@ -31,6 +35,53 @@ struct GameOutcome {
         return count;
     }
 };
+
+// Frames start every 16 ms from song time 0 in the simulated loop, so a
+// press scheduled at song time t is seen by the first frame at or after it.
+constexpr int FramePeriodMs = 16;
+
+inline int piecesOfHold(double start, double end, double bpm) {
+    const double beat = 60000 / bpm;
+    end = std::max(start, end);
+    int body = 0;
+    for (double c = end - 2 * beat; c > start + beat / 2; c -= 2 * beat) ++body;
+    const double fillerEnd = body ? end - 2 * beat * body : end;
+    const int filler = fillerEnd > start + beat / 2 ? 1 : 0;
+    return body + filler + 2;  // the end piece and the head
+}
+
+struct PerfectPlay {
+    int judgedGroups = 0;
+    int holdPieces = 0;
+};
+
+// Presses every step on time, releases each before the next step on its
+// panel, holds every hold to its end; returns what that must score.
+inline PerfectPlay planPerfectPlay(const std::vector<PlannedStep>& steps, double bpm,
+                            const std::function<void(int, double, bool)>& schedule) {
+    PerfectPlay plan;
+    std::map<int, std::map<double, double>> byPanel;  // start -> latest end
+    std::set<long> tapFrames;
+    for (const PlannedStep& step : steps) {
+        double& end = byPanel[step.direction][step.time];
+        end = std::max(end, step.endTime >= 0 ? std::max(step.time, step.endTime) : step.time);
+        if (step.endTime < 0) {
+            tapFrames.insert(static_cast<long>(std::ceil(std::ceil(step.time) / FramePeriodMs)));
+        } else {
+            plan.holdPieces += piecesOfHold(step.time, step.endTime, bpm);
+        }
+    }
+    for (auto& [direction, starts] : byPanel) {
+        for (auto it = starts.begin(); it != starts.end(); ++it) {
+            auto next = std::next(it);
+            const double limit = next == starts.end() ? it->second + 120 : next->first;
+            schedule(direction, it->first, true);
+            schedule(direction, it->second + std::min(60.0, (limit - it->second) / 2), false);
+        }
+    }
+    plan.judgedGroups = static_cast<int>(tapFrames.size());
+    return plan;
+}
 
 class GameTest : public testing::Test {
 protected:
@@ -72,4 +123,22 @@ protected:
     ScratchFolder folder;
     SimulatedDevices machine;
     StepGame* game = nullptr;
+    // Plays the chosen chart of SongToPlay perfectly and checks what that scores.
+    void expectPerfectPlay(int difficulty) {
+        const std::vector<PlannedStep> steps = chosenSteps(difficulty);
+        ASSERT_FALSE(steps.empty());
+        start();
+        const PerfectPlay plan = planPerfectPlay(steps, SongToPlay.bpm,
+                                                 [&](int d, double t, bool down) { presses(d, t, down); });
+        const GameOutcome outcome = play();
+        ASSERT_TRUE(outcome.results);
+        EXPECT_EQ(outcome.endGame.won, 1);
+        EXPECT_EQ(outcome.endGame.marvelous, plan.judgedGroups);
+        EXPECT_EQ(outcome.endGame.perfect + outcome.endGame.great + outcome.endGame.good +
+                      outcome.endGame.boo + outcome.endGame.missed,
+                  0);
+        EXPECT_EQ(outcome.endGame.maxCombo, plan.judgedGroups + plan.holdPieces);
+        EXPECT_EQ(outcome.lines("Marvelous!\n"), plan.judgedGroups);
+        EXPECT_EQ(outcome.endGame.score, 0);
+    }
 };

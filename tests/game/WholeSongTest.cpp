@@ -10,74 +10,6 @@
 
 namespace {
 
-// Frames start every 16 ms from song time 0 in the simulated loop, so a
-// press scheduled at song time t is seen by the first frame at or after it.
-constexpr int FramePeriodMs = 16;
-
-int framesOfHold(double start, double end, double bpm) {
-    const double beat = 60000 / bpm;
-    end = std::max(start, end);
-    int body = 0;
-    for (double c = end - 2 * beat; c > start + beat / 2; c -= 2 * beat) ++body;
-    const double fillerEnd = body ? end - 2 * beat * body : end;
-    const int filler = fillerEnd > start + beat / 2 ? 1 : 0;
-    return body + filler + 2;  // the end piece and the head
-}
-
-struct PerfectPlay {
-    int judgedGroups = 0;
-    int holdPieces = 0;
-};
-
-// Presses every step on time, releases each before the next step on its
-// panel, holds every hold to its end; returns what that must score.
-PerfectPlay planPerfectPlay(const std::vector<PlannedStep>& steps, double bpm,
-                            const std::function<void(int, double, bool)>& schedule) {
-    PerfectPlay plan;
-    std::map<int, std::map<double, double>> byPanel;  // start -> latest end
-    std::set<long> tapFrames;
-    for (const PlannedStep& step : steps) {
-        double& end = byPanel[step.direction][step.time];
-        end = std::max(end, step.endTime >= 0 ? std::max(step.time, step.endTime) : step.time);
-        if (step.endTime < 0) {
-            tapFrames.insert(static_cast<long>(std::ceil(std::ceil(step.time) / FramePeriodMs)));
-        } else {
-            plan.holdPieces += framesOfHold(step.time, step.endTime, bpm);
-        }
-    }
-    for (auto& [direction, starts] : byPanel) {
-        for (auto it = starts.begin(); it != starts.end(); ++it) {
-            auto next = std::next(it);
-            const double limit = next == starts.end() ? it->second + 120 : next->first;
-            schedule(direction, it->first, true);
-            schedule(direction, it->second + std::min(60.0, (limit - it->second) / 2), false);
-        }
-    }
-    plan.judgedGroups = static_cast<int>(tapFrames.size());
-    return plan;
-}
-
-class WholeSongTest : public GameTest {
-protected:
-    void expectPerfectPlay(int difficulty) {
-        const std::vector<PlannedStep> steps = chosenSteps(difficulty);
-        ASSERT_FALSE(steps.empty());
-        start();
-        const PerfectPlay plan = planPerfectPlay(steps, SongToPlay.bpm,
-                                                 [&](int d, double t, bool down) { presses(d, t, down); });
-        const GameOutcome outcome = play();
-        ASSERT_TRUE(outcome.results);
-        EXPECT_EQ(outcome.endGame.won, 1);
-        EXPECT_EQ(outcome.endGame.marvelous, plan.judgedGroups);
-        EXPECT_EQ(outcome.endGame.perfect + outcome.endGame.great + outcome.endGame.good +
-                      outcome.endGame.boo + outcome.endGame.missed,
-                  0);
-        EXPECT_EQ(outcome.endGame.maxCombo, plan.judgedGroups + plan.holdPieces);
-        EXPECT_EQ(outcome.lines("Marvelous!\n"), plan.judgedGroups);
-        EXPECT_EQ(outcome.endGame.score, 0);
-    }
-};
-
 const std::string OwnChart =
     "#TITLE:Own;\n#BPM:150;\n#GAP:300;\n"
     "#SINGLE:MANIAC:7:\n"
@@ -86,12 +18,12 @@ const std::string OwnChart =
     "(1397)0000[246824]0000\n"
     "6!6004!40020080000000;\n";
 
-TEST_F(WholeSongTest, EveryStepOnTimeIsMarvelousAndEveryHoldPieceCounts) {
+TEST_F(GameTest, EveryStepOnTimeIsMarvelousAndEveryHoldPieceCounts) {
     loadTestSong(OwnChart, 20000, Maniac);
     expectPerfectPlay(Maniac);
 }
 
-TEST_F(WholeSongTest, RealChartsPlayedPerfectly) {
+TEST_F(GameTest, RealChartsPlayedPerfectly) {
     const std::string shared = std::string(STEPLANE_SHARED_DIR) + "/realdata/dwi";
     if (!std::filesystem::exists(shared)) GTEST_SKIP() << "no shared step files here";
     std::vector<std::string> files;
@@ -127,7 +59,7 @@ TEST_F(WholeSongTest, RealChartsPlayedPerfectly) {
     EXPECT_GT(played, 0);
 }
 
-TEST_F(WholeSongTest, LatePressesGetTheJudgementOfTheirError) {
+TEST_F(GameTest, LatePressesGetTheJudgementOfTheirError) {
     struct Case {
         int late;
         int marvelous, perfect, great, good, boo, missed;
@@ -153,7 +85,7 @@ TEST_F(WholeSongTest, LatePressesGetTheJudgementOfTheirError) {
     }
 }
 
-TEST_F(WholeSongTest, EarlyPressHeldUntilTheArrowIsJudgedFromItsStart) {
+TEST_F(GameTest, EarlyPressHeldUntilTheArrowIsJudgedFromItsStart) {
     // Tap at 2000 ms; pressed 30 ms before (on a frame) and held: Perfect.
     loadTestSong("#BPM:125;\n#GAP:1888;\n#SINGLE:BASIC:1:404;\n", 4000);
     start();
@@ -168,7 +100,7 @@ TEST_F(WholeSongTest, EarlyPressHeldUntilTheArrowIsJudgedFromItsStart) {
     EXPECT_EQ(o.endGame.maxCombo, 1);
 }
 
-TEST_F(WholeSongTest, NoPressesMissUntilTheLifeIsGone) {
+TEST_F(GameTest, NoPressesMissUntilTheLifeIsGone) {
     for (int barHeight : {240, 100}) {
         writeGameArt(barHeight);
         loadTestSong("#BPM:125;\n#GAP:500;\n#SINGLE:BASIC:1:" + std::string(40, '2') + ";\n", 30000);
@@ -184,7 +116,7 @@ TEST_F(WholeSongTest, NoPressesMissUntilTheLifeIsGone) {
     }
 }
 
-TEST_F(WholeSongTest, Jumps) {
+TEST_F(GameTest, Jumps) {
     // A jump at 2000 ms (left and right).
     const std::string jump = "#BPM:125;\n#GAP:1888;\n#SINGLE:BASIC:1:B;\n";
     loadTestSong(jump, 4000);
@@ -210,7 +142,7 @@ TEST_F(WholeSongTest, Jumps) {
     EXPECT_EQ(late.endGame.perfect, 1);
 }
 
-TEST_F(WholeSongTest, DirectionHeldAcrossTwoArrowsMissesTheSecond) {
+TEST_F(GameTest, DirectionHeldAcrossTwoArrowsMissesTheSecond) {
     loadTestSong("#BPM:125;\n#GAP:1888;\n#SINGLE:BASIC:1:44;\n", 4000);
     start();
     press(DirectionLeft, 2000);
@@ -219,7 +151,7 @@ TEST_F(WholeSongTest, DirectionHeldAcrossTwoArrowsMissesTheSecond) {
     EXPECT_EQ(o.endGame.missed, 1);
 }
 
-TEST_F(WholeSongTest, HoldNeverPressedGivesOneHoldOkThenOneHoldNg) {
+TEST_F(GameTest, HoldNeverPressedGivesOneHoldOkThenOneHoldNg) {
     loadTestSong("#BPM:125;\n#GAP:1888;\n#SINGLE:BASIC:1:4!4000000004;\n", 8000);
     start();
     const GameOutcome o = play();
@@ -228,7 +160,7 @@ TEST_F(WholeSongTest, HoldNeverPressedGivesOneHoldOkThenOneHoldNg) {
     EXPECT_EQ(o.endGame.missed, 1);    // the tap of the hold's start
 }
 
-TEST_F(WholeSongTest, NegativeItemTimesAreJudgedLikeAnyOther) {
+TEST_F(GameTest, NegativeItemTimesAreJudgedLikeAnyOther) {
     // Origin at 112 - 400 = -288: taps at -288, -48 and 192 ms.
     loadTestSong("#BPM:125;\n#GAP:-400;\n#SINGLE:BASIC:1:424;\n", 3000);
     start();
@@ -241,7 +173,7 @@ TEST_F(WholeSongTest, NegativeItemTimesAreJudgedLikeAnyOther) {
     EXPECT_EQ(o.endGame.marvelous, 1);
 }
 
-TEST_F(WholeSongTest, EmptyChartAndUndecodableMusicEndAsWonWithNothingCounted) {
+TEST_F(GameTest, EmptyChartAndUndecodableMusicEndAsWonWithNothingCounted) {
     loadTestSong("#BPM:125;\n#SINGLE:BASIC:1:;\n", 1000);
     start();
     GameOutcome empty = play();
@@ -258,7 +190,7 @@ TEST_F(WholeSongTest, EmptyChartAndUndecodableMusicEndAsWonWithNothingCounted) {
     EXPECT_EQ(silent.endGame.missed + silent.endGame.marvelous, 0);
 }
 
-TEST_F(WholeSongTest, EscapeGoesBackToTheSongSelectWithoutResults) {
+TEST_F(GameTest, EscapeGoesBackToTheSongSelectWithoutResults) {
     loadTestSong(OwnChart, 20000, Maniac);
     start();
     machine.keyAt(game->songStart + 500, true, SDLK_ESCAPE);
@@ -267,7 +199,7 @@ TEST_F(WholeSongTest, EscapeGoesBackToTheSongSelectWithoutResults) {
     EXPECT_TRUE(o.backToSongs);
 }
 
-TEST_F(WholeSongTest, EscapeInTheFrameTheMusicEndsHandsOverOnce) {
+TEST_F(GameTest, EscapeInTheFrameTheMusicEndsHandsOverOnce) {
     loadTestSong("#BPM:125;\n#SINGLE:BASIC:1:;\n", 160);
     start();
     machine.keyAt(game->songStart + 160, true, SDLK_ESCAPE);
