@@ -67,7 +67,7 @@ void KivMain::objectPass() {
     if (objectLock) SDL_mutexP(objectLock);
     for (cursor = 0; cursor < objects.size(); ++cursor) {
         currentRemoved = false;
-        // HeldCommands may change under a handler (a scene change); index it afresh.
+        // The object is fetched afresh for every call: handlers may add or remove objects.
         for (size_t h = 0; h < HeldCommands.size() && !currentRemoved; ++h) {
             KivObject* object = objects[cursor].first;
             if (HeldCommands[h]->target == object->inputId) object->handleInput(HeldCommands[h]);
