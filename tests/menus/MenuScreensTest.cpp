@@ -169,6 +169,19 @@ TEST_F(MenuTest, EmptyMixIgnoresCommandsAndTheQuitButtonLeaves) {
     songs->end();
 }
 
+TEST_F(MenuTest, MixThatIsAPlainFileGivesAnEmptySongSelect) {
+    writeFile("songs/not a folder", "");
+    auto* songs = new StepMenuSong("not a folder");
+    frames(songs, 400);
+    EXPECT_TRUE(songs->songs.empty());
+    EXPECT_EQ(songs->menuList->current, nullptr);
+    tap(machine, machine.now, SDLK_RETURN);
+    frames(songs, 200);
+    EXPECT_EQ(CurrentScene, songs);
+    EXPECT_NE(output.find("Scanning songs/not a folder/(-1)\n"), std::string::npos);
+    songs->end();
+}
+
 TEST_F(MenuTest, QuitAndSelectInOneFrameHandOverOnce) {
     writeSong("songs/M/a", "A");
     auto* songs = new StepMenuSong("M");
