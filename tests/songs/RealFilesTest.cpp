@@ -1,0 +1,96 @@
+// The reader against the real step files of public song packs kept beside
+// the repository: every file reads, and what it reads holds together.
+#include "songs/DwiReader.h"
+#include "support/TestFiles.h"
+
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+
+namespace {
+
+const std::string RealFiles = std::string(STEPLANE_SHARED_DIR) + "/realdata/dwi";
+
+// SOURCES.tsv rows by local file: column name to value.
+std::map<std::string, std::map<std::string, std::string>> sources() {
+    std::map<std::string, std::map<std::string, std::string>> rows;
+    std::istringstream table(readFile(RealFiles + "/SOURCES.tsv"));
+    std::string line;
+    std::vector<std::string> columns;
+    while (std::getline(table, line)) {
+        std::vector<std::string> cells;
+        std::istringstream fields(line);
+        for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
+        if (columns.empty()) {
+            columns = cells;
+            continue;
+        }
+        std::map<std::string, std::string> row;
+        for (size_t i = 0; i < cells.size() && i < columns.size(); ++i) row[columns[i]] = cells[i];
+        rows[row["local_file"]] = row;
+    }
+    return rows;
+}
+
+// True when every "!" of the file follows a note character directly.
+bool holdsFollowNotes(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '!' && (i == 0 || std::string("0123456789AB").find(text[i - 1]) == std::string::npos)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(RealFiles, EveryFileReadsAndHoldsTogether) {
+    if (!std::filesystem::exists(RealFiles)) GTEST_SKIP() << "no shared step files here";
+    const auto rows = sources();
+    int files = 0;
+    for (const auto& [local, row] : rows) {
+        const std::string path = RealFiles + "/" + local;
+        SCOPED_TRACE(local);
+        SongInfo full, header;
+        full.clearCharts();
+        header.clearCharts();
+        ASSERT_TRUE(readDwi(full, path, false));
+        ASSERT_TRUE(readDwi(header, path, true));
+        ++files;
+        EXPECT_EQ(full.title, header.title);
+        EXPECT_TRUE(isValidTempo(full.bpm));
+        EXPECT_EQ(full.title.find('\r'), std::string::npos);
+        if (row.at("has_changebpm") == "yes") {
+            EXPECT_FALSE(full.tempoChanges.empty());
+        }
+        const bool ordered = holdsFollowNotes(readFile(path));
+        int singleCharts = 0;
+        for (int d = Basic; d <= SManiac; ++d) {
+            EXPECT_TRUE(header.chart(d).items.empty());
+            EXPECT_EQ(header.chart(d).rating, full.chart(d).rating);
+            singleCharts += full.chart(d).items.empty() ? 0 : 1;
+            double previous = -1e300;
+            for (StepSongItem* item : full.chart(d).items) {
+                EXPECT_TRUE(std::isfinite(item->getTime()));
+                EXPECT_GE(item->getDirection(), DirectionLeft);
+                EXPECT_LE(item->getDirection(), DirectionRight);
+                if (ordered) {
+                    EXPECT_GE(item->getTime(), previous);
+                }
+                previous = item->getTime();
+                if (item->kind == ItemHold) {
+                    const double end = static_cast<StepSongHold*>(item)->getEndTime();
+                    if (end != 0) {
+                        EXPECT_GE(end, item->getTime());
+                    }
+                }
+            }
+        }
+        if (row.at("chart_modes").find("SINGLE") != std::string::npos) {
+            EXPECT_GT(singleCharts, 0);
+        }
+    }
+    EXPECT_EQ(files, 60);
+}
+
+}  // namespace
