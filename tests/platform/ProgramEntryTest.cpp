@@ -4,6 +4,7 @@
 #include "platform/SimulatedDevices.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -81,11 +82,18 @@ TEST(ProgramEntry, FirstSceneQuittingEndsTheProgramAndExecsTheLauncher) {
     ASSERT_TRUE(initPlatform());
 }
 
-TEST(ProgramEntry, MissingLauncherEndsWithStatusZero) {
-    // The real exec on a machine without the console's launcher fails and returns.
+TEST(ProgramEntry, MissingLauncherReturnsToTheCaller) {
+    // On the console itself this would replace the test process.
+    if (access("/usr/gp2x/gp2xmenu", X_OK) == 0) GTEST_SKIP() << "the console's launcher is here";
+    char before[4096];
+    ASSERT_NE(getcwd(before, sizeof before), nullptr);
     SdlDevices real;
-    real.execLauncher();
-    SUCCEED();
+    real.execLauncher();  // returns: the exec failed, so the program can exit with status 0
+    char after[4096];
+    ASSERT_NE(getcwd(after, sizeof after), nullptr);
+    if (access("/usr/gp2x", F_OK) != 0) {
+        EXPECT_STREQ(before, after);  // no console folder to change into
+    }
 }
 
 }  // namespace
