@@ -59,8 +59,8 @@ bool BitmapFont::drawText(const std::string& text, int x, int y, int align, uint
             delete object;  // no scene to own it
             continue;
         }
+        if (!CurrentScene->addObject(object, TextLayer)) continue;  // the list is full
         if (out) out->push_back(object);
-        CurrentScene->addObject(object, TextLayer);
     }
     return true;
 }

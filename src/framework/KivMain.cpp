@@ -99,6 +99,11 @@ bool KivMain::removeObject(KivObject* object) {
 }
 
 bool KivMain::addObject(KivObject* object, int32_t layer) {
+    // Indices and counts are 16-bit: a full list takes no more objects.
+    if (objects.size() >= UINT16_MAX) {
+        delete object;
+        return false;
+    }
     for (size_t i = 0; i < objects.size(); ++i) {
         if (objects[i].second < layer) continue;
         objects.insert(objects.begin() + i, {object, layer});

@@ -43,7 +43,8 @@ public:
     virtual bool playMusic(const std::string& path, uint16_t count);
     // Takes the object out of the list and deletes it.
     virtual bool removeObject(KivObject* object);
-    // The scene owns object from now on; it goes under objects of the same layer.
+    // The scene owns object from now on; it goes under objects of the same
+    // layer. A full list (65535 objects) deletes it and returns false.
     virtual bool addObject(KivObject* object, int32_t layer);
     virtual bool loadCommands(const std::string& path);
     virtual bool saveCommands(const std::string& path);

@@ -5,6 +5,8 @@
 #include "songs/Options.h"
 #include "songs/SongLibrary.h"
 
+#include <algorithm>
+
 uint16_t SavedMixIndex = 0;
 
 namespace {
@@ -16,8 +18,11 @@ constexpr int MixRowHeight = 12;
 bool StepMenuMix::init() {
     if (!StepMenu::init()) return false;
     listDirectory(mixNames, "./songs", "");
-    for (uint16_t i = 0; i < mixNames.size(); ++i) {
-        addEntry(i, mixNames[i], MixColumnX, FirstMixY + MixRowHeight * i, AlignCentre);
+    // Entries are counted in 16 bits; a folder of more names lists the first 65535.
+    const size_t count = std::min<size_t>(mixNames.size(), UINT16_MAX);
+    for (size_t i = 0; i < count; ++i) {
+        addEntry(static_cast<uint32_t>(i), mixNames[i], MixColumnX, FirstMixY + MixRowHeight * static_cast<int>(i),
+                 AlignCentre);
     }
     linkEntries(false);
     highlight(SavedMixIndex);

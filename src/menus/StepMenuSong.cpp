@@ -66,8 +66,11 @@ bool StepMenuSong::init() {
     for (const std::string& name : names) {
         if (loadSong(scratch, mixPath + name, true)) songs.push_back(scratch);
     }
-    for (uint16_t n = 0; n < songs.size(); ++n) {
-        addEntry(n, songs[n].title, TitleX, 12 + TitleRowHeight * n, AlignCentre);
+    // Entries are counted in 16 bits; a mix of more songs lists the first 65535.
+    if (songs.size() > UINT16_MAX) songs.resize(UINT16_MAX);
+    for (size_t n = 0; n < songs.size(); ++n) {
+        addEntry(static_cast<uint32_t>(n), songs[n].title, TitleX, 12 + TitleRowHeight * static_cast<int>(n),
+                 AlignCentre);
     }
     linkEntries(true);
     highlight(SavedSongIndex);

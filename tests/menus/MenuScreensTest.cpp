@@ -182,6 +182,18 @@ TEST_F(MenuTest, MixThatIsAPlainFileGivesAnEmptySongSelect) {
     songs->end();
 }
 
+TEST_F(MenuTest, TitleLongerThanTheObjectListFillsItAndGoesOn) {
+    writeSong("songs/M/a", std::string(70000, 'x'));
+    auto* songs = new StepMenuSong("M");
+    frames(songs, 400);
+    EXPECT_EQ(songs->objectCount(), UINT16_MAX);
+    EXPECT_LT(songs->menuList->entries[0].glyphs.size(), 70000u);
+    tap(machine, machine.now, SDLK_DOWN);
+    frames(songs, 200);
+    EXPECT_TRUE(songs->running);
+    songs->end();
+}
+
 TEST_F(MenuTest, QuitAndSelectInOneFrameHandOverOnce) {
     writeSong("songs/M/a", "A");
     auto* songs = new StepMenuSong("M");
