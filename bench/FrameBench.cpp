@@ -4,6 +4,7 @@
 // Prints the median frame cost, the whole song's cost and the peak number
 // of objects. `--frames N` stops after N frames (for callgrind runs).
 #include "game/StepGame.h"
+#include "keymap/StandardMaps.h"
 #include "menus/StepEndGame.h"
 #include "menus/StepMenuSong.h"
 #include "platform/Platform.h"
@@ -66,11 +67,6 @@ void prepare() {
     std::ofstream(Workspace + "/songs/Bench/densest/densest.ogg") << "";
 }
 
-uint8_t buttonOf(int direction) {
-    static const uint8_t buttons[5] = {0, 15, 13, 12, 14};
-    return buttons[direction];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,8 +112,8 @@ int main(int argc, char** argv) {
     }
     for (const Step& step : steps) {
         const uint32_t at = game->songStart + static_cast<uint32_t>(std::max(0.0, step.time));
-        machine.buttonAt(at, true, buttonOf(step.direction));
-        machine.buttonAt(game->songStart + static_cast<uint32_t>(step.release), false, buttonOf(step.direction));
+        machine.buttonAt(at, true, gameButton(step.direction));
+        machine.buttonAt(game->songStart + static_cast<uint32_t>(step.release), false, gameButton(step.direction));
     }
     std::vector<double> frameMicros;
     size_t peakObjects = 0;

@@ -185,20 +185,15 @@ bool StepGame::playSong() {
     return true;
 }
 
-bool StepGame::handOver() {
-    if (handedOver) return false;
-    handedOver = true;
-    return true;
-}
-
+// The first hand-over of a frame wins: once running is cleared, later ones do nothing.
 void StepGame::quit() {
-    if (!handOver()) return;
+    if (!running) return;
     new StepMenuSong(ChosenMix);
     running = false;
 }
 
 void StepGame::endGame(bool won) {
-    if (!handOver()) return;
+    if (!running) return;
     auto* results = new StepEndGame;
     results->setResults(won ? 1 : 0, scorekeeper.marvelousCount, scorekeeper.perfectCount,
                         scorekeeper.greatCount, scorekeeper.goodCount, scorekeeper.booCount,

@@ -89,8 +89,4 @@ private:
     void setUpTemplates();
     StepArrow* arrowTemplate(int direction);
     void moveObjects();
-    // The first hand-over of a frame wins; later ones do nothing.
-    bool handOver();
-
-    bool handedOver = false;
 };

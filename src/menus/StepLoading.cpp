@@ -13,7 +13,7 @@ bool StepLoading::init() {
 }
 
 bool StepLoading::update() {
-    if (framesShown > 0 && running) {
+    if (framesShown > 0) {
         running = false;
         new StepGame;
     }

@@ -73,8 +73,3 @@ std::vector<PlannedStep> chosenSteps(int difficulty) {
     }
     return steps;
 }
-
-uint8_t gameButton(int direction) {
-    static const uint8_t buttons[5] = {0, 15, 13, 12, 14};
-    return buttons[direction];
-}

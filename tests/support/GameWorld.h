@@ -2,6 +2,7 @@
 // song in SongToPlay with silent music of a chosen length.
 #pragma once
 
+#include "keymap/StandardMaps.h"
 #include "platform/SimulatedDevices.h"
 #include "TestFiles.h"
 
@@ -31,6 +32,3 @@ struct PlannedStep {
     double endTime;  // holds only; -1 for taps
 };
 std::vector<PlannedStep> chosenSteps(int difficulty);
-
-// The game-map button of a Direction.
-uint8_t gameButton(int direction);

@@ -72,14 +72,6 @@ void Canvas::paste(const Canvas& other, int x, int y) {
     }
 }
 
-Canvas Canvas::crop(int x, int y, int width, int height) const {
-    Canvas out(width, height);
-    for (int j = 0; j < height; ++j) {
-        for (int i = 0; i < width; ++i) out.set(i, j, at(x + i, y + j));
-    }
-    return out;
-}
-
 Canvas Canvas::turned(int quarters) const {
     quarters = ((quarters % 4) + 4) % 4;
     if (quarters == 0) return *this;
@@ -93,12 +85,6 @@ Canvas Canvas::turned(int quarters) const {
         }
     }
     return out;
-}
-
-void Canvas::replace(Rgb from, Rgb to) {
-    for (Rgb& p : pixels) {
-        if (p == from) p = to;
-    }
 }
 
 bool Canvas::saveBmp(const std::string& path) const {

@@ -35,12 +35,8 @@ public:
     int text(const GlyphSet& font, const std::string& s, int x, int y, int sx, int sy, Rgb c);
     // Copies other to (x, y).
     void paste(const Canvas& other, int x, int y);
-    // The part at (x, y) of the given size.
-    Canvas crop(int x, int y, int width, int height) const;
     // Quarter turns: clockwise (1), half (2), counter-clockwise (3).
     Canvas turned(int quarters) const;
-    // Replaces every pixel of colour from by to.
-    void replace(Rgb from, Rgb to);
     bool saveBmp(const std::string& path) const;
 
 private:

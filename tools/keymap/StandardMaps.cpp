@@ -41,3 +41,10 @@ std::vector<CommandRecord> menuCommands() {
                      {"RIGHT", 1, 2, 6},
                      {"SELECT", 1, 10, 13}});
 }
+
+uint8_t gameButton(int direction) {
+    for (const CommandRecord& record : gameCommands()) {
+        if (record.target == direction && record.command == 1) return record.button;
+    }
+    return NoBinding;
+}

@@ -7,3 +7,6 @@
 
 std::vector<CommandRecord> gameCommands();
 std::vector<CommandRecord> menuCommands();
+
+// The button the game map binds to a Direction's pad (1 to 4).
+uint8_t gameButton(int direction);

@@ -2,6 +2,7 @@
 // GAMEDIR headless, on the simulated clock, and writes a PNG of each:
 // mix select, song select, loading, a game moment and the results.
 #include "common/PngWriter.h"
+#include "keymap/StandardMaps.h"
 #include "game/StepGame.h"
 #include "menus/StepEndGame.h"
 #include "menus/StepLoading.h"
@@ -43,8 +44,6 @@ void tap(SimulatedDevices& machine, uint32_t at, int key) {
     machine.keyAt(at, true, key);
     machine.keyAt(at + 40, false, key);
 }
-
-const uint8_t GameButtons[5] = {0, 15, 13, 12, 14};
 
 }  // namespace
 
@@ -122,8 +121,8 @@ int main(int argc, char** argv) {
                     until = std::max({until, item->getTime() + 50, end + 20});
                 }
                 for (const auto& [press, until] : presses) {
-                    machine.buttonAt(songStart + static_cast<uint32_t>(press.second + 8), true, GameButtons[press.first]);
-                    machine.buttonAt(songStart + static_cast<uint32_t>(until), false, GameButtons[press.first]);
+                    machine.buttonAt(songStart + static_cast<uint32_t>(press.second + 8), true, gameButton(press.first));
+                    machine.buttonAt(songStart + static_cast<uint32_t>(until), false, gameButton(press.first));
                 }
                 next();
             }
