@@ -21,7 +21,7 @@ public:
         return {list.begin(), list.end()};
     }
     ScratchFolder folder;
-    std::string path = "steps.dwi";
+    std::string path = folder.path() + "/song.dwi";
     SongInfo song;
     bool opened = false;
 };
