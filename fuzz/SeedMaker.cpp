@@ -1,9 +1,9 @@
 // steplane-fuzz-seeds CORPUS DEMO_SONGS: writes the seed inputs of every fuzz
 // target into CORPUS/<target>/, all made here or by our other tools: the
 // demo mix's step files (from DEMO_SONGS, steplane-demo's output), feature
-// samples of the step-file format, the standard commands files, options
-// files, bitmaps of every depth and encoding the loader takes, and short
-// Ogg Vorbis tones, chained and cut.
+// samples of the step-file format, the standard commands files, options and
+// settings files, bitmaps of every depth and encoding of the format, and
+// short Ogg Vorbis tones, chained and cut.
 #include "common/OggEncoder.h"
 #include "keymap/StandardMaps.h"
 
@@ -188,6 +188,11 @@ int main(int argc, char** argv) {
     writeBytes(options / "volume-96", {255, 0, 1, 0, 96});
     writeBytes(options / "other-byte-order", {0, 255, 0, 1, 128});
     writeBytes(options / "cut-short", {255, 0, 1, 0});
+
+    const fs::path settings = folder("SettingsFuzz");
+    std::ofstream(settings / "offset") << "offset=-40\n";
+    std::ofstream(settings / "commented") << "# audio offset in ms\n\n  offset = 25  \r\nvolume=3\n";
+    std::ofstream(settings / "garbled") << "offset=12ms\nno equals sign\noffset=5000";
 
     writeBitmaps(folder("BitmapFuzz"));
     return writeMusic(folder("MusicDecodeFuzz")) ? 0 : 1;

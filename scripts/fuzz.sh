@@ -15,7 +15,9 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(DwiReaderFuzz CommandsFileFuzz OptionsFuzz BitmapFuzz MusicDecodeFuzz)
+  # Every target has its seed folder.
+  targets=()
+  for seeds in fuzz/corpus/*/; do targets+=("$(basename "$seeds")"); done
 fi
 
 build_dir=$PWD/build-fuzz
