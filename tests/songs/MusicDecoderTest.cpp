@@ -33,6 +33,48 @@ std::vector<int16_t> sourceSamples(const std::string& path, int& channels, long&
     return samples;
 }
 
+// Where each Ogg page of a file starts and how long it is.
+struct OggPage {
+    size_t at;
+    size_t length;
+};
+
+std::vector<OggPage> oggPages(const std::string& bytes) {
+    std::vector<OggPage> pages;
+    size_t at = 0;
+    while (at + 27 <= bytes.size() && bytes.compare(at, 4, "OggS") == 0) {
+        const size_t segments = static_cast<uint8_t>(bytes[at + 26]);
+        size_t length = 27 + segments;
+        for (size_t i = 0; i < segments && at + 27 + i < bytes.size(); ++i) {
+            length += static_cast<uint8_t>(bytes[at + 27 + i]);
+        }
+        pages.push_back({at, length});
+        at += length;
+    }
+    return pages;
+}
+
+// Writes the page's checksum again after its bytes were changed.
+void resealPage(std::string& bytes, const OggPage& page) {
+    for (int i = 0; i < 4; ++i) bytes[page.at + 22 + i] = 0;
+    uint32_t crc = 0;
+    for (size_t i = 0; i < page.length; ++i) {
+        crc ^= static_cast<uint32_t>(static_cast<uint8_t>(bytes[page.at + i])) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i) bytes[page.at + 22 + i] = static_cast<char>(crc >> (8 * i));
+}
+
+void writeLittleEndian(std::string& bytes, size_t at, uint64_t value, int width) {
+    for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+// A decode of path on the simulated mixer: what the console showed.
+std::string decodeLog(SongInfo& song, const std::string& path, bool& decoded) {
+    song.musicPath = path;
+    return capturedOutput([&] { decoded = decodeMusic(song); });
+}
+
 class MusicDecoderTest : public testing::TestWithParam<std::pair<int, int>> {
 protected:
     ScratchFolder folder;
@@ -57,7 +99,8 @@ TEST_P(MusicDecoderTest, OutputSampleJComesFromSourceFrameJTimesTheRateRatio) {
                               std::to_string(rate) + "Hz\n"),
                   std::string::npos);
         EXPECT_NE(output.find("TITLE=steplane tone\n"), std::string::npos);
-        const uint64_t outFrames = sourceFrames * 22050 / rate;
+        // Every output frame whose source frame exists.
+        const uint64_t outFrames = (sourceFrames * 22050 + rate - 1) / rate;
         ASSERT_EQ(song.music.alen, outFrames * outChannels * 2);
         EXPECT_EQ(song.music.volume, 127);
         const auto* out = reinterpret_cast<const int16_t*>(song.music.abuf);
@@ -94,6 +137,85 @@ TEST(MusicDecoder, FailuresLeaveTheMusicEmpty) {
     song.musicPath = "tone.ogg";
     capturedOutput([&] { EXPECT_FALSE(decodeMusic(song)); });
     EXPECT_FALSE(hasMusic(song));
+}
+
+TEST(MusicDecoder, TheDeclaredLengthIsOnlyAHint) {
+    // The last page's granule position declares the stream's length.
+    ScratchFolder folder;
+    SimulatedDevices machine;
+    ASSERT_TRUE(makeTone("tone.ogg", 44100, 2, 2));
+    SongInfo song;
+    bool decoded = false;
+    decodeLog(song, "tone.ogg", decoded);
+    ASSERT_TRUE(decoded);
+    const Uint32 whole = song.music.alen;
+    const std::string bytes = readFile("tone.ogg");
+    const OggPage last = oggPages(bytes).back();
+    for (uint64_t granule : {1000ull, 250000000ull}) {
+        std::string forged = bytes;
+        writeLittleEndian(forged, last.at + 6, granule, 8);
+        resealPage(forged, last);
+        writeFile("forged.ogg", forged);
+        const std::string log = decodeLog(song, "forged.ogg", decoded);
+        ASSERT_NE(log.find("\nDecoded length: " + std::to_string(granule) + " samples\n"), std::string::npos);
+        ASSERT_TRUE(decoded) << granule;
+        // At most the last packet, which the forged end trims, is missing.
+        EXPECT_LE(song.music.alen, whole) << granule;
+        EXPECT_GE(song.music.alen, whole - 2048 * 2) << granule;
+    }
+}
+
+TEST(MusicDecoder, MusicPastTwentyMinutesIsRefused) {
+    // One second of samples whose header declares a tiny rate lasts long.
+    ScratchFolder folder;
+    SimulatedDevices machine;
+    ASSERT_TRUE(makeTone("tone.ogg", 22050, 1, 1));
+    SongInfo original;
+    bool decoded = false;
+    decodeLog(original, "tone.ogg", decoded);
+    ASSERT_TRUE(decoded);
+    const uint64_t sourceFrames = original.music.alen / 2;
+    const std::string bytes = readFile("tone.ogg");
+    const OggPage first = oggPages(bytes).front();
+    struct Case {
+        uint32_t rate;
+        bool plays;
+    };
+    for (const Case c : {Case{19, true}, Case{11, false}}) {
+        std::string forged = bytes;
+        // The identification packet: type, "vorbis", version, channels, rate.
+        writeLittleEndian(forged, first.at + 27 + 1 + 12, c.rate, 4);
+        resealPage(forged, first);
+        writeFile("long.ogg", forged);
+        SongInfo song;
+        const std::string log = decodeLog(song, "long.ogg", decoded);
+        EXPECT_EQ(decoded, c.plays) << c.rate;
+        EXPECT_EQ(hasMusic(song), c.plays) << c.rate;
+        EXPECT_EQ(log.find("music longer than 20 minutes:long.ogg\n") != std::string::npos, !c.plays) << c.rate;
+        if (c.plays) {
+            // About 18 minutes, every frame of them picked.
+            EXPECT_EQ(song.music.alen, (sourceFrames * 22050 + c.rate - 1) / c.rate * 2);
+        }
+    }
+}
+
+TEST(MusicDecoder, AStreamWithoutSamplesIsAFailure) {
+    // Only the header pages (granule position 0) are kept.
+    ScratchFolder folder;
+    SimulatedDevices machine;
+    ASSERT_TRUE(makeTone("tone.ogg", 22050, 1, 1));
+    const std::string bytes = readFile("tone.ogg");
+    std::string headers;
+    for (const OggPage& page : oggPages(bytes)) {
+        if (bytes.compare(page.at + 6, 8, std::string(8, '\0')) == 0) headers += bytes.substr(page.at, page.length);
+    }
+    writeFile("silent.ogg", headers);
+    SongInfo song;
+    bool decoded = true;
+    const std::string log = decodeLog(song, "silent.ogg", decoded);
+    EXPECT_FALSE(decoded);
+    EXPECT_FALSE(hasMusic(song));
+    EXPECT_NE(log.find("no sound in the music file:silent.ogg\n"), std::string::npos) << log;
 }
 
 TEST(MusicDecoder, CorruptMiddleOfAStreamNeitherCrashesNorHangs) {
