@@ -147,7 +147,7 @@ void CalibrateScene::finish() {
 void CalibrateScene::redraw() {
     std::vector<std::string> lines = {"Calibrating the audio offset", "Press any panel on each click",
                                       "Escape: stop", ""};
-    if (!lags.empty() && !finished) status = "Presses: " + std::to_string(lags.size()) + " of 16";
+    if (!lags.empty() && !finished) status = "Presses: " + std::to_string(lags.size()) + " of " + std::to_string(PressesWanted);
     lines.push_back(status);
     showLines(lines);
 }
