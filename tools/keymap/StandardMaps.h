@@ -1,9 +1,9 @@
 // The two standard button maps that ship with the game.
 #pragma once
 
-#include "framework/CommandRecord.h"
-
 #include <vector>
+
+#include "framework/CommandRecord.h"
 
 std::vector<CommandRecord> gameCommands();
 std::vector<CommandRecord> menuCommands();
