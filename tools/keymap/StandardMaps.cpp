@@ -35,8 +35,11 @@ std::vector<CommandRecord> gameCommands() {
 }
 
 std::vector<CommandRecord> menuCommands() {
-    return buildMap(
-        {{"LEFT", 1, 1, 2}, {"DOWN", 1, 4, 4}, {"UP", 1, 3, 0}, {"RIGHT", 1, 2, 6}, {"SELECT", 1, 10, 13}});
+    return buildMap({{"LEFT", 1, 1, 2},
+                     {"DOWN", 1, 4, 4},
+                     {"UP", 1, 3, 0},
+                     {"RIGHT", 1, 2, 6},
+                     {"SELECT", 1, 10, 13}});
 }
 
 uint8_t gameButton(int direction) {

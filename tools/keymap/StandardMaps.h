@@ -1,9 +1,9 @@
 // The two standard button maps that ship with the game.
 #pragma once
 
-#include <vector>
-
 #include "framework/CommandRecord.h"
+
+#include <vector>
 
 std::vector<CommandRecord> gameCommands();
 std::vector<CommandRecord> menuCommands();
