@@ -139,55 +139,63 @@ TEST(MusicDecoder, FailuresLeaveTheMusicEmpty) {
     EXPECT_FALSE(hasMusic(song));
 }
 
-TEST(MusicDecoder, TheDeclaredLengthIsOnlyAHint) {
-    // The last page's granule position declares the stream's length.
+// A tone, its bytes and its decoded length, for copies with forged fields.
+class ForgedOgg : public testing::Test {
+protected:
+    void makeOriginal(int rate, int channels, double seconds) {
+        ASSERT_TRUE(makeTone("tone.ogg", rate, channels, seconds));
+        SongInfo song;
+        bool decoded = false;
+        decodeLog(song, "tone.ogg", decoded);
+        ASSERT_TRUE(decoded);
+        wholeBytes = song.music.alen;
+        bytes = readFile("tone.ogg");
+        pages = oggPages(bytes);
+    }
+    // Writes the tone to path with width bytes at offset of page set to value.
+    void forge(const std::string& path, const OggPage& page, size_t offset, uint64_t value, int width) {
+        std::string forged = bytes;
+        writeLittleEndian(forged, page.at + offset, value, width);
+        resealPage(forged, page);
+        writeFile(path, forged);
+    }
+
     ScratchFolder folder;
     SimulatedDevices machine;
-    ASSERT_TRUE(makeTone("tone.ogg", 44100, 2, 2));
-    SongInfo song;
-    bool decoded = false;
-    decodeLog(song, "tone.ogg", decoded);
-    ASSERT_TRUE(decoded);
-    const Uint32 whole = song.music.alen;
-    const std::string bytes = readFile("tone.ogg");
-    const OggPage last = oggPages(bytes).back();
+    Uint32 wholeBytes = 0;
+    std::string bytes;
+    std::vector<OggPage> pages;
+};
+
+TEST_F(ForgedOgg, TheDeclaredLengthIsOnlyAHint) {
+    // The last page's granule position declares the stream's length.
+    makeOriginal(44100, 2, 2);
     for (uint64_t granule : {1000ull, 250000000ull}) {
-        std::string forged = bytes;
-        writeLittleEndian(forged, last.at + 6, granule, 8);
-        resealPage(forged, last);
-        writeFile("forged.ogg", forged);
+        forge("forged.ogg", pages.back(), 6, granule, 8);
+        SongInfo song;
+        bool decoded = false;
         const std::string log = decodeLog(song, "forged.ogg", decoded);
         ASSERT_NE(log.find("\nDecoded length: " + std::to_string(granule) + " samples\n"), std::string::npos);
         ASSERT_TRUE(decoded) << granule;
         // At most the last packet, which the forged end trims, is missing.
-        EXPECT_LE(song.music.alen, whole) << granule;
-        EXPECT_GE(song.music.alen, whole - 2048 * 2) << granule;
+        EXPECT_LE(song.music.alen, wholeBytes) << granule;
+        EXPECT_GE(song.music.alen, wholeBytes - 2048 * 2) << granule;
     }
 }
 
-TEST(MusicDecoder, MusicPastTwentyMinutesIsRefused) {
+TEST_F(ForgedOgg, MusicPastTwentyMinutesIsRefused) {
     // One second of samples whose header declares a tiny rate lasts long.
-    ScratchFolder folder;
-    SimulatedDevices machine;
-    ASSERT_TRUE(makeTone("tone.ogg", 22050, 1, 1));
-    SongInfo original;
-    bool decoded = false;
-    decodeLog(original, "tone.ogg", decoded);
-    ASSERT_TRUE(decoded);
-    const uint64_t sourceFrames = original.music.alen / 2;
-    const std::string bytes = readFile("tone.ogg");
-    const OggPage first = oggPages(bytes).front();
+    makeOriginal(22050, 1, 1);
+    const uint64_t sourceFrames = wholeBytes / 2;
     struct Case {
         uint32_t rate;
         bool plays;
     };
     for (const Case c : {Case{19, true}, Case{11, false}}) {
-        std::string forged = bytes;
         // The identification packet: type, "vorbis", version, channels, rate.
-        writeLittleEndian(forged, first.at + 27 + 1 + 12, c.rate, 4);
-        resealPage(forged, first);
-        writeFile("long.ogg", forged);
+        forge("long.ogg", pages.front(), 27 + 1 + 12, c.rate, 4);
         SongInfo song;
+        bool decoded = false;
         const std::string log = decodeLog(song, "long.ogg", decoded);
         EXPECT_EQ(decoded, c.plays) << c.rate;
         EXPECT_EQ(hasMusic(song), c.plays) << c.rate;
@@ -199,14 +207,11 @@ TEST(MusicDecoder, MusicPastTwentyMinutesIsRefused) {
     }
 }
 
-TEST(MusicDecoder, AStreamWithoutSamplesIsAFailure) {
+TEST_F(ForgedOgg, AStreamWithoutSamplesIsAFailure) {
     // Only the header pages (granule position 0) are kept.
-    ScratchFolder folder;
-    SimulatedDevices machine;
-    ASSERT_TRUE(makeTone("tone.ogg", 22050, 1, 1));
-    const std::string bytes = readFile("tone.ogg");
+    makeOriginal(22050, 1, 1);
     std::string headers;
-    for (const OggPage& page : oggPages(bytes)) {
+    for (const OggPage& page : pages) {
         if (bytes.compare(page.at + 6, 8, std::string(8, '\0')) == 0) headers += bytes.substr(page.at, page.length);
     }
     writeFile("silent.ogg", headers);
