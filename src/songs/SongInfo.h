@@ -11,11 +11,6 @@
 #include <string>
 #include <vector>
 
-struct TempoChange {
-    double beat;  // position in beats
-    double bpm;   // the new tempo
-};
-
 // Preview start, in seconds, of a step file that gives none.
 constexpr double DefaultSampleStart = 15;
 
@@ -45,8 +40,6 @@ public:
     // before: the cursor and the step lengths go back to where the last
     // advance started (one step back before a chart's first advance).
     void stepBack();
-    // Appends a tempo change to tempoChanges and to the cursor's index.
-    void addTempoChange(const TempoChange& change);
     // The cursor at the chart origin, in eighth notes at the base tempo.
     void moveToChartOrigin();
     void setSubdivision(double stepsPerMeasure, double beatsPerStep);
