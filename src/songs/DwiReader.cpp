@@ -128,6 +128,8 @@ size_t readHeader(SongInfo& song, const std::string& line) {
         song.gap = static_cast<int32_t>(strtol(number("GAP:"), nullptr, 10));
     } else if (startsWith(line, key, "SAMPLESTART:")) {
         song.sampleStart = strtod(number("SAMPLESTART:"), nullptr);
+    } else if (startsWith(line, key, "SAMPLELENGTH:")) {
+        song.sampleLength = strtod(number("SAMPLELENGTH:"), nullptr);
     } else if (startsWith(line, key, "BPM:")) {
         song.bpm = strtod(number("BPM:"), nullptr);
         song.measureLength = 60000 / song.bpm * 4;

@@ -27,6 +27,7 @@ SongInfo& SongInfo::operator=(const SongInfo& other) {
     musicPath = other.musicPath;
     folder = other.folder;
     sampleStart = other.sampleStart;
+    sampleLength = other.sampleLength;
     gap = other.gap;
     return *this;
 }
@@ -41,6 +42,7 @@ void SongInfo::clearCharts() {
     currentChart = nullptr;
     openHolds.clear();
     sampleStart = DefaultSampleStart;
+    sampleLength = 0;
 }
 
 void SongInfo::setSubdivision(double stepsPerMeasure, double beatsPerStep) {

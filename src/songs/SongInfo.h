@@ -58,6 +58,7 @@ public:
     int32_t gap = 0;
     double bpm = 0;
     double sampleStart = 0;
+    double sampleLength = 0;  // seconds the preview plays before it starts again; 0: to the end
     Mix_Chunk music;  // buffer owned; empty until decoded
     std::array<Chart, 4> charts;
 };
