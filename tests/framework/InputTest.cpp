@@ -1,6 +1,7 @@
 #include "framework/KivMain.h"
 #include "support/SceneHelpers.h"
 #include "platform/SimulatedDevices.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -149,12 +150,11 @@ TEST_F(InputTest, VolumeKeysStepByTwelveAndStopAtZero) {
 TEST_F(InputTest, MapBindingAVolumeButtonDisablesTheVolumeKeys) {
     CommandRecord record;
     record.button = 16;
-    FILE* file = fopen("/tmp/steplane-volume-map", "wb");
+    ScratchFolder folder;
+    FILE* file = fopen("volume-map", "wb");
     writeCommandRecord(file, record);
     fclose(file);
-    const std::string said =
-        capturedOutput([&] { ASSERT_TRUE(scene->loadCommands("/tmp/steplane-volume-map")); });
-    remove("/tmp/steplane-volume-map");
+    const std::string said = capturedOutput([&] { ASSERT_TRUE(scene->loadCommands("volume-map")); });
     EXPECT_EQ(said, "sound control disabled\n");
     EXPECT_FALSE(scene->volumeKeysEnabled);
     Mix_VolumeMusic(50);

@@ -20,7 +20,8 @@ public:
         const auto& list = song.chart(difficulty).items;
         return {list.begin(), list.end()};
     }
-    std::string path = "/tmp/steplane-reader-test.dwi";
+    ScratchFolder folder;
+    std::string path = folder.path() + "/song.dwi";
     SongInfo song;
     bool opened = false;
 };
