@@ -24,8 +24,10 @@ enum class SongProblem {
 
 // Loads one song folder into song (header only, or charts too) and says
 // what kept it out, logging nothing of its own; song.musicPath is set
-// whenever a music file was found.
-SongProblem readSongFolder(SongInfo& song, const std::string& folder, bool headerOnly);
+// whenever a music file was found, and stepFile (when given) whenever the
+// one step file was.
+SongProblem readSongFolder(SongInfo& song, const std::string& folder, bool headerOnly,
+                           std::string* stepFile = nullptr);
 // readSongFolder, with the console line of a folder that is left out.
 bool loadSong(SongInfo& song, const std::string& folder, bool headerOnly);
 
