@@ -54,6 +54,8 @@ void readTempoChanges(SongInfo& song, const std::string& value) {
             const double bpm = strtod(second.c_str(), nullptr);
             if (inSecond && isValidTempo(bpm)) {
                 song.tempoChanges.push_back({strtod(first.c_str(), nullptr) * 0.25, bpm});
+            } else if (inSecond || !first.empty()) {
+                ++song.notes.droppedTempoChanges;
             }
             first.clear();
             second.clear();
@@ -136,6 +138,8 @@ size_t readHeader(SongInfo& song, const std::string& line) {
         song.setSubdivision(8, 0.5);
     } else if (startsWith(line, key, "CHANGEBPM:")) {
         readTempoChanges(song, value("CHANGEBPM:"));
+    } else if (startsWith(line, key, "FREEZE:")) {
+        song.notes.droppedFreezes += readFreezes(song.freezes, value("FREEZE:"));
     } else if (startsWith(line, key, "SINGLE:")) {
         return startChart(song, line, key + strlen("SINGLE:"));
     }
@@ -165,6 +169,8 @@ bool readDwi(SongInfo& song, const std::string& path, bool headerOnly) {
     song.holdNext = false;
     song.openHolds.clear();
     song.tempoChanges.clear();
+    song.freezes.clear();
+    song.notes = ReaderNotes();
     std::string line;
     while (readLine(file, line)) {
         size_t notes = 0;

@@ -71,7 +71,7 @@ void SongInfo::advance() {
 void SongInfo::addStep(int direction) {
     for (auto it = openHolds.begin(); it != openHolds.end(); ++it) {
         if ((*it)->direction != direction) continue;
-        (*it)->setEndTime(cursorTime);
+        (*it)->setEndTime(cursorTime + freezeDelay(freezes, cursorBeat));
         openHolds.erase(it);
         return;
     }
@@ -84,7 +84,7 @@ void SongInfo::addStep(int direction) {
     } else {
         item = new StepSongArrow;
     }
-    item->setTime(cursorTime);
+    item->setTime(cursorTime + freezeDelay(freezes, cursorBeat));
     item->setBeat(cursorBeat);
     item->setDirection(direction);
     currentChart->push_back(item);

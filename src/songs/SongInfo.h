@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Chart.h"
+#include "Freezes.h"
 
 #include <SDL/SDL_mixer.h>
 #include <array>
@@ -13,6 +14,13 @@
 struct TempoChange {
     double beat;  // position in beats
     double bpm;   // the new tempo
+};
+
+// What the reader met in a step file that it could not take as written;
+// steplane-check tells a pack's author about it.
+struct ReaderNotes {
+    int droppedTempoChanges = 0;  // "#CHANGEBPM:" entries left out as invalid
+    int droppedFreezes = 0;       // "#FREEZE:" entries left out as invalid
 };
 
 // Preview start, in seconds, of a step file that gives none.
@@ -50,6 +58,8 @@ public:
     double cursorBeat = 0;
     double beatStep = 0;
     std::vector<TempoChange> tempoChanges;
+    std::vector<Freeze> freezes;  // in file order; already in the item times
+    ReaderNotes notes;
 
     std::string title;
     std::string artist;

@@ -20,6 +20,11 @@ void printSong(const SongInfo& song) {
         printf("%s{\"beat\": %s, \"bpm\": %s}", i ? ", " : "",
                jsonNumber(song.tempoChanges[i].beat).c_str(), jsonNumber(song.tempoChanges[i].bpm).c_str());
     }
+    printf("], \"freezes\": [");
+    for (size_t i = 0; i < song.freezes.size(); ++i) {
+        printf("%s{\"beat\": %s, \"length\": %s}", i ? ", " : "", jsonNumber(song.freezes[i].beat).c_str(),
+               jsonNumber(song.freezes[i].length).c_str());
+    }
     printf("], \"charts\": [");
     for (int d = 0; d < DifficultyCount; ++d) {
         const Chart& chart = song.charts[d];

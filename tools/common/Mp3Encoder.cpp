@@ -1,5 +1,6 @@
 #include "Mp3Encoder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <lame/lame.h>
 #include <memory>
@@ -27,13 +28,19 @@ bool writeMp3(const std::string& path, const std::vector<int16_t>& samples, int 
 
     FILE* file = fopen(path.c_str(), "wb+");
     if (!file) return false;
-    const int frames = static_cast<int>(samples.size() / channels);
+    // An MPEG audio decoder's synthesis filter lags its input by 529 samples.
+    constexpr int DecoderDelay = 529;
+    const size_t skip = options.alignToDecoder
+                            ? static_cast<size_t>(lame_get_encoder_delay(lame.get()) + DecoderDelay) * channels
+                            : 0;
+    std::vector<int16_t> input(samples.begin() + static_cast<long>(std::min(skip, samples.size())), samples.end());
+    const int frames = static_cast<int>(input.size() / channels);
     std::vector<unsigned char> out(static_cast<size_t>(frames) * 5 / 4 + 7200);
     int n = channels == 1
-                ? lame_encode_buffer(lame.get(), samples.data(), samples.data(), frames, out.data(),
+                ? lame_encode_buffer(lame.get(), input.data(), input.data(), frames, out.data(),
                                      static_cast<int>(out.size()))
-                : lame_encode_buffer_interleaved(lame.get(), const_cast<short*>(samples.data()), frames,
-                                                 out.data(), static_cast<int>(out.size()));
+                : lame_encode_buffer_interleaved(lame.get(), input.data(), frames, out.data(),
+                                                 static_cast<int>(out.size()));
     bool ok = n >= 0 && fwrite(out.data(), 1, static_cast<size_t>(n), file) == static_cast<size_t>(n);
     n = lame_encode_flush(lame.get(), out.data(), static_cast<int>(out.size()));
     ok = ok && n >= 0 && fwrite(out.data(), 1, static_cast<size_t>(n), file) == static_cast<size_t>(n);

@@ -10,6 +10,10 @@ struct Mp3Options {
     int kbps = 96;            // constant bit rate
     std::string title;        // written as an ID3v2 tag at the front when not empty
     bool infoFrame = true;    // a leading Xing/LAME frame holding the stream's length
+    // Drops the encoder's and the decoder's delay from the front, so that a
+    // plain decoder's output lines up with the samples given (for music
+    // that charts are timed against).
+    bool alignToDecoder = false;
 };
 
 // samples: interleaved, channels (1 or 2) per frame, at rate (an MP3 rate).
