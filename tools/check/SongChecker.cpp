@@ -162,6 +162,22 @@ void warnAboutLength(const std::string& what, const std::string& text, std::vect
                         ", so it is cut off on the screen"});
 }
 
+void warnAboutReading(const SongInfo& song, std::vector<Finding>& warnings) {
+    const ReaderNotes& notes = song.notes;
+    if (notes.droppedTempoChanges) {
+        warnings.push_back({"dropped-tempo-changes",
+                            "#CHANGEBPM: " + plural(notes.droppedTempoChanges, "entry is", "entries are") +
+                                " left out as invalid (each must be beat=tempo, the tempo a number above 0, "
+                                "followed by \",\" or \";\"), so the steps after them follow the tempo before"});
+    }
+    if (notes.droppedFreezes) {
+        warnings.push_back({"dropped-freezes",
+                            "#FREEZE: " + plural(notes.droppedFreezes, "entry is", "entries are") +
+                                " left out as invalid (each must be beat=milliseconds, the length 0 or more, "
+                                "followed by \",\" or \";\"), so the steps after them are not held back"});
+    }
+}
+
 void warnAboutCharts(const SongInfo& song, double musicMs, std::vector<Finding>& warnings) {
     for (int d = 0; d < DifficultyCount; ++d) {
         const std::string label = DifficultyLabels[d];
@@ -232,6 +248,7 @@ SongReport checkSong(const std::string& mixFolder, const std::string& name) {
         report.warnings.push_back({"undecodable-music", "the music file cannot be decoded: the song would start and end "
                                                         "at once, with no music and no steps"});
     }
+    warnAboutReading(song, report.warnings);
     warnAboutCharts(song, musicMs, report.warnings);
     warnAboutLength("title", song.title, report.warnings);
     warnAboutLength("artist", song.artist, report.warnings);
