@@ -8,6 +8,7 @@
 #include "menus/StepMenuSong.h"
 #include "platform/Platform.h"
 #include "songs/MusicDecoder.h"
+#include "songs/Settings.h"
 #include "songs/SongLibrary.h"
 
 #include <algorithm>
@@ -60,7 +61,8 @@ bool StepGame::init() {
     nextTick = ticks() + tickLength;
     tickCount = 0;
     if (!hasMusic(SongToPlay)) decodeMusic(SongToPlay);
-    songStart = ticks();
+    // Song time 0 is the moment the music is heard, AudioOffsetMs after it is played.
+    songStart = ticks() + static_cast<uint32_t>(AudioOffsetMs);
     spawnDue();
     playSong();
     return true;
@@ -198,6 +200,9 @@ void StepGame::endGame(bool won) {
     results->setResults(won ? 1 : 0, scorekeeper.marvelousCount, scorekeeper.perfectCount,
                         scorekeeper.greatCount, scorekeeper.goodCount, scorekeeper.booCount,
                         scorekeeper.missedCount, scorekeeper.longestCombo(), scorekeeper.score);
+    const TimingSummary timing = scorekeeper.timing();
+    results->setTiming(timing.meanMs, timing.steps);
+    log(timingLine(timing));
     running = false;
 }
 

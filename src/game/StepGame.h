@@ -74,7 +74,7 @@ public:
     uint16_t tickCount = 0;
     uint16_t tickLength = 0;  // ms per quarter beat at the base tempo
     uint32_t nextTick = 0;
-    uint32_t songStart = 0;
+    uint32_t songStart = 0;  // ticks at song time 0: when the music is heard
     double pixelsPerMs = 0;
     uint16_t padX = 0;
     Scorekeeper scorekeeper;
