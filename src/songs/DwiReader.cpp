@@ -83,15 +83,11 @@ void readTempoChanges(SongInfo& song, std::string_view value) {
             inSecond = true;
         } else if (c == ',' || c == ';') {
             const double bpm = strtod(second.c_str(), nullptr);
-<<<<<<< HEAD
             if (inSecond && isValidTempo(bpm)) {
-                song.tempoChanges.push_back({strtod(first.c_str(), nullptr) * 0.25, bpm});
+                song.addTempoChange({strtod(first.c_str(), nullptr) * 0.25, bpm});
             } else if (inSecond || !first.empty()) {
                 ++song.notes.droppedTempoChanges;
             }
-=======
-            if (inSecond && isValidTempo(bpm)) song.addTempoChange({strtod(first.c_str(), nullptr) * 0.25, bpm});
->>>>>>> main
             first.clear();
             second.clear();
             inSecond = false;
@@ -103,8 +99,13 @@ void readTempoChanges(SongInfo& song, std::string_view value) {
 void readNotes(SongInfo& song, std::string_view notes) {
     for (size_t i = 0; i < notes.size() && song.currentChart; ++i) {
         const char c = notes[i];
+        const bool afterNote = song.notes.afterNote;
+        song.notes.afterNote = false;
         switch (c) {
-        case '!': song.stepBack(); continue;
+        case '!':
+            if (!afterNote) ++song.notes.strayHoldMarks;
+            song.stepBack();
+            continue;
         case '(': song.setSubdivision(16, 0.25); continue;
         case '[': song.setSubdivision(24, 1.0 / 6); continue;
         case '{': song.setSubdivision(64, 0.0625); continue;
@@ -122,6 +123,7 @@ void readNotes(SongInfo& song, std::string_view notes) {
                 if (panel) song.addStep(panel);
             }
             song.advance();
+            song.notes.afterNote = true;
             break;
         }
     }
@@ -133,6 +135,7 @@ size_t startChart(SongInfo& song, std::string_view value) {
     // Neither an open hold nor a pending "!" of the chart before reaches into this one.
     song.openHolds.clear();
     song.holdNext = false;
+    song.notes.afterNote = false;
     size_t notes = std::string_view::npos;
     for (int d = 0; d < DifficultyCount; ++d) {
         if (!startsWith(value, DifficultyNames[d])) continue;
@@ -149,33 +152,6 @@ size_t startChart(SongInfo& song, std::string_view value) {
     return notes;
 }
 
-<<<<<<< HEAD
-// Applies one header line; returns where note text starts on it, or npos.
-size_t readHeader(SongInfo& song, const std::string& line) {
-    const size_t key = 1;
-    auto value = [&](const char* name) { return line.substr(key + strlen(name)); };
-    auto number = [&](const char* name) { return line.c_str() + key + strlen(name); };
-    if (startsWith(line, key, "TITLE:")) {
-        song.title = headerText(value("TITLE:"));
-    } else if (startsWith(line, key, "ARTIST:")) {
-        song.artist = headerText(value("ARTIST:"));
-    } else if (startsWith(line, key, "GAP:")) {
-        song.gap = static_cast<int32_t>(strtol(number("GAP:"), nullptr, 10));
-    } else if (startsWith(line, key, "SAMPLESTART:")) {
-        song.sampleStart = strtod(number("SAMPLESTART:"), nullptr);
-    } else if (startsWith(line, key, "SAMPLELENGTH:")) {
-        song.sampleLength = strtod(number("SAMPLELENGTH:"), nullptr);
-    } else if (startsWith(line, key, "BPM:")) {
-        song.bpm = strtod(number("BPM:"), nullptr);
-        song.measureLength = 60000 / song.bpm * 4;
-        song.setSubdivision(8, 0.5);
-    } else if (startsWith(line, key, "CHANGEBPM:")) {
-        readTempoChanges(song, value("CHANGEBPM:"));
-    } else if (startsWith(line, key, "FREEZE:")) {
-        song.notes.droppedFreezes += readFreezes(song.freezes, value("FREEZE:"));
-    } else if (startsWith(line, key, "SINGLE:")) {
-        return startChart(song, line, key + strlen("SINGLE:"));
-=======
 // Applies one header line (its "#" dropped); returns where note text
 // starts in it, or npos.
 size_t readHeader(SongInfo& song, std::string_view line) {
@@ -192,16 +168,19 @@ size_t readHeader(SongInfo& song, std::string_view line) {
         song.gap = gapMilliseconds(line);
     } else if (key("SAMPLESTART:")) {
         song.sampleStart = leadingDecimal(line);
+    } else if (key("SAMPLELENGTH:")) {
+        song.sampleLength = leadingDecimal(line);
     } else if (key("BPM:")) {
         song.bpm = leadingDecimal(line);
         song.measureLength = measureLengthOf(song.bpm);
         song.setSubdivision(8, 0.5);
     } else if (key("CHANGEBPM:")) {
         readTempoChanges(song, line);
+    } else if (key("FREEZE:")) {
+        song.notes.droppedFreezes += readFreezes(song.freezes, std::string(line));
     } else if (key("SINGLE:")) {
         const size_t notes = startChart(song, line);
         return notes == std::string_view::npos ? notes : notes + strlen("SINGLE:");
->>>>>>> main
     }
     return std::string_view::npos;
 }
@@ -215,17 +194,9 @@ bool readDwi(SongInfo& song, const std::string& path, bool headerOnly) {
     song.holdNext = false;
     song.openHolds.clear();
     song.tempoChanges.clear();
-<<<<<<< HEAD
+    song.tempoCursor.clear();
     song.freezes.clear();
     song.notes = ReaderNotes();
-    std::string line;
-    while (readLine(file, line)) {
-        size_t notes = 0;
-        if (!line.empty() && line[0] == '#') notes = readHeader(song, line);
-        if (notes == std::string::npos || headerOnly || !song.currentChart) continue;
-        readNotes(song, line, notes);
-=======
-    song.tempoCursor.clear();
     LineReader lines(file);
     int first;
     while ((first = lines.peek()) != EOF) {
@@ -245,7 +216,6 @@ bool readDwi(SongInfo& song, const std::string& path, bool headerOnly) {
         if (notes != std::string_view::npos && !headerOnly && song.currentChart) {
             readNotes(song, line.substr(1 + notes));
         }
->>>>>>> main
     }
     fclose(file);
     return true;

@@ -93,12 +93,9 @@ void SongInfo::stepBack() {
 void SongInfo::addStep(int direction) {
     for (auto it = openHolds.begin(); it != openHolds.end(); ++it) {
         if ((*it)->direction != direction) continue;
-<<<<<<< HEAD
-        (*it)->setEndTime(cursorTime + freezeDelay(freezes, cursorBeat));
-=======
         // A release at no finite time leaves the hold no length at all.
-        (*it)->setEndTime(std::isfinite(cursorTime) ? cursorTime : (*it)->getTime());
->>>>>>> main
+        (*it)->setEndTime(std::isfinite(cursorTime) ? cursorTime + freezeDelay(freezes, cursorBeat)
+                                                    : (*it)->getTime());
         openHolds.erase(it);
         return;
     }

@@ -3,11 +3,8 @@
 #pragma once
 
 #include "Chart.h"
-<<<<<<< HEAD
 #include "Freezes.h"
-=======
 #include "TempoChangeCursor.h"
->>>>>>> main
 
 #include <SDL/SDL_mixer.h>
 #include <array>
@@ -25,6 +22,8 @@ struct TempoChange {
 struct ReaderNotes {
     int droppedTempoChanges = 0;  // "#CHANGEBPM:" entries left out as invalid
     int droppedFreezes = 0;       // "#FREEZE:" entries left out as invalid
+    int strayHoldMarks = 0;       // "!" not directly after a note character
+    bool afterNote = false;       // working state: the last note-text character was a note
 };
 
 // Preview start, in seconds, of a step file that gives none.
@@ -71,10 +70,8 @@ public:
     double cursorBeat = 0;
     double beatStep = 0;
     std::vector<TempoChange> tempoChanges;
-<<<<<<< HEAD
     std::vector<Freeze> freezes;  // in file order; already in the item times
     ReaderNotes notes;
-=======
     TempoChangeCursor tempoCursor;  // indexes tempoChanges
     // The cursor as the last advance found it, for "!"; stepTaken stays
     // false until the chart's first advance.
@@ -83,7 +80,6 @@ public:
     };
     CursorState lastStepStart{};
     bool stepTaken = false;
->>>>>>> main
 
     std::string title;
     std::string artist;

@@ -100,6 +100,21 @@ std::multiset<std::string> expectedWarnings(const RealSong& song) {
         freeze[1].str().find("=-") != std::string::npos) {
         codes.insert("dropped-freezes");
     }
+    // "!" in the note text of the four charts the game reads, not straight after a note.
+    int stray = 0;
+    for (const char* kind : {"BASIC:", "ANOTHER:", "MANIAC:", "SMANIAC:"}) {
+        const std::string start = std::string("\n#SINGLE:") + kind;
+        for (size_t at = text.find(start); at != std::string::npos; at = text.find(start, at + 1)) {
+            size_t i = text.find(':', at + start.size()) + 1;  // past the rating
+            char previous = ':';
+            for (; i < text.size() && text[i] != ';'; ++i) {
+                if (text[i] == '\n') continue;
+                if (text[i] == '!' && std::string("012346789AB").find(previous) == std::string::npos) ++stray;
+                previous = text[i];
+            }
+        }
+    }
+    if (stray) codes.insert("stray-hold-mark");
     std::smatch title;
     if (std::regex_search(text, title, std::regex(R"(#TITLE:([^;\n]*))")) &&
         title[1].str().size() > SongSelectRowCharacters) {

@@ -115,6 +115,7 @@ TEST_F(SongCheckerTest, WarningsForWhatTheGameReadsDifferently) {
         {"tempo", Header + "#CHANGEBPM:8=0,12=;\n#SINGLE:BASIC:1:2;\n", {"dropped-tempo-changes"}},
         {"freeze", Header + "#FREEZE:8=-100,x;\n#SINGLE:BASIC:1:2;\n", {"dropped-freezes"}},
         {"open", Header + "#SINGLE:BASIC:1:4!4;\n", {"open-hold"}},
+        {"stray", Header + "#SINGLE:BASIC:1:(!4)4!4 !4;\n", {"stray-hold-mark"}},
         {"titles", "#TITLE:" + longName + ";\n#ARTIST:" + longName + ";\n#BPM:120;\n#SINGLE:BASIC:1:2;\n",
          {"long-title", "long-artist"}},
         {"nothing", Header, {"no-charts"}},
@@ -145,7 +146,7 @@ TEST_F(SongCheckerTest, WarningsForWhatTheGameReadsDifferently) {
                         "\"music.ogg\", \"musicSeconds\": 2.8"),
               std::string::npos)
         << json;
-    EXPECT_NE(json.find("\"summary\": {\"mixes\": 1, \"songs\": 10, \"playable\": 10, \"leftOut\": 0, \"warnings\": 14}}"),
+    EXPECT_NE(json.find("\"summary\": {\"mixes\": 1, \"songs\": 11, \"playable\": 11, \"leftOut\": 0, \"warnings\": 15}}"),
               std::string::npos)
         << json;
 }

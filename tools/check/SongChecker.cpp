@@ -170,6 +170,12 @@ void warnAboutReading(const SongInfo& song, std::vector<Finding>& warnings) {
                                 " left out as invalid (each must be beat=tempo, the tempo a number above 0, "
                                 "followed by \",\" or \";\"), so the steps after them follow the tempo before"});
     }
+    if (notes.strayHoldMarks) {
+        warnings.push_back({"stray-hold-mark",
+                            plural(notes.strayHoldMarks, "\"!\" does", "\"!\" marks do") +
+                                " not directly follow a note: \"!\" makes the note after it a hold on the "
+                                "place of the note before it, which may not be where it was meant to be"});
+    }
     if (notes.droppedFreezes) {
         warnings.push_back({"dropped-freezes",
                             "#FREEZE: " + plural(notes.droppedFreezes, "entry is", "entries are") +
