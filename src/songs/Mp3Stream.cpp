@@ -79,6 +79,15 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::string& path) {
     const size_t at = header.layer == MAD_LAYER_III ? infoTagOffset(header) : frameBytes;
     if (at + 4 <= frameBytes && (memcmp(stream.this_frame + at, "Xing", 4) == 0 ||
                                  memcmp(stream.this_frame + at, "Info", 4) == 0)) {
+        // Flag 1: a big-endian count of the audio frames follows the flags.
+        const unsigned char* tag = stream.this_frame + at;
+        if (at + 12 <= frameBytes && (tag[7] & 1)) {
+            const uint64_t frames = (uint64_t{tag[8]} << 24) | (uint64_t{tag[9]} << 16) | (uint64_t{tag[10]} << 8) | tag[11];
+            const uint64_t perFrame = header.layer == MAD_LAYER_I ? 384
+                                      : header.layer == MAD_LAYER_II || !(header.flags & MAD_FLAG_LSF_EXT) ? 1152
+                                                                                                             : 576;
+            mp3->declared = frames * perFrame;
+        }
         // The LAME extension begins 120 bytes after the tag with its 9-character version.
         const size_t lame = at + 120;
         if (lame + 9 <= frameBytes && memcmp(stream.this_frame + lame, "LAME", 4) == 0) {

@@ -19,6 +19,9 @@ public:
     long rate() const { return sampleRate; }         // Hz
     // The encoder named by a leading Xing/LAME frame ("LAME3.100"), or "".
     const std::string& encoder() const { return encoderName; }
+    // Samples per channel that a leading Xing/LAME frame says the stream
+    // holds; 0 when it says nothing. Only a hint: the frames decide.
+    uint64_t declaredSamples() const { return declared; }
 
     // Replaces pcm with the next frame's samples, interleaved; false at the
     // end of the stream. Frames whose rate or channel count differ from the
@@ -40,4 +43,5 @@ private:
     int channelCount = 0;
     long sampleRate = 0;
     std::string encoderName;
+    uint64_t declared = 0;
 };

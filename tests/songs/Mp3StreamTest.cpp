@@ -33,7 +33,10 @@ TEST(Mp3Stream, SamplesMatchABareLibmadLoopWithoutTagsOrInfoFrame) {
             EXPECT_EQ(mp3->channels(), channels);
             EXPECT_EQ(mp3->rate(), rate);
             EXPECT_EQ(mp3->encoder().rfind("LAME", 0), 0u) << mp3->encoder();
-            EXPECT_TRUE(readAll(*mp3) == reference) << path;
+            const std::vector<int16_t> samples = readAll(*mp3);
+            EXPECT_TRUE(samples == reference) << path;
+            // The info frame counts whole frames, the encoder's delay and padding included.
+            EXPECT_EQ(mp3->declaredSamples(), samples.size() / channels);
         }
     }
 }
