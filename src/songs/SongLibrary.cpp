@@ -62,7 +62,8 @@ bool listDirectory(std::vector<std::string>& out, const std::string& dir, const 
     return listEntries(out, dir, readEntries(dir), ext);
 }
 
-bool loadSong(SongInfo& song, const std::string& folder, bool headerOnly) {
+SongProblem readSongFolder(SongInfo& song, const std::string& folder, bool headerOnly,
+                           std::string* stepFile) {
     if (folder != song.folder) freeMusic(song);
     song.folder = folder;
     song.clearCharts();
@@ -71,31 +72,36 @@ bool loadSong(SongInfo& song, const std::string& folder, bool headerOnly) {
     song.artist.clear();
     song.gap = 0;
     song.bpm = 0;
+    song.musicPath.clear();
     // The folder is read once; each listing below logs as if read anew.
     const Entries entries = readEntries(folder);
     std::vector<std::string> files;
-    if (!listEntries(files, folder, entries, "dwi")) {
-        log("unable to find the directory:" + folder + "\n");
-        return false;
-    }
-    if (files.size() != 1) {
-        log("Too many DWI in the directory:" + folder + "\n");
-        return false;
-    }
-    const std::string stepFile = folder + "/" + files[0];
+    if (!listEntries(files, folder, entries, "dwi")) return SongProblem::FolderUnreadable;
+    if (files.empty()) return SongProblem::NoStepFile;
+    if (files.size() > 1) return SongProblem::SeveralStepFiles;
+    const std::string stepPath = folder + "/" + files[0];
+    if (stepFile) *stepFile = stepPath;
     listEntries(files, folder, entries, "ogg");
     if (files.empty()) listEntries(files, folder, entries, "mp3");
-    if (files.empty()) {
-        log("unable to find music file in the directory:" + folder + "\n");
-        return false;
-    }
+    if (files.empty()) return SongProblem::NoMusic;
     song.musicPath = folder + "/" + files[0];
-    if (!readDwi(song, stepFile, headerOnly)) return false;
-    if (!isValidTempo(song.bpm)) {
-        log("invalid BPM in the step file:" + stepFile + "\n");
-        return false;
+    if (!readDwi(song, stepPath, headerOnly)) return SongProblem::StepFileUnreadable;
+    if (!isValidTempo(song.bpm)) return SongProblem::InvalidTempo;
+    return SongProblem::None;
+}
+
+bool loadSong(SongInfo& song, const std::string& folder, bool headerOnly) {
+    std::string stepFile;
+    switch (readSongFolder(song, folder, headerOnly, &stepFile)) {
+    case SongProblem::None: return true;
+    case SongProblem::FolderUnreadable: log("unable to find the directory:" + folder + "\n"); break;
+    case SongProblem::NoStepFile:
+    case SongProblem::SeveralStepFiles: log("Too many DWI in the directory:" + folder + "\n"); break;
+    case SongProblem::NoMusic: log("unable to find music file in the directory:" + folder + "\n"); break;
+    case SongProblem::StepFileUnreadable: break;  // the reader says nothing either
+    case SongProblem::InvalidTempo: log("invalid BPM in the step file:" + stepFile + "\n"); break;
     }
-    return true;
+    return false;
 }
 
 std::vector<SongInfo> scanMix(const std::string& mixName) {
