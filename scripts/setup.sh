@@ -6,11 +6,14 @@ steplane_packages=(
   libvorbisidec-dev libogg-dev libvorbis-dev
   libgtest-dev libbenchmark-dev zlib1g-dev
 )
+# Only the fuzz step (scripts/fuzz.sh) needs these: clang and its libFuzzer runtime.
+steplane_fuzz_packages=(clang libclang-rt-dev)
 
+# Installs the build's packages and any further ones named as arguments.
 steplane_install_packages() {
   local missing=()
   local package
-  for package in "${steplane_packages[@]}"; do
+  for package in "${steplane_packages[@]}" "$@"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$package")
     fi

@@ -7,6 +7,7 @@
 #include "framework/KivMain.h"
 #include "songs/MusicDecoder.h"
 #include "songs/Options.h"
+#include "songs/Settings.h"
 #include "songs/SongLibrary.h"
 
 #include <cstdio>
@@ -71,6 +72,7 @@ int runProgram(int argc, const char* const* argv, FirstSceneFactory createFirstS
     leaving = false;
     setLeaveHandler(leaveProgram);
     readOptions();
+    readSettings();
     log("Starting\n");
     createFirstScene();
     runScenes();
