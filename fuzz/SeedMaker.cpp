@@ -1,11 +1,13 @@
 // steplane-fuzz-seeds CORPUS DEMO_SONGS: writes the seed inputs of every fuzz
 // target into CORPUS/<target>/, all made here or by our other tools: the
 // demo mix's step files (from DEMO_SONGS, steplane-demo's output), feature
-// samples of the step-file format, the standard commands files, options and
-// settings files, bitmaps of every depth and encoding of the format, and
-// short Ogg Vorbis tones, chained and cut.
+// samples of the step-file format, the standard commands files and one with
+// every kind of binding, options and settings files, bitmaps of every depth
+// and encoding of the format, and short Ogg Vorbis tones, chained and cut.
 #include "common/OggEncoder.h"
 #include "keymap/StandardMaps.h"
+
+#include <SDL/SDL.h>
 
 #include <cmath>
 #include <cstdint>
@@ -142,6 +144,49 @@ bool writeMusic(const fs::path& folder) {
     return writeBytes(folder / "chained.ogg", chained) && writeBytes(folder / "chained-cut.ogg", cut);
 }
 
+// A map of every kind of binding: keys, hat directions, both sides of an
+// axis, plain buttons, and the volume buttons (which turn the built-in
+// volume keys off).
+std::vector<CommandRecord> everyKindOfBinding() {
+    std::vector<CommandRecord> records;
+    const int keys[] = {SDLK_LEFT, SDLK_DOWN, SDLK_UP, SDLK_RIGHT};
+    const uint8_t hatMasks[] = {SDL_HAT_LEFT, SDL_HAT_DOWN, SDL_HAT_UP, SDL_HAT_RIGHT};
+    const int16_t axisValues[] = {-32767, 32767, -32767, 32767};
+    const char* names[] = {"LEFT", "DOWN", "UP", "RIGHT"};
+    for (uint16_t panel = 0; panel < 4; ++panel) {
+        CommandRecord key;
+        key.target = panel + 1;
+        key.command = 1;
+        key.repeat = 1;
+        key.setName(names[panel]);
+        key.key = keys[panel];
+        CommandRecord hat = key;
+        hat.key = 0;
+        hat.hatEventType = SDL_JOYHATMOTION;
+        hat.hatJoystick = 0;
+        hat.hat = 0;
+        hat.hatMask = hatMasks[panel];
+        CommandRecord axis = key;
+        axis.key = 0;
+        axis.axisEventType = SDL_JOYAXISMOTION;
+        axis.axisJoystick = 0;
+        axis.axisIndex = panel / 2;
+        axis.axisValue = axisValues[panel];
+        axis.axisSign = axis.axisValue > 0 ? 1 : 255;
+        CommandRecord button = key;
+        button.key = 0;
+        button.repeat = panel % 2;
+        button.buttonEventType = SDL_JOYBUTTONDOWN;
+        button.buttonJoystick = 1;
+        button.button = static_cast<uint8_t>(9 + panel);
+        records.insert(records.end(), {key, hat, axis, button});
+    }
+    CommandRecord volume = records.back();
+    volume.button = 16;
+    records.push_back(volume);
+    return records;
+}
+
 // Small step files, each showing a few features of the format.
 void writeStepFiles(const fs::path& folder) {
     const std::pair<const char*, const char*> files[] = {
@@ -181,6 +226,13 @@ int main(int argc, char** argv) {
     const fs::path commands = folder("CommandsFileFuzz");
     if (!writeCommandsFile((commands / "commandsgp2x").string(), gameCommands()) ||
         !writeCommandsFile((commands / "commandsmenugp2x").string(), menuCommands())) {
+        return 1;
+    }
+
+    const fs::path maps = folder("ButtonMapFuzz");
+    if (!writeCommandsFile((maps / "commandsgp2x").string(), gameCommands()) ||
+        !writeCommandsFile((maps / "commandsmenugp2x").string(), menuCommands()) ||
+        !writeCommandsFile((maps / "every-kind-of-binding").string(), everyKindOfBinding())) {
         return 1;
     }
 
