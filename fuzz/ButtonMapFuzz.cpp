@@ -22,8 +22,11 @@ void frame(KivMain& scene, SDL_Event event) {
 }
 
 void pressAndRelease(KivMain& scene, const CommandRecord& record) {
-    frame(scene, keyEvent(true, record.key));
-    frame(scene, keyEvent(false, record.key));
+    // A keyboard sends only the symbols SDL knows.
+    if (record.key > 0 && record.key < SDLK_LAST) {
+        frame(scene, keyEvent(true, record.key));
+        frame(scene, keyEvent(false, record.key));
+    }
     frame(scene, buttonEvent(true, record.button, record.buttonJoystick));
     frame(scene, buttonEvent(false, record.button, record.buttonJoystick));
     frame(scene, hatEvent(record.hatJoystick, record.hat, record.hatMask));

@@ -10,8 +10,22 @@
 #include "support/SceneHelpers.h"
 
 #include <gtest/gtest.h>
+#include <tremor/ivorbisfile.h>
 
 namespace {
+
+// Samples per channel of a whole stream, as Tremor counts them; -1 when unreadable.
+long pcmTotal(const std::string& path) {
+    FILE* file = fopen(path.c_str(), "rb");
+    OggVorbis_File stream;
+    if (!file || ov_open(file, &stream, nullptr, 0) < 0) {
+        if (file) fclose(file);
+        return -1;
+    }
+    const long total = static_cast<long>(ov_pcm_total(&stream, -1));
+    ov_clear(&stream);
+    return total;
+}
 
 TEST(ChainedStream, BothLinksDecodeAndACutLinkLeavesNoMusic) {
     SimulatedDevices machine;
@@ -19,8 +33,13 @@ TEST(ChainedStream, BothLinksDecodeAndACutLinkLeavesNoMusic) {
     SongInfo song;
     song.musicPath = seeds + "chained.ogg";
     capturedOutput([&] { ASSERT_TRUE(decodeMusic(song)); });
-    // 3072 frames at 8000 Hz and 3328 at 11025 Hz, all counted at the first link's rate.
-    EXPECT_EQ(song.music.alen, (3072u + 3328u) * 22050 / 8000 * 2);
+    // The frames of both links (8000 Hz mono, 11025 Hz stereo), all counted
+    // at the first link's rate.
+    const long first = pcmTotal(seeds + "mono-8000.ogg");
+    const long second = pcmTotal(seeds + "stereo-11025.ogg");
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(song.music.alen, static_cast<Uint32>((first + second) * 22050 / 8000 * 2));
 
     song.musicPath = seeds + "chained-cut.ogg";
     capturedOutput([&] { EXPECT_FALSE(decodeMusic(song)); });
