@@ -97,6 +97,8 @@ bool Scorekeeper::record(uint8_t judgement) {
 void Scorekeeper::scrollFill() {
     if (!fillA || !fillB) return;
     const int32_t h = fillA->height;
-    fillA->y = fillA->y >= -h ? fillA->y - 10 : 0;
+    // The first copy's bottom never rises above the top of the screen, so
+    // the second, right below it, always reaches a whole fill height down.
+    fillA->y = fillA->y - 10 >= -h ? fillA->y - 10 : 0;
     fillB->y = fillA->y + h;
 }

@@ -1,11 +1,11 @@
 #include "Settings.h"
 
-#include "platform/Platform.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "platform/Platform.h"
 
 int32_t AudioOffsetMs = 0;
 
@@ -105,9 +105,10 @@ bool readSettings() {
     }
     int32_t offset = 0;
     if (!parseAudioOffset(*offsetValue, offset)) {
-        logf("settings: offset \"%s\" in %s is not a whole number of ms from %d to %d, "
-             "offset 0 ms\n",
-             offsetValue->c_str(), SettingsPath, -MaxAudioOffsetMs, MaxAudioOffsetMs);
+        logf(
+            "settings: offset \"%s\" in %s is not a whole number of ms from %d to %d, "
+            "offset 0 ms\n",
+            offsetValue->c_str(), SettingsPath, -MaxAudioOffsetMs, MaxAudioOffsetMs);
         return false;
     }
     AudioOffsetMs = offset;

@@ -1,5 +1,9 @@
 // steplane-keymap --calibrate with presses pushed at a known lag behind
 // the clicks, through the scene's own loop.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
 #include "keymap/CalibrateScene.h"
 #include "platform/SimulatedDevices.h"
 #include "songs/Settings.h"
@@ -7,9 +11,6 @@
 #include "support/GameWorld.h"
 #include "support/SceneHelpers.h"
 #include "support/TestFiles.h"
-
-#include <cmath>
-#include <gtest/gtest.h>
 
 namespace {
 

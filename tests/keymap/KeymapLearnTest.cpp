@@ -1,12 +1,12 @@
 // steplane-keymap --learn through its own frame loop, with pushed events:
 // what it takes, stepping back, the files it writes, and the game and
 // menus played with them.
+#include <gtest/gtest.h>
+
 #include "game/GameHarness.h"
 #include "keymap/KeymapLearnScene.h"
 #include "keymap/LearnedMaps.h"
 #include "menus/StepEndGame.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -238,9 +238,10 @@ using LearnedMapGameTest = GameTest;
 
 TEST_F(LearnedMapGameTest, AWholeSongOnADanceMatWithJumpsAndHolds) {
     learnDanceMat(machine);
-    loadTestSong("#BPM:150;\n#GAP:300;\n#SINGLE:MANIAC:7:\n"
-                 "24682468(2468)(8642)B0A0\n4!4000002!20000008!8000\n(1397)0000[246824]0000;\n",
-                 16000, Maniac);
+    loadTestSong(
+        "#BPM:150;\n#GAP:300;\n#SINGLE:MANIAC:7:\n"
+        "24682468(2468)(8642)B0A0\n4!4000002!20000008!8000\n(1397)0000[246824]0000;\n",
+        16000, Maniac);
     const std::vector<PlannedStep> steps = chosenSteps(Maniac);
     start();
     const PerfectPlay plan = planPerfectPlay(steps, SongToPlay.bpm, [&](int d, double t, bool down) {

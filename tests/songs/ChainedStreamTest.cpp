@@ -33,13 +33,15 @@ TEST(ChainedStream, BothLinksDecodeAndACutLinkLeavesNoMusic) {
     SongInfo song;
     song.musicPath = seeds + "chained.ogg";
     capturedOutput([&] { ASSERT_TRUE(decodeMusic(song)); });
-    // The frames of both links (8000 Hz mono, 11025 Hz stereo), all counted
-    // at the first link's rate.
+    // Each link picked at its own rate: output frame j of a link is its
+    // frame floor(j × rate / 22050); 8000 Hz mono first, 11025 Hz stereo second.
     const long first = pcmTotal(seeds + "mono-8000.ogg");
     const long second = pcmTotal(seeds + "stereo-11025.ogg");
     ASSERT_GT(first, 0);
     ASSERT_GT(second, 0);
-    EXPECT_EQ(song.music.alen, static_cast<Uint32>((first + second) * 22050 / 8000 * 2));
+    const long outFirst = (first * 22050 + 8000 - 1) / 8000;
+    const long outSecond = second * 2;
+    EXPECT_EQ(song.music.alen, static_cast<Uint32>((outFirst + outSecond) * 2));
 
     song.musicPath = seeds + "chained-cut.ogg";
     capturedOutput([&] { EXPECT_FALSE(decodeMusic(song)); });

@@ -1,11 +1,11 @@
 // The player's settings file: the audio offset read at start-up, and
 // stored without disturbing the file's other lines.
+#include <gtest/gtest.h>
+
 #include "songs/Options.h"
 #include "songs/Settings.h"
 #include "support/SceneHelpers.h"
 #include "support/TestFiles.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -28,12 +28,16 @@ TEST_F(SettingsTest, OffsetFromTheFileOrZeroWithALineSayingWhy) {
         {"  offset = -20 \r\n", -20, "offset=-20\n"},
         {"offset=+1000", 1000, "offset=1000\n"},
         {"offset=-1000\n", -1000, "offset=-1000\n"},
-        {"offset=1001\n", 0, "settings: offset \"1001\" in ./res/settings is not a whole number of ms from -1000 to 1000, offset 0 ms\n"},
+        {"offset=1001\n", 0,
+         "settings: offset \"1001\" in ./res/settings is not a whole number of ms from -1000 to 1000, offset "
+         "0 ms\n"},
         {"offset=99999999999999999999\n", 0, "is not a whole number of ms"},
         {"offset=12ms\n", 0, "settings: offset \"12ms\" in"},
         {"offset=\n", 0, "settings: offset \"\" in"},
         {"offset=1.5\n", 0, "settings: offset \"1.5\" in"},
-        {"\x7f" "ELF\x01\x02\xff\xfe", 0, "settings: line 1 of ./res/settings is not name=value"},
+        {"\x7f"
+         "ELF\x01\x02\xff\xfe",
+         0, "settings: line 1 of ./res/settings is not name=value"},
         {"volume=3\noffset=15\n", 15, "settings: unknown setting volume in ./res/settings\n"},
         {"offset=15\noffset=oops\n", 0, "settings: offset \"oops\" in"},
     };

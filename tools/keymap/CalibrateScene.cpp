@@ -1,13 +1,13 @@
 #include "CalibrateScene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "LearnedMaps.h"
 #include "demo/Synth.h"
 #include "framework/KivObject.h"
 #include "platform/Platform.h"
 #include "songs/Settings.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -119,7 +119,8 @@ void CalibrateScene::pressed(uint32_t at) {
     // the same click do not count.
     if (click < CountInClicks || click >= TrackClicks || click == lastClick) return;
     lastClick = static_cast<int>(click);
-    lags.push_back(static_cast<int32_t>(std::lround(sinceFirst - click * static_cast<double>(ClickPeriodMs))));
+    lags.push_back(
+        static_cast<int32_t>(std::lround(sinceFirst - click * static_cast<double>(ClickPeriodMs))));
     if (static_cast<int>(lags.size()) == PressesWanted) {
         finish();
     } else {
@@ -147,7 +148,8 @@ void CalibrateScene::finish() {
 void CalibrateScene::redraw() {
     std::vector<std::string> lines = {"Calibrating the audio offset", "Press any panel on each click",
                                       "Escape: stop", ""};
-    if (!lags.empty() && !finished) status = "Presses: " + std::to_string(lags.size()) + " of 16";
+    if (!lags.empty() && !finished)
+        status = "Presses: " + std::to_string(lags.size()) + " of " + std::to_string(PressesWanted);
     lines.push_back(status);
     showLines(lines);
 }

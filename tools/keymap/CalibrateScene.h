@@ -3,11 +3,12 @@
 // in the settings file.
 #pragma once
 
-#include "KeymapScreen.h"
-
 #include <SDL/SDL_mixer.h>
+
 #include <array>
 #include <vector>
+
+#include "KeymapScreen.h"
 
 class KivObject;
 

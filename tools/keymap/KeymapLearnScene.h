@@ -2,10 +2,10 @@
 // takes whatever the player presses, and writes both commands files.
 #pragma once
 
+#include <vector>
+
 #include "KeymapScreen.h"
 #include "LearnedInput.h"
-
-#include <vector>
 
 // How long the closing screen stays up, in milliseconds.
 constexpr uint32_t LearnGoodbyeMs = 3000;

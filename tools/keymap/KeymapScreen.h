@@ -2,11 +2,11 @@
 // font, redrawn whole whenever they change.
 #pragma once
 
-#include "framework/BitmapFont.h"
-#include "framework/KivMain.h"
-
 #include <string>
 #include <vector>
+
+#include "framework/BitmapFont.h"
+#include "framework/KivMain.h"
 
 class KeymapScreen : public KivMain {
 public:

@@ -2,14 +2,15 @@
 // it: a key, a joystick button, a hat direction or one side of an axis.
 #pragma once
 
-#include "framework/CommandRecord.h"
-
 #include <SDL/SDL.h>
+
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "framework/CommandRecord.h"
 
 enum class InputKind : uint8_t { Key, Button, Hat, Axis };
 

@@ -2,9 +2,9 @@
 // maps it makes of the player's answers.
 #pragma once
 
-#include "LearnedInput.h"
-
 #include <vector>
+
+#include "LearnedInput.h"
 
 constexpr const char* GameCommandsPath = "./res/commandsgp2x";
 constexpr const char* MenuCommandsPath = "./res/commandsmenugp2x";
@@ -14,7 +14,7 @@ struct LearnStep {
     bool menu;           // in the menu map, else the game map
     uint16_t target;
     uint16_t command;
-    const char* name;    // of the record
+    const char* name;  // of the record
     uint8_t repeat;
 };
 

@@ -4,16 +4,17 @@
 // writes both commands files under GAMEFOLDER/res.
 // steplane-keymap --calibrate [GAMEFOLDER]: measures the audio offset with
 // a click track and stores it in GAMEFOLDER/res/settings.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "CalibrateScene.h"
 #include "KeymapLearnScene.h"
 #include "StandardMaps.h"
 #include "framework/KivMain.h"
 #include "platform/ProgramEntry.h"
-
-#include <cstdio>
-#include <cstring>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
