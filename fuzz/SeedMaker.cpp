@@ -4,8 +4,8 @@
 // output), feature samples of the step-file format, the standard commands
 // files, the key-learning tool's maps and one with every kind of binding,
 // options and settings files, bitmaps of every depth and encoding of the
-// format, and short Ogg Vorbis tones (TONE_TOOL, steplane-tone), chained
-// and cut.
+// format, and short tones (TONE_TOOL, steplane-tone) as Ogg Vorbis, chained
+// and cut, and as MP3.
 #include "keymap/LearnedMaps.h"
 #include "keymap/StandardMaps.h"
 
@@ -114,19 +114,22 @@ void writeBitmaps(const fs::path& folder) {
     writeBytes(folder / "rle4.bmp", Bitmap{8, 4, 4, 2, palette(16), rle4}.bytes());
 }
 
-// Short tones from steplane-tone (kept out of this program: its Vorbis
-// encoder and the game's decoder share symbol names).
+// A short tone written by steplane-tone, which is kept out of this program:
+// its Vorbis encoder and the game's decoder share symbol names.
+bool tone(const std::string& toneTool, const fs::path& path, int rate, int channels, double seconds,
+          int serial = 1) {
+    const std::string command = "'" + toneTool + "' '" + path.string() + "' " + std::to_string(rate) + " " +
+                                std::to_string(channels) + " " + std::to_string(seconds) + " " +
+                                std::to_string(serial);
+    return std::system(command.c_str()) == 0;
+}
+
+// Ogg Vorbis tones, and two of them chained.
 bool writeMusic(const fs::path& folder, const std::string& toneTool) {
-    auto tone = [&](const fs::path& path, int rate, int channels, double seconds, int serial) {
-        const std::string command = "'" + toneTool + "' '" + path.string() + "' " + std::to_string(rate) + " " +
-                                    std::to_string(channels) + " " + std::to_string(seconds) + " " +
-                                    std::to_string(serial);
-        return std::system(command.c_str()) == 0;
-    };
     const fs::path mono = folder / "mono-8000.ogg";
     const fs::path stereo = folder / "stereo-11025.ogg";
-    if (!tone(mono, 8000, 1, 0.5, 1) || !tone(stereo, 11025, 2, 0.4, 2) ||
-        !tone(folder / "mono-22050.ogg", 22050, 1, 0.3, 3)) {
+    if (!tone(toneTool, mono, 8000, 1, 0.5, 1) || !tone(toneTool, stereo, 11025, 2, 0.4, 2) ||
+        !tone(toneTool, folder / "mono-22050.ogg", 22050, 1, 0.3, 3)) {
         return false;
     }
     // Two links of different format in one file, and the same with the second
@@ -138,6 +141,14 @@ bool writeMusic(const fs::path& folder, const std::string& toneTool) {
     Bytes cut = first;
     cut.insert(cut.end(), second.begin(), second.begin() + std::min<size_t>(1000, second.size()));
     return writeBytes(folder / "chained.ogg", chained) && writeBytes(folder / "chained-cut.ogg", cut);
+}
+
+// The same tones as MP3 (steplane-tone writes an ID3 tag and a leading info
+// frame), at a rate of each MPEG version.
+bool writeMp3Music(const fs::path& folder, const std::string& toneTool) {
+    return tone(toneTool, folder / "mono-8000.mp3", 8000, 1, 0.25) &&
+           tone(toneTool, folder / "mono-22050.mp3", 22050, 1, 0.3) &&
+           tone(toneTool, folder / "stereo-44100.mp3", 44100, 2, 0.2);
 }
 
 // The two maps the key-learning tool writes for a controller answered with
@@ -268,5 +279,5 @@ int main(int argc, char** argv) {
     std::ofstream(settings / "garbled") << "offset=12ms\nno equals sign\noffset=5000";
 
     writeBitmaps(folder("BitmapFuzz"));
-    return writeMusic(folder("MusicDecodeFuzz"), argv[3]) ? 0 : 1;
+    return writeMusic(folder("MusicDecodeFuzz"), argv[3]) && writeMp3Music(folder("Mp3DecodeFuzz"), argv[3]) ? 0 : 1;
 }
