@@ -1,6 +1,7 @@
 #include "StepMenuMix.h"
 
 #include "StepMenuSong.h"
+#include "platform/PlatformDevices.h"
 #include "songs/MusicDecoder.h"
 #include "songs/Options.h"
 #include "songs/SongLibrary.h"
@@ -41,7 +42,9 @@ void StepMenuMix::onMenuCommand(MenuEntry* entry, CommandRecord* command) {
 bool StepMenuMix::end() {
     if (CurrentScene == this) {
         freeMusic(SongToPlay);
-        writeOptions();
+        // Without an open mixer every volume reads 0: the stored volume stays.
+        int frequency = 0, channels = 0;
+        if (devices().querySpec(&frequency, &channels)) writeOptions();
     }
     return StepMenu::end();
 }

@@ -1,5 +1,6 @@
 #include "PlatformDevices.h"
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -36,6 +37,8 @@ void SdlDevices::freeMusic(Mix_Music* music) { Mix_FreeMusic(music); }
 int SdlDevices::setMusicPosition(double seconds) { return Mix_SetMusicPosition(seconds); }
 
 void SdlDevices::execLauncher() {
+    // The exec drops whatever standard output still holds.
+    fflush(stdout);
     if (chdir(LauncherFolder) != 0) {
         // The exec below fails as well on a machine without the console's
         // folder; nothing else to do about it.

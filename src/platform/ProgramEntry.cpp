@@ -25,7 +25,6 @@ int runProgram(FirstSceneFactory createFirstScene) {
     createFirstScene();
     runScenes();
     shutdownPlatform();
-    fflush(stdout);
     devices().execLauncher();
     return 0;
 }
