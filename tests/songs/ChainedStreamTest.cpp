@@ -19,8 +19,11 @@ TEST(ChainedStream, BothLinksDecodeAndACutLinkLeavesNoMusic) {
     SongInfo song;
     song.musicPath = seeds + "chained.ogg";
     capturedOutput([&] { ASSERT_TRUE(decodeMusic(song)); });
-    // 3072 frames at 8000 Hz and 3328 at 11025 Hz, all counted at the first link's rate.
-    EXPECT_EQ(song.music.alen, (3072u + 3328u) * 22050 / 8000 * 2);
+    // 3072 frames at 8000 Hz and 3328 at 11025 Hz, each link picked at its own
+    // rate: output frame j of a link is its frame floor(j × rate / 22050).
+    const uint32_t first = (3072u * 22050 + 8000 - 1) / 8000;
+    const uint32_t second = 3328u * 2;
+    EXPECT_EQ(song.music.alen, (first + second) * 2);
 
     song.musicPath = seeds + "chained-cut.ogg";
     capturedOutput([&] { EXPECT_FALSE(decodeMusic(song)); });
