@@ -1,8 +1,9 @@
 // Song benchmarks, each against its own floor on the same input:
 // decoding a 3-minute 44100 Hz stereo song against a bare Tremor decoding
-// loop over the same file (the cost of our picking and buffering), and the
+// loop over the same file (the cost of our picking and buffering), the same
+// as an MP3 against a bare libmad loop, and the
 // header-only scan of a 200-song mix made of real step files against simply
-// reading those files. Both ratios are printed at the end, each the median
+// reading those files. The ratios are printed at the end, each the median
 // of pairs timed back to back so that a drifting machine speed cancels out.
 #include "platform/Platform.h"
 #include "songs/DwiReader.h"
@@ -16,7 +17,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <mad.h>
 #include <tremor/ivorbisfile.h>
 #include <unistd.h>
 
@@ -29,6 +33,7 @@ const char* const MixName = "Real";
 
 std::string Workspace;                // a fresh folder, removed at the end
 std::string Song;                     // the 3-minute song
+std::string Mp3Song;                  // the same length as MP3
 std::vector<std::string> StepFiles;  // the mix's step files, in scan order
 
 // The real step files kept beside the repository, in name order.
@@ -50,6 +55,9 @@ bool prepare() {
     Song = Workspace + "/song.ogg";
     const std::string command = std::string(STEPLANE_BUILD_DIR) + "/tools/steplane-tone " + Song + " 44100 2 180";
     if (std::system(command.c_str()) != 0) return false;
+    Mp3Song = Workspace + "/song.mp3";
+    const std::string mp3 = std::string(STEPLANE_BUILD_DIR) + "/tools/steplane-tone " + Mp3Song + " 44100 2 180";
+    if (std::system(mp3.c_str()) != 0) return false;
     const std::vector<fs::path> real = realStepFiles();
     if (real.empty()) {
         fprintf(stderr, "no real step files under %s\n", STEPLANE_SHARED_DIR);
@@ -67,11 +75,51 @@ bool prepare() {
     return true;
 }
 
-void decodeOnce() {
+void decodeFile(const std::string& path) {
     SongInfo song;
-    song.musicPath = Song;
+    song.musicPath = path;
     if (!decodeMusic(song)) std::abort();
     benchmark::DoNotOptimize(song.music.abuf);
+}
+
+void decodeOnce() { decodeFile(Song); }
+void decodeMp3Once() { decodeFile(Mp3Song); }
+
+// libmad alone: the file in memory, every frame decoded, synthesized and
+// rounded to 16 bits.
+void bareMadOnce() {
+    std::ifstream in(Mp3Song, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes.insert(bytes.end(), MAD_BUFFER_GUARD, 0);
+    mad_stream stream;
+    mad_frame frame;
+    mad_synth synth;
+    mad_stream_init(&stream);
+    mad_frame_init(&frame);
+    mad_synth_init(&synth);
+    mad_stream_buffer(&stream, bytes.data(), bytes.size());
+    std::vector<int16_t> out(1152 * 2);
+    long total = 0;
+    while (true) {
+        if (mad_frame_decode(&frame, &stream) != 0) {
+            if (MAD_RECOVERABLE(stream.error)) continue;
+            break;
+        }
+        mad_synth_frame(&synth, &frame);
+        for (unsigned i = 0; i < synth.pcm.length; ++i) {
+            for (unsigned c = 0; c < synth.pcm.channels; ++c) {
+                mad_fixed_t v = synth.pcm.samples[c][i] + (1L << (MAD_F_FRACBITS - 16));
+                v = std::clamp<mad_fixed_t>(v, -MAD_F_ONE, MAD_F_ONE - 1);
+                out[i * synth.pcm.channels + c] = static_cast<int16_t>(v >> (MAD_F_FRACBITS + 1 - 16));
+            }
+        }
+        total += synth.pcm.length;
+        benchmark::DoNotOptimize(out.data());
+    }
+    benchmark::DoNotOptimize(total);
+    mad_synth_finish(&synth);
+    mad_frame_finish(&frame);
+    mad_stream_finish(&stream);
 }
 
 void bareTremorOnce() {
@@ -135,6 +183,12 @@ void DecodeMusic(benchmark::State& state) {
 void BareTremorLoop(benchmark::State& state) {
     for (auto _ : state) bareTremorOnce();
 }
+void DecodeMp3Music(benchmark::State& state) {
+    for (auto _ : state) decodeMp3Once();
+}
+void BareMadLoop(benchmark::State& state) {
+    for (auto _ : state) bareMadOnce();
+}
 void HeaderScanOfRealMix(benchmark::State& state) {
     for (auto _ : state) scanOnce();
 }
@@ -144,6 +198,8 @@ void PlainReadOfRealMix(benchmark::State& state) {
 
 BENCHMARK(DecodeMusic)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BareTremorLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DecodeMp3Music)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BareMadLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(HeaderScanOfRealMix)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainReadOfRealMix)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeaderReadsOfRealMix)->Unit(benchmark::kMillisecond);
@@ -192,6 +248,8 @@ int main(int argc, char** argv) {
                     MixSize, scan);
             const double decode = pairedRatio(decodeOnce, bareTremorOnce, 7, 1);
             fprintf(stderr, "decodeMusic / bare Tremor ov_read loop: %.3fx (median of 7 pairs)\n", decode);
+            const double mp3 = pairedRatio(decodeMp3Once, bareMadOnce, 7, 1);
+            fprintf(stderr, "decodeMusic of an MP3 / bare libmad loop: %.3fx (median of 7 pairs)\n", mp3);
         }
     }
     if (chdir(home.c_str()) != 0) perror(home.c_str());
