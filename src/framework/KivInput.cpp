@@ -39,6 +39,8 @@ const KeyButtons DesktopKeys[] = {
     {SDLK_RIGHT, {6, 14}},     {SDLK_k, {6, 14}},       {SDLK_RETURN, {13}},
     {SDLK_BACKSPACE, {8}},     {SDLK_PLUS, {16}},       {SDLK_KP_PLUS, {16}},
     {SDLK_MINUS, {17}},        {SDLK_KP_MINUS, {17}},
+    // SDL reports Shift+= on US and UK keyboards as '=', not '+'.
+    {SDLK_EQUALS, {16}},
 };
 
 constexpr uint8_t DesktopJoystick = 0;

@@ -5,6 +5,7 @@
 
 #include "CommandRecord.h"
 #include "Viewport.h"
+#include "platform/Presentation.h"
 
 #include <SDL/SDL.h>
 #include <cstdint>
@@ -73,6 +74,7 @@ public:
     KivSurface* background = nullptr;     // owned
     std::vector<KivSurface*> surfaces;    // owned
     bool running = false;
+    Holding holding = Holding::Upright;  // how the player reads this scene's picture
     std::vector<CommandRecord> commands;  // the ButtonMap
     std::vector<CommandRecord*> HeldCommands;  // not owned: point into commands
 

@@ -1,7 +1,6 @@
 #include "StepMenuMix.h"
 
 #include "StepMenuSong.h"
-#include "platform/PlatformDevices.h"
 #include "songs/MusicDecoder.h"
 #include "songs/Options.h"
 #include "songs/SongLibrary.h"
@@ -42,9 +41,7 @@ void StepMenuMix::onMenuCommand(MenuEntry* entry, CommandRecord* command) {
 bool StepMenuMix::end() {
     if (CurrentScene == this) {
         freeMusic(SongToPlay);
-        // Without an open mixer every volume reads 0: the stored volume stays.
-        int frequency = 0, channels = 0;
-        if (devices().querySpec(&frequency, &channels)) writeOptions();
+        writeOptions();
     }
     return StepMenu::end();
 }

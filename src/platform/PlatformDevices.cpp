@@ -1,5 +1,7 @@
 #include "PlatformDevices.h"
 
+#include "SceneEvents.h"
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -20,7 +22,7 @@ void setDevices(PlatformDevices* replacement) {
 uint32_t SdlDevices::ticks() { return SDL_GetTicks(); }
 void SdlDevices::delay(uint32_t ms) { SDL_Delay(ms); }
 void SdlDevices::pumpEvents() { SDL_PumpEvents(); }
-int SdlDevices::pollEvent(SDL_Event* event) { return SDL_PollEvent(event); }
+int SdlDevices::pollEvent(SDL_Event* event) { return pollSceneEvent(event); }
 int SdlDevices::playChunk(Mix_Chunk* chunk) { return Mix_PlayChannelTimed(-1, chunk, 0, -1); }
 int SdlDevices::channelsPlaying() { return Mix_Playing(-1); }
 void SdlDevices::haltChannels() { Mix_HaltChannel(-1); }
