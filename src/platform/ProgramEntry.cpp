@@ -118,7 +118,6 @@ int runProgram(int argc, const char* const* argv, FirstSceneFactory createFirstS
     }
     setLeaveHandler(nullptr);
     shutdownPlatform();
-    fflush(stdout);
     devices().execLauncher();
     return 0;
 }
