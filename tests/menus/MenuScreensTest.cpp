@@ -39,7 +39,7 @@ TEST_F(MenuTest, MixSelectStopsAtItsEndsAndReachesMixesBelowTheScreen) {
     frames(mixes, 150 * 30);
     machine.keyAt(machine.now, false, SDLK_DOWN);
     EXPECT_EQ(mixes->menuList->current->index, 24u);
-    tap(machine, machine.now + 200, SDLK_RETURN);
+    tap(machine, machine.now + 200, SDLK_RETURN, 0);  // shorter than a frame
     frames(mixes, 400);
     ASSERT_NE(current<StepMenuSong>(), nullptr);
     EXPECT_EQ(ChosenMix, "mix124");
@@ -57,6 +57,16 @@ TEST_F(MenuTest, QuittingFromTheMixSelectWritesTheOptions) {
     mixes->run();
     EXPECT_EQ(CurrentScene, nullptr);
     EXPECT_EQ(readFile("res/options").size(), 5u);
+
+    // A run without a sound device leaves the stored volume as it was.
+    const std::string stored("\xff\x00\x01\x00\x4d", 5);
+    writeFile("res/options", stored);
+    machine.audioOpen = false;
+    mixes = new StepMenuMix;
+    machine.keyAt(machine.now + 50, true, SDLK_ESCAPE);
+    frames(mixes, 100);
+    mixes->run();
+    EXPECT_EQ(readFile("res/options"), stored);
 }
 
 TEST_F(MenuTest, SavedIndexPastTheListHighlightsTheFirstEntry) {
