@@ -188,6 +188,10 @@ TEST_F(InputTest, VolumeKeysStepByTwelveAndStopAtZero) {
     frame({buttonEvent(true, 16)});
     EXPECT_EQ(Mix_VolumeMusic(-1), 112);
     EXPECT_EQ(Mix_Volume(-1, -1), 112);
+    Mix_VolumeMusic(12);  // above 11: both go down by 12
+    frame({buttonEvent(true, 17)});
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    EXPECT_EQ(Mix_Volume(-1, -1), 100);
     Mix_VolumeMusic(11);
     frame({buttonEvent(true, 17)});
     EXPECT_EQ(Mix_VolumeMusic(-1), 0);
