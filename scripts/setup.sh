@@ -4,7 +4,7 @@ steplane_packages=(
   build-essential cmake pkg-config console-data
   libsdl1.2-dev libsdl-mixer1.2-dev
   libvorbisidec-dev libogg-dev libvorbis-dev
-  libgtest-dev libbenchmark-dev zlib1g-dev
+  libgtest-dev libbenchmark-dev zlib1g-dev valgrind
 )
 
 steplane_install_packages() {
