@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test. ./test.sh --asan does the same in a second
 # build folder with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Each GoogleTest case runs as its own CTest test; the full log is kept in
+# the build folder and only failures, skips and the summary are shown.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -15,4 +17,9 @@ if [ "${1:-}" = "--asan" ]; then
   export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 fi
 steplane_build "$build_dir" "${flags[@]}"
-ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
+log="$build_dir/ctest.log"
+status=0
+ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" >"$log" 2>&1 || status=$?
+# Drop the line of every test that started or passed; keep the rest.
+grep -v -E '^ *Start +[0-9]+: |Test +#[0-9]+: .* Passed +[0-9.]+ sec$|^Internal ctest changing|^Test project ' "$log" | cat -s || true
+exit "$status"

@@ -3,14 +3,17 @@
 steplane_packages=(
   build-essential cmake pkg-config console-data
   libsdl1.2-dev libsdl-mixer1.2-dev
-  libvorbisidec-dev libogg-dev libvorbis-dev
+  libvorbisidec-dev libogg-dev libvorbis-dev libmad0-dev libmp3lame-dev
   libgtest-dev libbenchmark-dev zlib1g-dev valgrind
 )
+# Only the fuzz step (scripts/fuzz.sh) needs these: clang and its libFuzzer runtime.
+steplane_fuzz_packages=(clang libclang-rt-dev)
 
+# Installs the build's packages and any further ones named as arguments.
 steplane_install_packages() {
   local missing=()
   local package
-  for package in "${steplane_packages[@]}"; do
+  for package in "${steplane_packages[@]}" "$@"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$package")
     fi

@@ -187,7 +187,7 @@ void KivMain::render() {
         drawObject(*object, object->x, object->y);
     }
     if (objectLock) SDL_mutexV(objectLock);
-    SDL_Flip(Screen);
+    presentScreen(holding);
 }
 
 void KivMain::drawViewport(Viewport& viewport) {

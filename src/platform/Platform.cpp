@@ -1,5 +1,7 @@
 #include "Platform.h"
 
+#include "Presentation.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <utility>
@@ -18,7 +20,7 @@ bool initPlatform() {
     log("SDL initiated");
     ScreenWidth = DisplayWidth;
     ScreenHeight = DisplayHeight;
-    Screen = SDL_SetVideoMode(DisplayWidth, DisplayHeight, DisplayDepth, 0);
+    Screen = openScreen();
     if (!Screen) {
         log("Error while initializing screen\n");
         return false;
@@ -27,9 +29,7 @@ bool initPlatform() {
         if (SDL_Joystick* joystick = SDL_JoystickOpen(i)) Joysticks.push_back(joystick);
     }
     SDL_InitSubSystem(SDL_INIT_AUDIO);
-    // Without a sound device the game still starts; sound calls then fail
-    // on their own.
-    Mix_OpenAudio(AudioFrequency, AUDIO_S16LSB, AudioChannels, AudioBufferFrames);
+    openAudio();
     SDL_ShowCursor(SDL_DISABLE);
     return true;
 }
@@ -38,6 +38,7 @@ bool shutdownPlatform() {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     for (uint16_t i = 0; i < Joysticks.size(); ++i) SDL_JoystickClose(Joysticks[i]);
+    closeScreen();
     SDL_Quit();
     return true;
 }
@@ -47,6 +48,16 @@ bool playMusicFile(const std::string& path, uint16_t count) {
     CurrentMusic = devices().loadMusic(path.c_str());
     if (!CurrentMusic) return false;
     return devices().playMusic(CurrentMusic, static_cast<int>(count) - 1) == 0;
+}
+
+bool musicPlaying() { return CurrentMusic && devices().playingMusic() != 0; }
+
+bool replayMusic(double seconds) {
+    if (!CurrentMusic || devices().playMusic(CurrentMusic, 0) != 0) return false;
+    if (seconds > 0 && devices().setMusicPosition(seconds) == -1) {
+        logf("Mix_SetMusicPosition: %s\n", platformError());
+    }
+    return true;
 }
 
 bool stopMusic() {

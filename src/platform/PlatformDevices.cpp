@@ -1,5 +1,7 @@
 #include "PlatformDevices.h"
 
+#include "SceneEvents.h"
+
 #include <unistd.h>
 
 namespace {
@@ -19,7 +21,7 @@ void setDevices(PlatformDevices* replacement) {
 uint32_t SdlDevices::ticks() { return SDL_GetTicks(); }
 void SdlDevices::delay(uint32_t ms) { SDL_Delay(ms); }
 void SdlDevices::pumpEvents() { SDL_PumpEvents(); }
-int SdlDevices::pollEvent(SDL_Event* event) { return SDL_PollEvent(event); }
+int SdlDevices::pollEvent(SDL_Event* event) { return pollSceneEvent(event); }
 int SdlDevices::playChunk(Mix_Chunk* chunk) { return Mix_PlayChannelTimed(-1, chunk, 0, -1); }
 int SdlDevices::channelsPlaying() { return Mix_Playing(-1); }
 void SdlDevices::haltChannels() { Mix_HaltChannel(-1); }
@@ -34,6 +36,7 @@ int SdlDevices::playMusic(Mix_Music* music, int loops) { return Mix_PlayMusic(mu
 void SdlDevices::haltMusic() { Mix_HaltMusic(); }
 void SdlDevices::freeMusic(Mix_Music* music) { Mix_FreeMusic(music); }
 int SdlDevices::setMusicPosition(double seconds) { return Mix_SetMusicPosition(seconds); }
+int SdlDevices::playingMusic() { return Mix_PlayingMusic(); }
 
 void SdlDevices::execLauncher() {
     if (chdir(LauncherFolder) != 0) {

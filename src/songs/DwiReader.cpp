@@ -1,8 +1,16 @@
 #include "DwiReader.h"
 
+#include "LineReader.h"
+
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -28,21 +36,68 @@ const NotePanels Notes[] = {
 
 const char* const DifficultyNames[] = {"BASIC:", "ANOTHER:", "MANIAC:", "SMANIAC:"};
 
-bool startsWith(const std::string& text, size_t at, const char* prefix) {
-    return text.compare(at, strlen(prefix), prefix) == 0;
+bool startsWith(std::string_view text, const char* prefix) {
+    return text.compare(0, strlen(prefix), prefix) == 0;
 }
 
 // The text of a TITLE or ARTIST value: its last ";" becomes a space.
-std::string headerText(const std::string& value) {
-    std::string text = value;
+std::string headerText(std::string_view value) {
+    std::string text(value);
     const size_t semicolon = text.rfind(';');
     if (semicolon != std::string::npos) text[semicolon] = ' ';
     return text;
 }
 
+// The integer at the front of text, read as strtoll reads it (64 bits on
+// every machine); used is set to the characters it took.
+long long leadingInteger(std::string_view text, size_t& used) {
+    size_t length = 0;
+    while (length < text.size() && isspace(static_cast<unsigned char>(text[length]))) ++length;
+    if (length < text.size() && (text[length] == '+' || text[length] == '-')) ++length;
+    while (length < text.size() && isdigit(static_cast<unsigned char>(text[length]))) ++length;
+    const std::string number(text.substr(0, length));
+    char* end = nullptr;
+    const long long value = strtoll(number.c_str(), &end, 10);
+    used = static_cast<size_t>(end - number.c_str());
+    return value;
+}
+
+double leadingDecimal(std::string_view text) { return strtod(std::string(text).c_str(), nullptr); }
+
+// A gap beyond the 32-bit range is held at its end rather than wrapped.
+int32_t gapMilliseconds(std::string_view text) {
+    size_t used;
+    const long long value = leadingInteger(text, used);
+    const long long low = std::numeric_limits<int32_t>::min();
+    const long long high = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::min(std::max(value, low), high));
+}
+
+// A number of the tempo-change list (digits and points), as strtod reads
+// it. Up to 15 digits and one point the quotient of two exactly held
+// doubles is the same correctly rounded value, without strtod's cost.
+double listNumber(const std::string& text) {
+    static const double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    uint64_t mantissa = 0;
+    int digits = 0;
+    int fraction = -1;  // digits after the point, -1 before it
+    for (char c : text) {
+        if (c == '.') {
+            if (fraction >= 0) return strtod(text.c_str(), nullptr);
+            fraction = 0;
+            continue;
+        }
+        if (++digits > 15) return strtod(text.c_str(), nullptr);
+        mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+        if (fraction >= 0) ++fraction;
+    }
+    return static_cast<double>(mantissa) / PowersOfTen[fraction > 0 ? fraction : 0];
+}
+
 // "beat=bpm" entries separated by "," and ended by ";"; the beat counts
 // sixteenth notes. Only digits and the decimal point make up a number.
-void readTempoChanges(SongInfo& song, const std::string& value) {
+void readTempoChanges(SongInfo& song, std::string_view value) {
     std::string first, second;
     bool inSecond = false;
     for (char c : value) {
@@ -51,9 +106,11 @@ void readTempoChanges(SongInfo& song, const std::string& value) {
         } else if (c == '=') {
             inSecond = true;
         } else if (c == ',' || c == ';') {
-            const double bpm = strtod(second.c_str(), nullptr);
+            const double bpm = listNumber(second);
             if (inSecond && isValidTempo(bpm)) {
-                song.tempoChanges.push_back({strtod(first.c_str(), nullptr) * 0.25, bpm});
+                song.tempoChanges.push_back({listNumber(first) * 0.25, bpm});
+            } else if (inSecond || !first.empty()) {
+                ++song.notes.droppedTempoChanges;
             }
             first.clear();
             second.clear();
@@ -62,15 +119,16 @@ void readTempoChanges(SongInfo& song, const std::string& value) {
     }
 }
 
-// Parses note text from position at; stops when ";" ends the chart.
-void readNotes(SongInfo& song, const std::string& line, size_t at) {
-    for (size_t i = at; i < line.size() && song.currentChart; ++i) {
-        const char c = line[i];
+// Parses note text; stops when ";" ends the chart.
+void readNotes(SongInfo& song, std::string_view notes) {
+    for (size_t i = 0; i < notes.size() && song.currentChart; ++i) {
+        const char c = notes[i];
+        const bool afterNote = song.notes.afterNote;
+        song.notes.afterNote = false;
         switch (c) {
         case '!':
-            song.holdNext = true;
-            song.cursorTime -= song.timeStep;
-            song.cursorBeat -= song.beatStep;
+            if (!afterNote) ++song.notes.strayHoldMarks;
+            song.stepBack();
             continue;
         case '(': song.setSubdivision(16, 0.25); continue;
         case '[': song.setSubdivision(24, 1.0 / 6); continue;
@@ -89,24 +147,27 @@ void readNotes(SongInfo& song, const std::string& line, size_t at) {
                 if (panel) song.addStep(panel);
             }
             song.advance();
+            song.notes.afterNote = true;
             break;
         }
     }
 }
 
-// "#SINGLE:" line: picks the chart, stores its rating, moves the cursor to
-// the chart origin. Returns where the line's note text starts, or npos.
-size_t startChart(SongInfo& song, const std::string& line, size_t value) {
-    // A hold left open in the chart before must not reach into this one.
+// "#SINGLE:" value: picks the chart, stores its rating, moves the cursor to
+// the chart origin. Returns where the value's note text starts, or npos.
+size_t startChart(SongInfo& song, std::string_view value) {
+    // Neither an open hold nor a pending "!" of the chart before reaches into this one.
     song.openHolds.clear();
-    size_t notes = std::string::npos;
+    song.holdNext = false;
+    song.notes.afterNote = false;
+    size_t notes = std::string_view::npos;
     for (int d = 0; d < DifficultyCount; ++d) {
-        if (!startsWith(line, value, DifficultyNames[d])) continue;
-        const char* ratingText = line.c_str() + value + strlen(DifficultyNames[d]);
-        char* end = nullptr;
-        song.charts[d].rating = static_cast<uint8_t>(strtol(ratingText, &end, 10));
-        notes = static_cast<size_t>(end - line.c_str());
-        if (notes < line.size()) ++notes;
+        if (!startsWith(value, DifficultyNames[d])) continue;
+        const size_t rating = strlen(DifficultyNames[d]);
+        size_t used;
+        song.charts[d].rating = static_cast<uint8_t>(leadingInteger(value.substr(rating), used));
+        notes = rating + used;
+        if (notes < value.size()) ++notes;
         // Without a usable tempo the steps cannot be timed: they are skipped.
         song.currentChart = isValidTempo(song.bpm) ? &song.charts[d].items : nullptr;
         break;
@@ -115,61 +176,86 @@ size_t startChart(SongInfo& song, const std::string& line, size_t value) {
     return notes;
 }
 
-// Applies one header line; returns where note text starts on it, or npos.
-size_t readHeader(SongInfo& song, const std::string& line) {
-    const size_t key = 1;
-    auto value = [&](const char* name) { return line.substr(key + strlen(name)); };
-    auto number = [&](const char* name) { return line.c_str() + key + strlen(name); };
-    if (startsWith(line, key, "TITLE:")) {
-        song.title = headerText(value("TITLE:"));
-    } else if (startsWith(line, key, "ARTIST:")) {
-        song.artist = headerText(value("ARTIST:"));
-    } else if (startsWith(line, key, "GAP:")) {
-        song.gap = static_cast<int32_t>(strtol(number("GAP:"), nullptr, 10));
-    } else if (startsWith(line, key, "SAMPLESTART:")) {
-        song.sampleStart = strtod(number("SAMPLESTART:"), nullptr);
-    } else if (startsWith(line, key, "BPM:")) {
-        song.bpm = strtod(number("BPM:"), nullptr);
-        song.measureLength = 60000 / song.bpm * 4;
-        song.setSubdivision(8, 0.5);
-    } else if (startsWith(line, key, "CHANGEBPM:")) {
-        readTempoChanges(song, value("CHANGEBPM:"));
-    } else if (startsWith(line, key, "SINGLE:")) {
-        return startChart(song, line, key + strlen("SINGLE:"));
+// Applies one header line (its "#" dropped); returns where note text
+// starts in it, or npos.
+size_t readHeader(SongInfo& song, std::string_view line) {
+    auto key = [&](const auto& name) {
+        const size_t length = sizeof(name) - 1;
+        if (line.compare(0, length, name) != 0) return false;
+        line.remove_prefix(length);
+        return true;
+    };
+    // Told apart by the first letter first: most lines are other keys.
+    switch (line.empty() ? '\0' : line[0]) {
+    case 'T':
+        if (key("TITLE:")) song.title = headerText(line);
+        break;
+    case 'A':
+        if (key("ARTIST:")) song.artist = headerText(line);
+        break;
+    case 'G':
+        if (key("GAP:")) song.gap = gapMilliseconds(line);
+        break;
+    case 'B':
+        if (key("BPM:")) {
+            song.bpm = leadingDecimal(line);
+            song.measureLength = measureLengthOf(song.bpm);
+            song.setSubdivision(8, 0.5);
+        }
+        break;
+    case 'C':
+        if (key("CHANGEBPM:")) readTempoChanges(song, line);
+        break;
+    case 'F':
+        if (key("FREEZE:")) song.notes.droppedFreezes += readFreezes(song.freezes, std::string(line));
+        break;
+    case 'S':
+        if (key("SAMPLESTART:")) {
+            song.sampleStart = leadingDecimal(line);
+        } else if (key("SAMPLELENGTH:")) {
+            song.sampleLength = leadingDecimal(line);
+        } else if (key("SINGLE:")) {
+            const size_t notes = startChart(song, line);
+            return notes == std::string_view::npos ? notes : notes + strlen("SINGLE:");
+        }
+        break;
+    default: break;
     }
-    return std::string::npos;
-}
-
-// One whole line without its line end ("\n", or "\r\n"); false at the end.
-bool readLine(FILE* file, std::string& line) {
-    line.clear();
-    int c;
-    bool any = false;
-    while ((c = getc_unlocked(file)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        line += static_cast<char>(c);
-    }
-    if (!line.empty() && line.back() == '\r' && c == '\n') line.pop_back();
-    return any;
+    return std::string_view::npos;
 }
 
 }  // namespace
 
 bool readDwi(SongInfo& song, const std::string& path, bool headerOnly) {
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) return false;
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return false;
     song.currentChart = nullptr;
     song.holdNext = false;
     song.openHolds.clear();
     song.tempoChanges.clear();
-    std::string line;
-    while (readLine(file, line)) {
-        size_t notes = 0;
-        if (!line.empty() && line[0] == '#') notes = readHeader(song, line);
-        if (notes == std::string::npos || headerOnly || !song.currentChart) continue;
-        readNotes(song, line, notes);
+    song.tempoCursor.clear();
+    song.freezes.clear();
+    song.notes = ReaderNotes();
+    LineReader lines(file);
+    int first;
+    while ((first = lines.peek()) != EOF) {
+        const bool header = first == '#';
+        // Note text nobody will parse is passed over without being gathered.
+        if (!header && (headerOnly || !song.currentChart)) {
+            lines.skip();
+            continue;
+        }
+        std::string_view line;
+        lines.next(line);
+        if (!header) {
+            readNotes(song, line);
+            continue;
+        }
+        const size_t notes = readHeader(song, line.substr(1));
+        if (notes != std::string_view::npos && !headerOnly && song.currentChart) {
+            readNotes(song, line.substr(1 + notes));
+        }
     }
-    fclose(file);
+    close(file);
     return true;
 }

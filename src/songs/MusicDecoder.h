@@ -1,5 +1,5 @@
-// Decoding a song's Ogg Vorbis music whole into one mixer chunk, in the
-// mixer's output format.
+// Decoding a song's Ogg Vorbis or MP3 music whole into one mixer chunk, in
+// the mixer's output format.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +8,15 @@ class SongInfo;
 
 // Volume of the decoded song chunk (one below the mixer's maximum).
 constexpr uint8_t MusicChunkVolume = 127;
-// A decoded song larger than this is refused rather than allocated.
-constexpr uint64_t MaxDecodedBytes = 512ull * 1024 * 1024;
+// A song whose decoded music would play longer than this is refused
+// (about 53 MB at 22050 Hz mono).
+constexpr int MaxMusicSeconds = 20 * 60;
 
-// Replaces song's music with its decoded musicPath; false (music empty) when
-// the file is missing, not Ogg Vorbis, of unknown length or the mixer is closed.
+// Replaces song's music with its decoded musicPath (MP3 when it ends in
+// ".mp3", Ogg Vorbis otherwise), exactly the samples decoded; false (music
+// empty) when the file is missing or holds no such stream,
+// the mixer is closed, or the music would pass MaxMusicSeconds, has no
+// sample at all or finds no memory (these three with a console line).
 bool decodeMusic(SongInfo& song);
 void freeMusic(SongInfo& song);
 bool hasMusic(const SongInfo& song);
