@@ -6,13 +6,14 @@
 // step files beside the repository; skipped with a message when they are
 // absent) and our own dense 200 BPM chart.
 //
-//   bench-frames [real|own]    one chart only; both by default
+//   bench-frames [real|own] [--frames N] [--mark-frames]
 //
-// Prints, per chart, the outcome, the stretch of the busiest 10 s, wall
-// clock figures and the peak number of objects. Under callgrind it also
-// dumps the counts after the set-up and after every frame, which is how
-// bench/callgrind.sh finds the whole song, the busiest 10 s and the worst
-// second.
+// real or own plays one chart only (both by default); --frames N stops each
+// after N frames. Prints, per chart, the outcome, the stretch of the
+// busiest 10 s, wall clock figures and the peak number of objects. With
+// --mark-frames, under callgrind, it dumps the counts after the set-up and
+// after every frame, which is how bench/callgrind.sh finds the whole song,
+// the busiest 10 s and the worst second.
 #include "game/StepGame.h"
 #include "keymap/StandardMaps.h"
 #include "menus/StepEndGame.h"
@@ -27,7 +28,7 @@
 #include <valgrind/callgrind.h>
 #else
 #define RUNNING_ON_VALGRIND 0
-#define CALLGRIND_DUMP_STATS_AT(text)
+#define CALLGRIND_DUMP_STATS_AT(text) (void)(text)
 #endif
 
 #include <chrono>
@@ -45,6 +46,12 @@ namespace fs = std::filesystem;
 namespace {
 
 FILE* console = stdout;
+long frameLimit = -1;      // frames per chart; -1: the whole song
+bool markFrames = false;   // callgrind dumps after the set-up and every frame
+
+void mark(const char* what) {
+    if (markFrames && RUNNING_ON_VALGRIND) CALLGRIND_DUMP_STATS_AT(what);
+}
 
 // Nearly four minutes of 200 BPM: sixteenths, jumps and a hold every bar.
 std::string densestChart() {
@@ -108,7 +115,7 @@ bool play(const BenchChart& chart, const fs::path& folder) {
     game->init();
     const double setUpMillis =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - setUpBegin).count();
-    CALLGRIND_DUMP_STATS_AT("set-up");
+    mark("set-up");
     const PerfectPlay plan = planPerfectPlay(steps, SongToPlay.bpm, [&](int d, double t, bool down) {
         machine.buttonAt(game->songStart + static_cast<uint32_t>(std::max(0.0, std::ceil(t))), down,
                          gameButton(d));
@@ -117,19 +124,26 @@ bool play(const BenchChart& chart, const fs::path& folder) {
     std::vector<double> frameMicros;
     size_t peakObjects = 0;
     const auto songBegin = std::chrono::steady_clock::now();
-    while (CurrentScene == game && game->running) {
+    for (long frames = 0; CurrentScene == game && game->running && frames != frameLimit; ++frames) {
         machine.now += FramePeriodMs;
         const auto begin = std::chrono::steady_clock::now();
         game->update();
         game->render();
         const auto end = std::chrono::steady_clock::now();
-        CALLGRIND_DUMP_STATS_AT("frame");
+        mark("frame");
         frameMicros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
         peakObjects = std::max<size_t>(peakObjects, game->objectCount());
     }
     const double songMillis =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - songBegin).count();
-    auto* results = CurrentScene != game ? dynamic_cast<StepEndGame*>(CurrentScene) : nullptr;
+    // The counts the results scene was handed, read before it is ended.
+    struct {
+        int won, marvelous, perfect, great, good, boo, missed, maxCombo;
+    } counts{}, *results = nullptr;
+    if (auto* end = CurrentScene != game ? dynamic_cast<StepEndGame*>(CurrentScene) : nullptr) {
+        counts = {end->won, end->marvelous, end->perfect, end->great, end->good, end->boo, end->missed, end->maxCombo};
+        results = &counts;
+    }
     if (CurrentScene != game) CurrentScene->end();
     game->end();
 
@@ -165,7 +179,16 @@ std::string readText(const fs::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string only = argc > 1 ? argv[1] : "";
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+            frameLimit = std::atol(argv[++i]);
+        } else if (std::strcmp(argv[i], "--mark-frames") == 0) {
+            markFrames = true;
+        } else {
+            only = argv[i];
+        }
+    }
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     console = fdopen(dup(fileno(stdout)), "w");

@@ -4,7 +4,9 @@
 #   bench/callgrind.sh [BUILD_DIR] [real|own ...]     (both charts by default)
 # Prints per chart the set-up's one-time cost (the scene's init) and, per
 # frame, the whole song, the busiest 10 s of the chart and the worst second
-# (the costliest run of 63 frames, about one second of play).
+# (the costliest run of 63 frames, about one second of play). The desktop
+# window's present step is left out, as the handheld has none
+# (bench/present.sh counts it).
 set -euo pipefail
 build=${1:-build}
 shift || true
@@ -18,7 +20,8 @@ for chart in "${charts[@]}"; do
   # bench-frames dumps the counts after the set-up and after every frame.
   valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" --dump-instr=no \
     --toggle-collect='StepGame::init()' --toggle-collect='StepGame::update()' \
-    --toggle-collect='KivMain::render()' "$build/bench/bench-frames" "$chart" >"$work/report" 2>"$work/valgrind"
+    --toggle-collect='KivMain::render()' --toggle-collect='presentScreen(Holding)' \
+    "$build/bench/bench-frames" "$chart" --mark-frames >"$work/report" 2>"$work/valgrind"
   if grep -q 'skipped' "$work/report"; then
     cat "$work/report"
     continue
