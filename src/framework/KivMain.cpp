@@ -79,6 +79,7 @@ bool KivMain::update() {
     for (size_t i = HeldCommands.size(); i-- > 0;) {
         if (HeldCommands[i]->repeat == 0) HeldCommands.erase(HeldCommands.begin() + i);
     }
+    releaseTaps();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "SceneEvents.h"
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -39,6 +40,8 @@ int SdlDevices::setMusicPosition(double seconds) { return Mix_SetMusicPosition(s
 int SdlDevices::playingMusic() { return Mix_PlayingMusic(); }
 
 void SdlDevices::execLauncher() {
+    // The exec drops whatever standard output still holds.
+    fflush(stdout);
     if (chdir(LauncherFolder) != 0) {
         // The exec below fails as well on a machine without the console's
         // folder; nothing else to do about it.

@@ -11,6 +11,8 @@
 #include "songs/SongLibrary.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -26,11 +28,45 @@ void leaveProgram() {
     if (runningScene) runningScene->KivMain::quit();
 }
 
+// The offset given with --offset, which wins over the settings file; none
+// when the argument was not given.
+std::optional<int32_t> offsetArgument;
+
+// Reads --offset's value as the settings file reads its offset.
+bool readOffsetArgument(const std::string& value, std::string& error) {
+    int32_t offset = 0;
+    if (!parseAudioOffset(value, offset)) {
+        error = "takes a whole number of ms from " + std::to_string(-MaxAudioOffsetMs) + " to " +
+                std::to_string(MaxAudioOffsetMs);
+        return false;
+    }
+    offsetArgument = offset;
+    return true;
+}
+
+// The settings file's offset, unless the command line gave one.
+void applySettings() {
+    readSettings();
+    if (!offsetArgument) return;
+    AudioOffsetMs = *offsetArgument;
+    logf("offset=%d (--offset)\n", AudioOffsetMs);
+}
+
 }  // namespace
 
-bool addProgramOptions(CommandLine& line) { return addPresentationOptions(line); }
+bool addProgramOptions(CommandLine& line) {
+    // Where the machine takes no arguments (the handheld) the offset is the settings file's.
+    if (!addPresentationOptions(line)) return false;
+    line.addValue("--offset", "MS",
+                  "audio offset, positive when the music is heard late, " +
+                      std::to_string(-MaxAudioOffsetMs) + " to " + std::to_string(MaxAudioOffsetMs) +
+                      " (default: offset= in res/settings, or 0)",
+                  readOffsetArgument);
+    return true;
+}
 
 bool readArguments(int argc, const char* const* argv, int* status) {
+    offsetArgument.reset();
     CommandLine line(ProgramName);
     if (!addProgramOptions(line)) return true;  // arguments are not looked at
     switch (line.parse(argc, argv)) {
@@ -72,7 +108,7 @@ int runProgram(int argc, const char* const* argv, FirstSceneFactory createFirstS
     leaving = false;
     setLeaveHandler(leaveProgram);
     readOptions();
-    readSettings();
+    applySettings();
     log("Starting\n");
     createFirstScene();
     runScenes();
@@ -82,7 +118,6 @@ int runProgram(int argc, const char* const* argv, FirstSceneFactory createFirstS
     }
     setLeaveHandler(nullptr);
     shutdownPlatform();
-    fflush(stdout);
     devices().execLauncher();
     return 0;
 }
