@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test. ./test.sh --asan does the same in a second
-# build folder with AddressSanitizer and UndefinedBehaviorSanitizer.
+# build folder with AddressSanitizer and UndefinedBehaviorSanitizer;
+# ./test.sh --armel cross-builds for 32-bit ARM (Debian's armel) into
+# build-armel and runs every test under qemu.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -13,6 +15,15 @@ if [ "${1:-}" = "--asan" ]; then
   flags=(-DCMAKE_BUILD_TYPE=Debug -DSTEPLANE_SANITIZE=ON -DSTEPLANE_BENCH=OFF)
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
   export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+elif [ "${1:-}" = "--armel" ]; then
+  steplane_install_packages "${steplane_armel_packages[@]}"
+  # The game folder's art, commands files and demo mix are made by the
+  # host's tools: under the emulator the demo mix alone takes minutes.
+  steplane_host_tools build
+  scripts/armel-sysroot.sh .cache/armel-sysroot
+  build_dir=build-armel
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo --toolchain cmake/ArmToolchain.cmake
+         -DSTEPLANE_SYSROOT="$PWD/.cache/armel-sysroot" -DSTEPLANE_HOST_TOOLS_DIR="$PWD/build/tools")
 fi
 steplane_build "$build_dir" "${flags[@]}"
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"

@@ -25,7 +25,7 @@ void prepare() {
     fs::create_directories(Workspace);
     if (!fs::exists(Song)) {
         const std::string command =
-            std::string(STEPLANE_BUILD_DIR) + "/tools/steplane-tone " + Song + " 44100 2 180";
+            std::string(STEPLANE_TOOL_RUNNER) + STEPLANE_BUILD_DIR + "/tools/steplane-tone " + Song + " 44100 2 180";
         if (std::system(command.c_str()) != 0) std::abort();
     }
     const std::string mix = Workspace + "/songs/Bench";

@@ -7,10 +7,16 @@ steplane_packages=(
   libgtest-dev libbenchmark-dev zlib1g-dev
 )
 
+# The cross build's compiler and emulator (./test.sh --armel).
+steplane_armel_packages=(crossbuild-essential-armel qemu-user)
+
+# Installs the given packages, or the build's own list, where missing.
 steplane_install_packages() {
   local missing=()
   local package
-  for package in "${steplane_packages[@]}"; do
+  local wanted=("$@")
+  [ $# -eq 0 ] && wanted=("${steplane_packages[@]}")
+  for package in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$package")
     fi
@@ -30,4 +36,11 @@ steplane_build() {
   shift
   cmake -S . -B "$build_dir" -Wno-dev "$@" >/dev/null
   cmake --build "$build_dir" -j"$(nproc)" -- --no-print-directory >/dev/null
+}
+
+# Builds only the tools that make the game folder, in the given host build folder.
+steplane_host_tools() {
+  local build_dir=$1
+  [ -f "$build_dir/CMakeCache.txt" ] || cmake -S . -B "$build_dir" -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build_dir" -j"$(nproc)" --target steplane-art steplane-keymap steplane-demo -- --no-print-directory >/dev/null
 }

@@ -1,5 +1,6 @@
 // The demo mix: every chart in time order with its holds closed, ratings
 // that grow with difficulty, and every step on an audible sound.
+#include "support/Fixtures.h"
 #include "support/TestFiles.h"
 
 #include <cmath>
@@ -27,7 +28,7 @@ struct ChartSummary {
 // The four charts of steplane-chart's JSON for the file.
 std::vector<ChartSummary> readCharts(const std::string& dwi) {
     const std::string json = "/tmp/steplane-demo-test.json";
-    const std::string command = std::string(STEPLANE_BUILD_DIR) + "/tools/steplane-chart '" + dwi + "' > " + json;
+    const std::string command = buildTool("steplane-chart") + " '" + dwi + "' > " + json;
     if (std::system(command.c_str()) != 0) return {};
     const std::string text = readFile(json);
     std::vector<ChartSummary> charts;
@@ -51,7 +52,7 @@ std::vector<ChartSummary> readCharts(const std::string& dwi) {
 // The music as the game decodes it: 16-bit mono at 22050 Hz.
 std::vector<int16_t> decode(const std::string& ogg) {
     const std::string raw = "/tmp/steplane-demo-test.raw";
-    const std::string command = std::string(STEPLANE_BUILD_DIR) + "/tools/steplane-decode '" + ogg + "' " + raw +
+    const std::string command = buildTool("steplane-decode") + " '" + ogg + "' " + raw +
                                 " > /dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return {};
     const std::string bytes = readFile(raw);
