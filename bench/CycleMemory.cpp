@@ -11,25 +11,28 @@
 // the rest (the emulator's code, heap and translation cache) is reported
 // apart. On the machine itself the two files agree and the emulator's
 // share is zero.
-#include "game/StepGame.h"
-#include "keymap/StandardMaps.h"
-#include "menus/StepEndGame.h"
-#include "menus/StepMenuMix.h"
-#include "menus/StepMenuSong.h"
-#include "platform/Platform.h"
-#include "platform/ProgramEntry.h"
-#include "platform/SimulatedDevices.h"
-#include "songs/SongLibrary.h"
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include "game/StepGame.h"
+#include "keymap/StandardMaps.h"
+#include "menus/StepEndGame.h"
+#include "menus/StepLoading.h"
+#include "menus/StepMenuMix.h"
+#include "menus/StepMenuSong.h"
+#include "platform/Platform.h"
+#include "platform/ProgramEntry.h"
+#include "platform/SimulatedDevices.h"
+#include "songs/SongLibrary.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +52,8 @@ bool parseMapping(const std::string& line, Mapping& mapping) {
     unsigned long long start, end, offset;
     char perms[8];
     int pathAt = -1;
-    if (std::sscanf(line.c_str(), "%llx-%llx %7s %llx %*s %*s %n", &start, &end, perms, &offset, &pathAt) < 4) {
+    if (std::sscanf(line.c_str(), "%llx-%llx %7s %llx %*s %*s %n", &start, &end, perms, &offset, &pathAt) <
+        4) {
         return false;
     }
     mapping = {start, end, offset, pathAt >= 0 ? line.substr(static_cast<size_t>(pathAt)) : ""};
@@ -66,20 +70,22 @@ std::vector<Mapping> gameMappings() {
     return mappings;
 }
 
-// How far the emulator moved the game's addresses: the executable's first
-// mapping as the game sees it against the same mapping in smaps.
+// How far the emulator moved the game's addresses: the mapped files as the
+// game sees them against the same parts of the same files in smaps; the
+// shift most of them agree on.
 int64_t addressShift(const std::vector<Mapping>& game, const std::vector<Mapping>& host) {
-    char exe[4096];
-    const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (length <= 0) return 0;
-    const std::string path(exe, static_cast<size_t>(length));
+    std::map<int64_t, int> votes;
     for (const Mapping& g : game) {
-        if (g.path != path || g.offset != 0) continue;
+        if (g.path.empty() || g.path[0] == '[') continue;
         for (const Mapping& h : host) {
-            if (h.path == path && h.offset == 0) return static_cast<int64_t>(h.start - g.start);
+            if (h.path == g.path && h.offset == g.offset && h.end - h.start == g.end - g.start) {
+                ++votes[static_cast<int64_t>(h.start - g.start)];
+            }
         }
     }
-    return 0;
+    const auto best = std::max_element(votes.begin(), votes.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return best == votes.end() ? 0 : best->first;
 }
 
 Sample sampleMemory() {
@@ -93,7 +99,8 @@ Sample sampleMemory() {
     for (std::string line; std::getline(smaps, line);) {
         Mapping mapping;
         unsigned long long kb;
-        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && parseMapping(line, mapping)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+            parseMapping(line, mapping)) {
             host.push_back({mapping, 0});
         } else if (!host.empty() && std::sscanf(line.c_str(), "Rss: %llu kB", &kb) == 1) {
             host.back().rss = kb * 1024;
@@ -137,10 +144,13 @@ std::string chartFor(double seconds) {
     const int bars = static_cast<int>(seconds * 150 / 60 / 4) - 2;
     for (int bar = 0; bar < bars; ++bar) steps += bar % 2 ? "(4862)" : "4826(46)\n";
     return "#TITLE:Long Song;\n#ARTIST:Bench;\n#BPM:150;\n#GAP:1000;\n#SAMPLESTART:30;\n"
-           "#SINGLE:BASIC:5:" + steps + ";\n";
+           "#SINGLE:BASIC:5:" +
+           steps + ";\n";
 }
 
-double megabytes(uint64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+double megabytes(uint64_t bytes) {
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
 
 void tap(SimulatedDevices& machine, uint32_t at, int key) {
     machine.keyAt(at, true, key);
@@ -167,7 +177,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     FILE* console = fdopen(dup(fileno(stdout)), "w");
-    if (!freopen("/dev/null", "w", stdout)) return 1;
+    if (!freopen(getenv("BENCH_LOG") ? getenv("BENCH_LOG") : "/dev/null", "w", stdout)) return 1;
 
     const Sample atStart = sampleMemory();
     SimulatedDevices machine;
@@ -176,6 +186,7 @@ int main(int argc, char** argv) {
     uint64_t samples = 0, polls = 0;
     int stage = 0;
     uint32_t gameMs = 0;
+    std::vector<std::pair<double, int>> steps;
     KivMain* seen = nullptr;
     machine.watchers.push_back([&] {
         const bool newScene = CurrentScene != seen && CurrentScene && CurrentScene->running;
@@ -184,7 +195,7 @@ int main(int argc, char** argv) {
             ++samples;
             if (sample.game() > peak.game()) {
                 peak = sample;
-                peakScene = dynamic_cast<StepGame*>(CurrentScene)      ? "game"
+                peakScene = dynamic_cast<StepGame*>(CurrentScene)       ? "game"
                             : dynamic_cast<StepMenuSong*>(CurrentScene) ? "song select"
                                                                         : "menus";
             }
@@ -198,23 +209,28 @@ int main(int argc, char** argv) {
         } else if (stage == 1 && dynamic_cast<StepMenuSong*>(CurrentScene)) {
             tap(machine, now + 3000, SDLK_RETURN);  // after some preview
             ++stage;
-        } else if (stage == 2 && dynamic_cast<StepGame*>(CurrentScene)) {
+        } else if (stage == 2 && dynamic_cast<StepLoading*>(CurrentScene)) {
+            // The game consumes its chart as it goes: the steps are noted before it starts.
+            for (StepSongItem* item : SongToPlay.chart(Basic).items)
+                steps.push_back({item->getTime(), item->getDirection()});
+            ++stage;
+        } else if (stage == 3 && dynamic_cast<StepGame*>(CurrentScene)) {
             auto* game = static_cast<StepGame*>(CurrentScene);
             gameMs = now;
-            for (StepSongItem* item : SongToPlay.chart(Basic).items) {
-                const uint32_t at = game->songStart + static_cast<uint32_t>(std::max(0.0, item->getTime()));
-                machine.buttonAt(at, true, gameButton(item->getDirection()));
-                machine.buttonAt(at + 40, false, gameButton(item->getDirection()));
+            for (const auto& [time, direction] : steps) {
+                const uint32_t at = game->songStart + static_cast<uint32_t>(std::max(0.0, time));
+                machine.buttonAt(at, true, gameButton(direction));
+                machine.buttonAt(at + 40, false, gameButton(direction));
             }
             ++stage;
-        } else if (stage == 3 && dynamic_cast<StepEndGame*>(CurrentScene)) {
+        } else if (stage == 4 && dynamic_cast<StepEndGame*>(CurrentScene)) {
             gameMs = now - gameMs;
             tap(machine, now + 400, SDLK_RETURN);
             ++stage;
-        } else if (stage == 4 && dynamic_cast<StepMenuSong*>(CurrentScene)) {
+        } else if (stage == 5 && dynamic_cast<StepMenuSong*>(CurrentScene)) {
             tap(machine, now + 400, SDLK_ESCAPE);
             ++stage;
-        } else if (stage == 5 && dynamic_cast<StepMenuMix*>(CurrentScene)) {
+        } else if (stage == 6 && dynamic_cast<StepMenuMix*>(CurrentScene)) {
             tap(machine, now + 400, SDLK_ESCAPE);
             ++stage;
         }
@@ -224,9 +240,10 @@ int main(int argc, char** argv) {
     const Sample atEnd = sampleMemory();
 
     std::fprintf(console, "whole cycle %s; game played %.1f s of music (%llu samples)\n",
-                 stage == 6 ? "completed" : "NOT completed", gameMs / 1000.0,
+                 stage == 7 ? "completed" : "NOT completed", gameMs / 1000.0,
                  static_cast<unsigned long long>(samples));
-    std::fprintf(console, "game's peak resident memory: %.1f MB (%.1f MB anonymous, %.1f MB mapped files) in the %s\n",
+    std::fprintf(console,
+                 "game's peak resident memory: %.1f MB (%.1f MB anonymous, %.1f MB mapped files) in the %s\n",
                  megabytes(peak.game()), megabytes(peak.gameAnonymous), megabytes(peak.gameFiles), peakScene);
     std::fprintf(console, "game's resident memory at start-up: %.1f MB; at the end: %.1f MB\n",
                  megabytes(atStart.game()), megabytes(atEnd.game()));
@@ -235,5 +252,5 @@ int main(int argc, char** argv) {
     std::fprintf(console, "whole process peak (game and emulator): %.1f MB\n", megabytes(processPeak()));
     fclose(console);
     fs::remove_all(workspace);
-    return stage == 6 ? 0 : 1;
+    return stage == 7 ? 0 : 1;
 }
