@@ -3,6 +3,8 @@
 # build folder with AddressSanitizer and UndefinedBehaviorSanitizer;
 # ./test.sh --armel cross-builds for 32-bit ARM (Debian's armel) into
 # build-armel and runs every test under qemu.
+# Each GoogleTest case runs as its own CTest test; the full log is kept in
+# the build folder and only failures, skips and the summary are shown.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -26,4 +28,9 @@ elif [ "${1:-}" = "--armel" ]; then
          -DSTEPLANE_SYSROOT="$PWD/.cache/armel-sysroot" -DSTEPLANE_HOST_TOOLS_DIR="$PWD/build/tools")
 fi
 steplane_build "$build_dir" "${flags[@]}"
-ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
+log="$build_dir/ctest.log"
+status=0
+ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" >"$log" 2>&1 || status=$?
+# Drop the line of every test that started or passed; keep the rest.
+grep -v -E '^ *Start +[0-9]+: |Test +#[0-9]+: .* Passed +[0-9.]+ sec$|^Internal ctest changing|^Test project ' "$log" | cat -s || true
+exit "$status"

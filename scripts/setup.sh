@@ -6,17 +6,17 @@ steplane_packages=(
   libvorbisidec-dev libogg-dev libvorbis-dev
   libgtest-dev libbenchmark-dev zlib1g-dev
 )
+# Only the fuzz step (scripts/fuzz.sh) needs these: clang and its libFuzzer runtime.
+steplane_fuzz_packages=(clang libclang-rt-dev)
 
 # The cross build's compiler and emulator (./test.sh --armel).
 steplane_armel_packages=(crossbuild-essential-armel qemu-user)
 
-# Installs the given packages, or the build's own list, where missing.
+# Installs the build's packages and any further ones named as arguments.
 steplane_install_packages() {
   local missing=()
   local package
-  local wanted=("$@")
-  [ $# -eq 0 ] && wanted=("${steplane_packages[@]}")
-  for package in "${wanted[@]}"; do
+  for package in "${steplane_packages[@]}" "$@"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$package")
     fi

@@ -11,6 +11,14 @@ constexpr uint8_t NoBinding = 255;
 constexpr uint16_t CommandsFileMarker = 255;
 constexpr uint16_t CommandsFileVersion = 2;
 
+// The SDL event type bytes a record stores with its axis, hat and button
+// bindings. A button binding that carries its event type was learned from
+// a controller (the standard files leave these bytes 0): its button is a
+// plain button even among the numbers the console gives its stick.
+constexpr uint8_t AxisEventType = 7;
+constexpr uint8_t HatEventType = 9;
+constexpr uint8_t ButtonEventType = 10;
+
 struct CommandRecord {
     uint16_t target = 0;
     uint16_t command = 0;
@@ -32,6 +40,7 @@ struct CommandRecord {
     uint8_t axisSign = 0;
 
     void setName(const std::string& text);
+    bool isLearnedButton() const { return buttonEventType == ButtonEventType; }
 };
 
 // Reads the next record into record, which keeps whatever fields a record

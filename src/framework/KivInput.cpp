@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int AxisReleaseLimit = 9999;
-constexpr int AxisPressLimit = 10000;
-
 template <typename Predicate>
 void eraseHeld(std::vector<CommandRecord*>& held, Predicate predicate) {
     held.erase(std::remove_if(held.begin(), held.end(), predicate), held.end());
@@ -65,8 +62,8 @@ void KivMain::handleEvent(const SDL_Event& event) {
         axisMotion(event.jaxis.which, event.jaxis.axis, event.jaxis.value);
         break;
     case SDL_JOYHATMOTION: hatMotion(event.jhat.which, event.jhat.hat, event.jhat.value); break;
-    case SDL_JOYBUTTONDOWN: buttonDown(event.jbutton.which, event.jbutton.button); break;
-    case SDL_JOYBUTTONUP: buttonUp(event.jbutton.button); break;
+    case SDL_JOYBUTTONDOWN: buttonDown(event.jbutton.which, event.jbutton.button, false); break;
+    case SDL_JOYBUTTONUP: buttonUp(event.jbutton.which, event.jbutton.button, false); break;
     default: break;
     }
 }
@@ -76,7 +73,7 @@ int KivMain::buttonForKey(int key) const {
         if (entry.key != key) continue;
         for (int button : entry.buttons) {
             for (const CommandRecord& record : commands) {
-                if (record.button == button) return button;
+                if (record.button == button && !record.isLearnedButton()) return button;
             }
         }
         return *entry.buttons.begin();
@@ -100,7 +97,7 @@ void KivMain::keyDown(int key) {
     }
     if (!bound) {
         const int button = buttonForKey(key);
-        if (button >= 0) buttonDown(DesktopJoystick, static_cast<uint8_t>(button));
+        if (button >= 0) buttonDown(DesktopJoystick, static_cast<uint8_t>(button), true);
     }
 }
 
@@ -114,7 +111,7 @@ void KivMain::keyUp(int key) {
     }
     if (key == EscapeKey) return;
     const int button = buttonForKey(key);
-    if (button >= 0) buttonUp(static_cast<uint8_t>(button));
+    if (button >= 0) buttonUp(DesktopJoystick, static_cast<uint8_t>(button), true);
 }
 
 void KivMain::axisMotion(uint8_t joystick, uint8_t axis, int16_t value) {
@@ -174,7 +171,13 @@ void KivMain::changeVolume(int step) {
     channelVolume(channels + step);
 }
 
-void KivMain::buttonDown(uint8_t joystick, uint8_t button) {
+bool KivMain::bindsLearnedButton(uint8_t joystick, uint8_t button) const {
+    return std::any_of(commands.begin(), commands.end(), [&](const CommandRecord& record) {
+        return record.isLearnedButton() && record.buttonJoystick == joystick && record.button == button;
+    });
+}
+
+void KivMain::buttonDown(uint8_t joystick, uint8_t button, bool fromKeyboard) {
     logf("button %d %d\n", joystick, button);
     if (button == QuitButton) quit();
     if (volumeKeysEnabled) {
@@ -186,9 +189,16 @@ void KivMain::buttonDown(uint8_t joystick, uint8_t button) {
             changeVolume(-VolumeStep);
         }
     }
-    if (button > LastStickButton) {
+    if (!fromKeyboard && bindsLearnedButton(joystick, button)) {
+        // A learned button takes its number over from the console's meaning.
         for (CommandRecord& record : commands) {
-            if (record.buttonJoystick == joystick && record.button == button) {
+            if (record.isLearnedButton() && record.buttonJoystick == joystick && record.button == button) {
+                HeldCommands.push_back(&record);
+            }
+        }
+    } else if (button > LastStickButton) {
+        for (CommandRecord& record : commands) {
+            if (!record.isLearnedButton() && record.buttonJoystick == joystick && record.button == button) {
                 HeldCommands.push_back(&record);
             }
         }
@@ -199,9 +209,15 @@ void KivMain::buttonDown(uint8_t joystick, uint8_t button) {
     fflush(stdout);
 }
 
-void KivMain::buttonUp(uint8_t button) {
-    if (button > LastStickButton) {
-        eraseHeld(HeldCommands, [button](CommandRecord* record) { return record->button == button; });
+void KivMain::buttonUp(uint8_t joystick, uint8_t button, bool fromKeyboard) {
+    if (!fromKeyboard && bindsLearnedButton(joystick, button)) {
+        eraseHeld(HeldCommands, [&](CommandRecord* record) {
+            return record->isLearnedButton() && record->buttonJoystick == joystick && record->button == button;
+        });
+    } else if (button > LastStickButton) {
+        eraseHeld(HeldCommands, [button](CommandRecord* record) {
+            return !record->isLearnedButton() && record->button == button;
+        });
     } else {
         DirectionButtons.erase(std::remove(DirectionButtons.begin(), DirectionButtons.end(), button),
                                DirectionButtons.end());
@@ -211,11 +227,14 @@ void KivMain::buttonUp(uint8_t button) {
 }
 
 void KivMain::resolveDirections() {
-    eraseHeld(HeldCommands, [](CommandRecord* record) { return record->button <= LastStickButton; });
+    // Learned buttons are plain buttons, held from their press to their release.
+    eraseHeld(HeldCommands, [](CommandRecord* record) {
+        return record->button <= LastStickButton && !record->isLearnedButton();
+    });
     if (DirectionButtons.empty()) return;
     const uint8_t direction = DirectionButtons.back();
     if (direction % 2 != 0) return;  // a diagonal yields nothing
     for (CommandRecord& record : commands) {
-        if (record.button == direction) HeldCommands.push_back(&record);
+        if (record.button == direction && !record.isLearnedButton()) HeldCommands.push_back(&record);
     }
 }

@@ -25,6 +25,10 @@ constexpr uint8_t VolumeUpButton = 16;
 constexpr uint8_t VolumeDownButton = 17;
 constexpr int VolumeStep = 12;
 constexpr int EscapeKey = 27;
+// An axis value of at most this magnitude releases its side; beyond
+// AxisPressLimit it presses it.
+constexpr int AxisReleaseLimit = 9999;
+constexpr int AxisPressLimit = 10000;
 
 class KivMain {
 public:
@@ -77,8 +81,11 @@ private:
     void keyUp(int key);
     void axisMotion(uint8_t joystick, uint8_t axis, int16_t value);
     void hatMotion(uint8_t joystick, uint8_t hat, uint8_t value);
-    void buttonDown(uint8_t joystick, uint8_t button);
-    void buttonUp(uint8_t button);
+    // fromKeyboard: a key standing in for a console button, which never
+    // means a learned controller's button of the same number.
+    void buttonDown(uint8_t joystick, uint8_t button, bool fromKeyboard);
+    void buttonUp(uint8_t joystick, uint8_t button, bool fromKeyboard);
+    bool bindsLearnedButton(uint8_t joystick, uint8_t button) const;
     void changeVolume(int step);
     // The console button a keyboard key stands for when the map binds no
     // record to the key itself; -1 for none.

@@ -2,6 +2,10 @@
 
 #include "StepComment.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 struct Consequence {
@@ -28,6 +32,42 @@ void Scorekeeper::reset() {
     maxCombo = 0;
     combo = 0;
     score = 0;
+    timedSteps = 0;
+    timingSum = 0;
+    timingSquares = 0;
+}
+
+void Scorekeeper::recordTiming(int32_t errorMs) {
+    ++timedSteps;
+    timingSum += errorMs;
+    timingSquares += static_cast<uint64_t>(static_cast<int64_t>(errorMs) * errorMs);
+}
+
+TimingSummary Scorekeeper::timing() const {
+    TimingSummary summary;
+    summary.steps = timedSteps;
+    if (timedSteps == 0) return summary;
+    const double mean = static_cast<double>(timingSum) / timedSteps;
+    const double variance = static_cast<double>(timingSquares) / timedSteps - mean * mean;
+    summary.meanMs = static_cast<int32_t>(std::lround(mean));
+    summary.spreadMs = static_cast<int32_t>(std::lround(std::sqrt(variance > 0 ? variance : 0)));
+    return summary;
+}
+
+std::string timingLine(const TimingSummary& timing) {
+    if (timing.steps == 0) return "timing: no steps judged\n";
+    char text[128];
+    const char* side = timing.meanMs > 0 ? "late" : "early";
+    char mean[32];
+    if (timing.meanMs == 0) {
+        snprintf(mean, sizeof mean, "on time");
+    } else {
+        snprintf(mean, sizeof mean, "%ld ms %s", std::labs(static_cast<long>(timing.meanMs)), side);
+    }
+    snprintf(text, sizeof text, "timing: %s on average, spread %ld ms, over %lu step%s\n", mean,
+             static_cast<long>(timing.spreadMs), static_cast<unsigned long>(timing.steps),
+             timing.steps == 1 ? "" : "s");
+    return text;
 }
 
 bool Scorekeeper::record(uint8_t judgement) {
@@ -57,6 +97,8 @@ bool Scorekeeper::record(uint8_t judgement) {
 void Scorekeeper::scrollFill() {
     if (!fillA || !fillB) return;
     const int32_t h = fillA->height;
-    fillA->y = fillA->y >= -h ? fillA->y - 10 : 0;
+    // The first copy's bottom never rises above the top of the screen, so
+    // the second, right below it, always reaches a whole fill height down.
+    fillA->y = fillA->y - 10 >= -h ? fillA->y - 10 : 0;
     fillB->y = fillA->y + h;
 }

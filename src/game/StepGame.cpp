@@ -8,6 +8,7 @@
 #include "menus/StepMenuSong.h"
 #include "platform/Platform.h"
 #include "songs/MusicDecoder.h"
+#include "songs/Settings.h"
 #include "songs/SongLibrary.h"
 
 #include <algorithm>
@@ -60,7 +61,8 @@ bool StepGame::init() {
     nextTick = ticks() + tickLength;
     tickCount = 0;
     if (!hasMusic(SongToPlay)) decodeMusic(SongToPlay);
-    songStart = ticks();
+    // Song time 0 is the moment the music is heard, AudioOffsetMs after it is played.
+    songStart = ticks() + static_cast<uint32_t>(AudioOffsetMs);
     spawnDue();
     playSong();
     return true;
@@ -75,8 +77,8 @@ void StepGame::setUpComment() {
     }
     comment->setPosition(CommentX, ScreenHeight / 2 - height / 2);
     comment->shown = 0;
+    if (!addObject(comment, CommentLayer)) comment = nullptr;
     scorekeeper.comment = comment;
-    addObject(comment, CommentLayer);
 }
 
 void StepGame::setUpLifeBar() {
@@ -89,26 +91,32 @@ void StepGame::setUpLifeBar() {
         item->shown = 1;
         return item;
     };
-    scorekeeper.bar = wholeSheet(loadSheet("./res/bar.bmp", true));
-    addObject(scorekeeper.bar, BarLayer);
+    // The list of a new scene has room for these; one refused is not kept.
+    auto place = [this](StepItem* item, int32_t layer) { return addObject(item, layer) ? item : nullptr; };
+    KivSurface* barSheet = loadSheet("./res/bar.bmp", true);
+    StepItem* bar = wholeSheet(barSheet);
+    // Without its bitmap the bar shows nothing, but the full life is still
+    // the height of the screen.
+    if (!barSheet->surface) bar->height = ScreenHeight;
+    const int32_t barWidth = bar->width;
+    scorekeeper.bar = place(bar, BarLayer);
     KivSurface* fill = loadSheet("./res/barlife.bmp", false);
-    scorekeeper.fillA = wholeSheet(fill);
-    scorekeeper.fillB = wholeSheet(fill);
-    scorekeeper.fillB->setPosition(0, scorekeeper.fillA->height);
-    addObject(scorekeeper.fillA, FillLayer);
-    addObject(scorekeeper.fillB, FillLayer);
+    StepItem* fillA = wholeSheet(fill);
+    StepItem* fillB = wholeSheet(fill);
+    fillB->setPosition(0, fillA->height);
+    scorekeeper.fillA = place(fillA, FillLayer);
+    scorekeeper.fillB = place(fillB, FillLayer);
     auto* blank = new KivSurface;
-    blank->createFilled(static_cast<uint16_t>(scorekeeper.bar->width),
-                        static_cast<uint16_t>(ScreenHeight), 0, 0, 0);
+    blank->createFilled(static_cast<uint16_t>(barWidth), static_cast<uint16_t>(ScreenHeight), 0, 0, 0);
     surfaces.push_back(blank);
-    scorekeeper.cover = wholeSheet(blank);
-    scorekeeper.cover->frames[0].width = scorekeeper.bar->width;
-    scorekeeper.cover->frames[0].height = ScreenHeight;
-    scorekeeper.cover->width = scorekeeper.bar->width;
-    scorekeeper.cover->height = ScreenHeight;
-    scorekeeper.cover->setPosition(0, ScreenHeight);
-    addObject(scorekeeper.cover, CoverLayer);
-    padX = static_cast<uint16_t>(padX + scorekeeper.cover->width);
+    StepItem* cover = wholeSheet(blank);
+    cover->frames[0].width = barWidth;
+    cover->frames[0].height = ScreenHeight;
+    cover->width = barWidth;
+    cover->height = ScreenHeight;
+    cover->setPosition(0, ScreenHeight);
+    scorekeeper.cover = place(cover, CoverLayer);
+    padX = static_cast<uint16_t>(padX + barWidth);
     scorekeeper.reset();
 }
 
@@ -198,6 +206,9 @@ void StepGame::endGame(bool won) {
     results->setResults(won ? 1 : 0, scorekeeper.marvelousCount, scorekeeper.perfectCount,
                         scorekeeper.greatCount, scorekeeper.goodCount, scorekeeper.booCount,
                         scorekeeper.missedCount, scorekeeper.longestCombo(), scorekeeper.score);
+    const TimingSummary timing = scorekeeper.timing();
+    results->setTiming(timing.meanMs, timing.steps);
+    log(timingLine(timing));
     running = false;
 }
 
@@ -241,18 +252,17 @@ void StepGame::moveObjects() {
                 candidateArrows[arrow->direction] = arrow;
             }
             const int d = truncateToInt(arrow->time - elapsed());
-            if (d < MissLimit && !arrow->missed) {
-                log("Missed\n");
-                scorekeeper.record(Missed);
-                arrow->missed = 1;
-            }
-            arrow->setX(truncateToInt(d * pixelsPerMs) + padX);
+            if (d < MissLimit && !arrow->missed) missArrow(arrow);
+            arrow->setX(scrollX(d));
             arrow->setFrame(tickCount);
             if (arrow->x < ArrowRemoveX) {
-                // At high tempos an arrow can leave the screen while still a candidate.
+                // At high tempos an arrow can leave the screen while still a
+                // candidate, before it is late enough to be missed: leaving
+                // unjudged is a miss all the same.
                 if (valid && candidateArrows[arrow->direction] == arrow) {
                     candidateArrows[arrow->direction] = nullptr;
                 }
+                if (!arrow->missed) missArrow(arrow);
                 removeObject(arrow);
             }
         } else if (item->kind == KindHoldPiece) {
@@ -268,9 +278,34 @@ void StepGame::moveObjects() {
                     piece->finished = 1;
                 }
             }
-            piece->setX(truncateToInt(d * pixelsPerMs) + padX);
+            piece->setX(scrollX(d));
+            // A finished piece that has scrolled entirely past the left edge
+            // goes like an arrow; the head stays until the last of its pieces.
+            if (piece->finished && piece->x + piece->width < 0) removePiece(piece);
         }
     }
+}
+
+void StepGame::missArrow(StepArrow* arrow) {
+    log("Missed\n");
+    scorekeeper.record(Missed);
+    arrow->missed = 1;
+}
+
+int StepGame::scrollX(int msAhead) const {
+    // Far from the pads an object is held well outside the screen, so that
+    // x never overflows and the 16-bit drawing offset never wraps around.
+    const int x = truncateToInt(msAhead * pixelsPerMs);
+    return std::clamp(x, -ScrollLimit, ScrollLimit) + padX;
+}
+
+void StepGame::removePiece(StepHold* piece) {
+    if (piece->head) {
+        piece->leaveHold();
+    } else if (!piece->pieces.empty()) {
+        return;
+    }
+    removeObject(piece);
 }
 
 void StepGame::spawnDue() {

@@ -28,6 +28,7 @@ constexpr double PixelsPerBeat = 64;
 constexpr int ArrowFrames = 16;
 constexpr int CellSize = 64;
 constexpr int ArrowRemoveX = -64;  // an arrow left of this is removed
+constexpr int ScrollLimit = 4096;  // |x - padX| of a scrolling object at most
 constexpr int CommentX = 250;
 constexpr int CommentFrames = 7;
 constexpr int CommentCellWidth = 26;
@@ -74,7 +75,7 @@ public:
     uint16_t tickCount = 0;
     uint16_t tickLength = 0;  // ms per quarter beat at the base tempo
     uint32_t nextTick = 0;
-    uint32_t songStart = 0;
+    uint32_t songStart = 0;  // ticks at song time 0: when the music is heard
     double pixelsPerMs = 0;
     uint16_t padX = 0;
     Scorekeeper scorekeeper;
@@ -89,4 +90,9 @@ private:
     void setUpTemplates();
     StepArrow* arrowTemplate(int direction);
     void moveObjects();
+    void missArrow(StepArrow* arrow);
+    // x of an object due msAhead song milliseconds from now.
+    int scrollX(int msAhead) const;
+    // Takes a finished piece out of the scene (a head only once it is alone).
+    void removePiece(StepHold* piece);
 };

@@ -13,57 +13,83 @@ using namespace gameplay;
 
 namespace {
 constexpr int BodyCellWidth = 128;
+// A hold is cut to the body pieces that cover at most this much song time.
+constexpr double LongestHoldMs = 10 * 60 * 1000;
 }  // namespace
 
 void StepGame::spawnHold(StepSongItem* item) {
     const int direction = item->getDirection();
     if (direction < DirectionLeft || direction > DirectionRight) return;
     const double start = item->getTime();
+    if (!std::isfinite(start)) return;
     // A hold never closed (or closed before it starts) is played with length zero.
     const double end = std::max(start, static_cast<StepSongHold*>(item)->getEndTime());
     const double beat = 60000 / SongToPlay.bpm;
+    const double bodyLength = 2 * beat;
 
-    // The object list counts in 16 bits: a hold that would overflow it is
-    // cut to the pieces that fit, keeping those nearest its head.
+    // The object list counts in 16 bits, and one hold must not fill the
+    // memory or the frame: a hold longer than ten minutes, or with more
+    // body pieces than fit in the list beside its end, filler and head, is
+    // cut to the pieces nearest its head and ends after the last of them.
+    // The head comes first: whenever there is room for one piece, it exists.
     const size_t room = UINT16_MAX - objectCount();
-    if (room < 2) return;
-    const double bodyRoom = (end - start - beat / 2) / (2 * beat);
-    std::vector<double> bodyStarts;
-    if (bodyRoom < static_cast<double>(room)) {
-        for (double c = end - 2 * beat; c > start + beat / 2; c -= 2 * beat) bodyStarts.push_back(c);
+    if (room == 0) return;
+    const double bodyRoom = room >= 3 ? static_cast<double>(room - 3) : 0.0;
+    const double wholeBodies = std::ceil((end - start - beat / 2) / bodyLength) - 1;
+    const bool cut = !(end - start <= LongestHoldMs && wholeBodies <= bodyRoom);
+    double holdEndTime = end;
+    std::vector<double> bodyStarts;  // latest first, as the tiling goes
+    if (!cut) {
+        for (double c = end - bodyLength; c > start + beat / 2 && bodyStarts.size() < bodyRoom;
+             c -= bodyLength) {
+            bodyStarts.push_back(c);
+        }
     } else {
-        // Too long to tile: the earliest pieces, counted from the end as the tiling does.
-        const double count = std::ceil(bodyRoom) - 1;
-        for (size_t k = 0; k + 3 <= room; ++k) bodyStarts.push_back(end - 2 * beat * (count - k));
-        std::reverse(bodyStarts.begin(), bodyStarts.end());
-        logf("hold cut to %zu pieces\n", bodyStarts.size() + 2);
+        // Where the tiling from the end would put its earliest piece: just
+        // over half a beat after the head.
+        double offset = std::fmod(end - start - beat / 2, bodyLength);
+        if (!(offset > 0)) offset = bodyLength;
+        const double earliest = start + beat / 2 + offset;
+        const double fitting = std::floor((start + LongestHoldMs - earliest) / bodyLength);
+        const size_t kept = fitting > 0 ? static_cast<size_t>(std::min(fitting, bodyRoom)) : 0;
+        for (size_t k = kept; k-- > 0;) bodyStarts.push_back(earliest + bodyLength * static_cast<double>(k));
+        holdEndTime = kept > 0 ? earliest + bodyLength * static_cast<double>(kept)
+                               : std::min(earliest, start + LongestHoldMs);
     }
     // The filler bridges the stretch from half a beat after the head to the
     // earliest body piece (or to the end when there is none), in time and
     // in pixels; an empty stretch has no filler.
     const double fillerStart = start + beat / 2;
-    const double fillerEnd = bodyStarts.empty() ? end : bodyStarts.back();
-    const bool withFiller = fillerEnd > fillerStart && bodyStarts.size() + 3 <= room;
-
-    std::vector<StepHold*> pieces;
-    auto piece = [&](const StepHold& prototype, double from, double to, int32_t layer) {
-        auto* made = new StepHold(prototype);
-        made->startTime = from;
-        made->endTime = to;
-        made->direction = direction;
-        made->setY(LaneY[direction]);
-        made->setBaseFrame(4 * (direction - 1));
-        made->finished = 0;
-        addObject(made, layer);
-        return made;
-    };
-    for (double c : bodyStarts) pieces.push_back(piece(holdBody, c, c + 2 * beat, HoldLayer));
-    pieces.push_back(piece(holdEnd, end, end, HoldLayer));
-    if (withFiller) {
-        StepHold* bridge = piece(holdBody, fillerStart, fillerEnd, HoldLayer);
-        bridge->trimPiece(std::min<double>(BodyCellWidth, (fillerEnd - fillerStart) * pixelsPerMs));
-        pieces.push_back(bridge);
+    const double fillerEnd = bodyStarts.empty() ? holdEndTime : bodyStarts.back();
+    const bool withEnd = room >= 2;
+    const bool withFiller = fillerEnd > fillerStart && room >= 3;
+    if (cut || !withEnd || (fillerEnd > fillerStart && !withFiller)) {
+        logf("hold cut to %zu pieces\n", 1 + (withEnd ? 1 : 0) + (withFiller ? 1 : 0) + bodyStarts.size());
     }
-    StepHold* first = piece(holdHead, start, start, ArrowLayer);
-    first->setPieces(pieces);
+
+    // Every piece is complete before it goes into the list; one the list
+    // refuses is gone and is never touched again.
+    std::vector<StepHold*> pieces;
+    auto piece = [&](const StepHold& prototype, double from, double to, int32_t layer,
+                     double trimmedWidth = -1) -> StepHold* {
+        auto* each = new StepHold(prototype);
+        each->startTime = from;
+        each->endTime = to;
+        each->direction = direction;
+        each->setY(LaneY[direction]);
+        each->setBaseFrame(4 * (direction - 1));
+        each->finished = 0;
+        if (trimmedWidth >= 0) each->trimPiece(trimmedWidth);
+        return addObject(each, layer) ? each : nullptr;
+    };
+    auto keep = [&](StepHold* each) {
+        if (each) pieces.push_back(each);
+    };
+    for (double c : bodyStarts) keep(piece(holdBody, c, c + bodyLength, HoldLayer));
+    if (withEnd) keep(piece(holdEnd, holdEndTime, holdEndTime, HoldLayer));
+    if (withFiller) {
+        const double width = std::min<double>(BodyCellWidth, (fillerEnd - fillerStart) * pixelsPerMs);
+        keep(piece(holdBody, fillerStart, fillerEnd, HoldLayer, width));
+    }
+    if (StepHold* first = piece(holdHead, start, start, ArrowLayer)) first->setPieces(pieces);
 }

@@ -9,19 +9,25 @@
 
 void StepGame::judgeArrows() {
     int worst = 0;
+    int worstSigned = 0;  // the worst error with its side: positive is late
     for (int d = DirectionLeft; d <= DirectionRight; ++d) {
         StepArrow* arrow = candidateArrows[d];
         if (!arrow) continue;
         // Every direction of a jump must be held in the same frame.
         if (!held[d]) return;
-        const int error = std::abs(truncateToInt(arrow->time) - pressTime[d]);
-        if (error > worst) worst = error;
+        const int signedError = pressTime[d] - truncateToInt(arrow->time);
+        const int error = std::abs(signedError);
+        if (error > worst) {
+            worst = error;
+            worstSigned = signedError;
+        }
     }
     const uint8_t judgement = judgementForError(worst);
     if (judgement == 0) return;
     static const char* const Lines[] = {"", "Marvelous!\n", "Perfect!\n", "Great!\n", "Good!\n", "Boo!\n"};
     log(Lines[judgement]);
     scorekeeper.record(judgement);
+    scorekeeper.recordTiming(worstSigned);
     removeJudged();
 }
 

@@ -1,5 +1,7 @@
 #include "StepHold.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int BodyCellWidth = 128;
 constexpr int CellHeight = 64;
@@ -25,6 +27,15 @@ void StepHold::finishHold() {
 void StepHold::setPieces(const std::vector<StepHold*>& list) {
     pieces = list;
     for (StepHold* piece : pieces) piece->head = this;
+}
+
+void StepHold::leaveHold() {
+    if (!head) return;
+    // Pieces leave in about the order the head lists them from the back.
+    std::vector<StepHold*>& list = head->pieces;
+    auto found = std::find(list.rbegin(), list.rend(), this);
+    if (found != list.rend()) list.erase(std::next(found).base());
+    head = nullptr;
 }
 
 void StepHold::trimPiece(double width) {

@@ -21,6 +21,8 @@ public:
     void finishHold();
     // On the head: remembers the other pieces and makes itself their head.
     void setPieces(const std::vector<StepHold*>& list);
+    // Off the head's list, before the piece is removed from the scene.
+    void leaveHold();
     // Shows the rightmost width pixels of each 128-pixel body cell.
     void trimPiece(double width);
 

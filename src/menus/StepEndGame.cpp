@@ -3,9 +3,22 @@
 #include "StepMenuSong.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 constexpr int LinesX = 30;
+constexpr int TimingRowY = 192;
+}  // namespace
+
+std::string timingRow(int32_t meanMs, uint32_t steps) {
+    if (steps == 0) return "Timing: no steps";
+    if (std::labs(meanMs) <= OnTimeMs) return "Timing: on time";
+    return "Timing: " + std::to_string(std::labs(meanMs)) + (meanMs > 0 ? " ms late" : " ms early");
+}
+
+void StepEndGame::setTiming(int32_t meanMs, uint32_t steps) {
+    timingMeanMs = meanMs;
+    timedSteps = steps;
 }
 
 void StepEndGame::setResults(uint8_t wonFlag, uint16_t marvelousCount, uint16_t perfectCount,
@@ -38,6 +51,7 @@ bool StepEndGame::init() {
         snprintf(text, sizeof text, line.format, line.value);
         addLabel(text, LinesX, line.y, AlignLeft, nullptr);
     }
+    addLabel(timingRow(timingMeanMs, timedSteps), LinesX, TimingRowY, AlignLeft, nullptr);
     addEntry(0, "Back", 160, 210, AlignCentre);
     highlight(0);
     return true;

@@ -21,6 +21,10 @@ void StepMenuManager::handleInput(CommandRecord* command) {
     // A scene that has already handed over takes no further commands.
     if (!listeningScene()) return;
     nextAccept = now + MenuRepeatGate;
+    if (command->command == MenuBack) {
+        listeningScene()->quit();
+        return;
+    }
     if (!current) {
         listeningScene()->onMenuCommand(nullptr, command);
         return;

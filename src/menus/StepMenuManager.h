@@ -7,8 +7,16 @@
 
 #include <vector>
 
-// Menu command codes.
-enum MenuCommand : uint16_t { MenuLeft = 1, MenuRight = 2, MenuUp = 3, MenuDown = 4, MenuSelect = 10 };
+// Menu command codes. Back, which only learned maps bind, leaves the
+// screen as the quit button does.
+enum MenuCommand : uint16_t {
+    MenuLeft = 1,
+    MenuRight = 2,
+    MenuUp = 3,
+    MenuDown = 4,
+    MenuSelect = 10,
+    MenuBack = 11
+};
 
 // Milliseconds before a new list accepts its first command, and between commands.
 constexpr uint32_t MenuStartGate = 300;

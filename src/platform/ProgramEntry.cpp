@@ -3,6 +3,7 @@
 #include "Platform.h"
 #include "framework/KivMain.h"
 #include "songs/Options.h"
+#include "songs/Settings.h"
 
 void runScenes() {
     while (CurrentScene) {
@@ -19,6 +20,7 @@ int runProgram(FirstSceneFactory createFirstScene) {
         return 0;
     }
     readOptions();
+    readSettings();
     log("Starting\n");
     createFirstScene();
     runScenes();

@@ -1,8 +1,14 @@
 #include "DwiReader.h"
 
+#include "LineReader.h"
+
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <string_view>
 
 namespace {
 
@@ -28,21 +34,46 @@ const NotePanels Notes[] = {
 
 const char* const DifficultyNames[] = {"BASIC:", "ANOTHER:", "MANIAC:", "SMANIAC:"};
 
-bool startsWith(const std::string& text, size_t at, const char* prefix) {
-    return text.compare(at, strlen(prefix), prefix) == 0;
+bool startsWith(std::string_view text, const char* prefix) {
+    return text.compare(0, strlen(prefix), prefix) == 0;
 }
 
 // The text of a TITLE or ARTIST value: its last ";" becomes a space.
-std::string headerText(const std::string& value) {
-    std::string text = value;
+std::string headerText(std::string_view value) {
+    std::string text(value);
     const size_t semicolon = text.rfind(';');
     if (semicolon != std::string::npos) text[semicolon] = ' ';
     return text;
 }
 
+// The integer at the front of text, read as strtoll reads it (64 bits on
+// every machine); used is set to the characters it took.
+long long leadingInteger(std::string_view text, size_t& used) {
+    size_t length = 0;
+    while (length < text.size() && isspace(static_cast<unsigned char>(text[length]))) ++length;
+    if (length < text.size() && (text[length] == '+' || text[length] == '-')) ++length;
+    while (length < text.size() && isdigit(static_cast<unsigned char>(text[length]))) ++length;
+    const std::string number(text.substr(0, length));
+    char* end = nullptr;
+    const long long value = strtoll(number.c_str(), &end, 10);
+    used = static_cast<size_t>(end - number.c_str());
+    return value;
+}
+
+double leadingDecimal(std::string_view text) { return strtod(std::string(text).c_str(), nullptr); }
+
+// A gap beyond the 32-bit range is held at its end rather than wrapped.
+int32_t gapMilliseconds(std::string_view text) {
+    size_t used;
+    const long long value = leadingInteger(text, used);
+    const long long low = std::numeric_limits<int32_t>::min();
+    const long long high = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::min(std::max(value, low), high));
+}
+
 // "beat=bpm" entries separated by "," and ended by ";"; the beat counts
 // sixteenth notes. Only digits and the decimal point make up a number.
-void readTempoChanges(SongInfo& song, const std::string& value) {
+void readTempoChanges(SongInfo& song, std::string_view value) {
     std::string first, second;
     bool inSecond = false;
     for (char c : value) {
@@ -52,9 +83,7 @@ void readTempoChanges(SongInfo& song, const std::string& value) {
             inSecond = true;
         } else if (c == ',' || c == ';') {
             const double bpm = strtod(second.c_str(), nullptr);
-            if (inSecond && isValidTempo(bpm)) {
-                song.tempoChanges.push_back({strtod(first.c_str(), nullptr) * 0.25, bpm});
-            }
+            if (inSecond && isValidTempo(bpm)) song.addTempoChange({strtod(first.c_str(), nullptr) * 0.25, bpm});
             first.clear();
             second.clear();
             inSecond = false;
@@ -62,16 +91,12 @@ void readTempoChanges(SongInfo& song, const std::string& value) {
     }
 }
 
-// Parses note text from position at; stops when ";" ends the chart.
-void readNotes(SongInfo& song, const std::string& line, size_t at) {
-    for (size_t i = at; i < line.size() && song.currentChart; ++i) {
-        const char c = line[i];
+// Parses note text; stops when ";" ends the chart.
+void readNotes(SongInfo& song, std::string_view notes) {
+    for (size_t i = 0; i < notes.size() && song.currentChart; ++i) {
+        const char c = notes[i];
         switch (c) {
-        case '!':
-            song.holdNext = true;
-            song.cursorTime -= song.timeStep;
-            song.cursorBeat -= song.beatStep;
-            continue;
+        case '!': song.stepBack(); continue;
         case '(': song.setSubdivision(16, 0.25); continue;
         case '[': song.setSubdivision(24, 1.0 / 6); continue;
         case '{': song.setSubdivision(64, 0.0625); continue;
@@ -94,19 +119,20 @@ void readNotes(SongInfo& song, const std::string& line, size_t at) {
     }
 }
 
-// "#SINGLE:" line: picks the chart, stores its rating, moves the cursor to
-// the chart origin. Returns where the line's note text starts, or npos.
-size_t startChart(SongInfo& song, const std::string& line, size_t value) {
-    // A hold left open in the chart before must not reach into this one.
+// "#SINGLE:" value: picks the chart, stores its rating, moves the cursor to
+// the chart origin. Returns where the value's note text starts, or npos.
+size_t startChart(SongInfo& song, std::string_view value) {
+    // Neither an open hold nor a pending "!" of the chart before reaches into this one.
     song.openHolds.clear();
-    size_t notes = std::string::npos;
+    song.holdNext = false;
+    size_t notes = std::string_view::npos;
     for (int d = 0; d < DifficultyCount; ++d) {
-        if (!startsWith(line, value, DifficultyNames[d])) continue;
-        const char* ratingText = line.c_str() + value + strlen(DifficultyNames[d]);
-        char* end = nullptr;
-        song.charts[d].rating = static_cast<uint8_t>(strtol(ratingText, &end, 10));
-        notes = static_cast<size_t>(end - line.c_str());
-        if (notes < line.size()) ++notes;
+        if (!startsWith(value, DifficultyNames[d])) continue;
+        const size_t rating = strlen(DifficultyNames[d]);
+        size_t used;
+        song.charts[d].rating = static_cast<uint8_t>(leadingInteger(value.substr(rating), used));
+        notes = rating + used;
+        if (notes < value.size()) ++notes;
         // Without a usable tempo the steps cannot be timed: they are skipped.
         song.currentChart = isValidTempo(song.bpm) ? &song.charts[d].items : nullptr;
         break;
@@ -115,43 +141,33 @@ size_t startChart(SongInfo& song, const std::string& line, size_t value) {
     return notes;
 }
 
-// Applies one header line; returns where note text starts on it, or npos.
-size_t readHeader(SongInfo& song, const std::string& line) {
-    const size_t key = 1;
-    auto value = [&](const char* name) { return line.substr(key + strlen(name)); };
-    auto number = [&](const char* name) { return line.c_str() + key + strlen(name); };
-    if (startsWith(line, key, "TITLE:")) {
-        song.title = headerText(value("TITLE:"));
-    } else if (startsWith(line, key, "ARTIST:")) {
-        song.artist = headerText(value("ARTIST:"));
-    } else if (startsWith(line, key, "GAP:")) {
-        song.gap = static_cast<int32_t>(strtol(number("GAP:"), nullptr, 10));
-    } else if (startsWith(line, key, "SAMPLESTART:")) {
-        song.sampleStart = strtod(number("SAMPLESTART:"), nullptr);
-    } else if (startsWith(line, key, "BPM:")) {
-        song.bpm = strtod(number("BPM:"), nullptr);
-        song.measureLength = 60000 / song.bpm * 4;
+// Applies one header line (its "#" dropped); returns where note text
+// starts in it, or npos.
+size_t readHeader(SongInfo& song, std::string_view line) {
+    auto key = [&](const char* name) {
+        if (!startsWith(line, name)) return false;
+        line.remove_prefix(strlen(name));
+        return true;
+    };
+    if (key("TITLE:")) {
+        song.title = headerText(line);
+    } else if (key("ARTIST:")) {
+        song.artist = headerText(line);
+    } else if (key("GAP:")) {
+        song.gap = gapMilliseconds(line);
+    } else if (key("SAMPLESTART:")) {
+        song.sampleStart = leadingDecimal(line);
+    } else if (key("BPM:")) {
+        song.bpm = leadingDecimal(line);
+        song.measureLength = measureLengthOf(song.bpm);
         song.setSubdivision(8, 0.5);
-    } else if (startsWith(line, key, "CHANGEBPM:")) {
-        readTempoChanges(song, value("CHANGEBPM:"));
-    } else if (startsWith(line, key, "SINGLE:")) {
-        return startChart(song, line, key + strlen("SINGLE:"));
+    } else if (key("CHANGEBPM:")) {
+        readTempoChanges(song, line);
+    } else if (key("SINGLE:")) {
+        const size_t notes = startChart(song, line);
+        return notes == std::string_view::npos ? notes : notes + strlen("SINGLE:");
     }
-    return std::string::npos;
-}
-
-// One whole line without its line end ("\n", or "\r\n"); false at the end.
-bool readLine(FILE* file, std::string& line) {
-    line.clear();
-    int c;
-    bool any = false;
-    while ((c = getc_unlocked(file)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        line += static_cast<char>(c);
-    }
-    if (!line.empty() && line.back() == '\r' && c == '\n') line.pop_back();
-    return any;
+    return std::string_view::npos;
 }
 
 }  // namespace
@@ -163,12 +179,26 @@ bool readDwi(SongInfo& song, const std::string& path, bool headerOnly) {
     song.holdNext = false;
     song.openHolds.clear();
     song.tempoChanges.clear();
-    std::string line;
-    while (readLine(file, line)) {
-        size_t notes = 0;
-        if (!line.empty() && line[0] == '#') notes = readHeader(song, line);
-        if (notes == std::string::npos || headerOnly || !song.currentChart) continue;
-        readNotes(song, line, notes);
+    song.tempoCursor.clear();
+    LineReader lines(file);
+    int first;
+    while ((first = lines.peek()) != EOF) {
+        const bool header = first == '#';
+        // Note text nobody will parse is passed over without being gathered.
+        if (!header && (headerOnly || !song.currentChart)) {
+            lines.skip();
+            continue;
+        }
+        std::string_view line;
+        lines.next(line);
+        if (!header) {
+            readNotes(song, line);
+            continue;
+        }
+        const size_t notes = readHeader(song, line.substr(1));
+        if (notes != std::string_view::npos && !headerOnly && song.currentChart) {
+            readNotes(song, line.substr(1 + notes));
+        }
     }
     fclose(file);
     return true;

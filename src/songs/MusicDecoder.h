@@ -8,11 +8,14 @@ class SongInfo;
 
 // Volume of the decoded song chunk (one below the mixer's maximum).
 constexpr uint8_t MusicChunkVolume = 127;
-// A decoded song larger than this is refused rather than allocated.
-constexpr uint64_t MaxDecodedBytes = 512ull * 1024 * 1024;
+// A song whose decoded music would play longer than this is refused
+// (about 53 MB at 22050 Hz mono).
+constexpr int MaxMusicSeconds = 20 * 60;
 
-// Replaces song's music with its decoded musicPath; false (music empty) when
-// the file is missing, not Ogg Vorbis, of unknown length or the mixer is closed.
+// Replaces song's music with its decoded musicPath, exactly the samples
+// decoded; false (music empty) when the file is missing or not Ogg Vorbis,
+// the mixer is closed, or the music would pass MaxMusicSeconds, has no
+// sample at all or finds no memory (these three with a console line).
 bool decodeMusic(SongInfo& song);
 void freeMusic(SongInfo& song);
 bool hasMusic(const SongInfo& song);

@@ -4,13 +4,12 @@
 
 #include <cmath>
 
-namespace {
-// A tempo change takes effect this close to its beat: steps of a sixth of
-// a beat add up with rounding error.
-constexpr double TempoChangeTolerance = 1e-6;
-}  // namespace
+double measureLengthOf(double bpm) { return 60000 / bpm * 4; }
 
-bool isValidTempo(double bpm) { return std::isfinite(bpm) && bpm > 0; }
+bool isValidTempo(double bpm) {
+    const double measure = measureLengthOf(bpm);
+    return std::isfinite(bpm) && bpm > 0 && std::isfinite(measure) && measure > 0;
+}
 
 SongInfo::SongInfo() : music{0, nullptr, 0, MusicChunkVolume} {}
 
@@ -51,25 +50,49 @@ void SongInfo::setSubdivision(double stepsPerMeasure, double beatsPerStep) {
 void SongInfo::moveToChartOrigin() {
     cursorBeat = 0;
     cursorTime = 0.5 * (60000 / bpm) + gap - 128;
-    measureLength = 60000 / bpm * 4;
+    measureLength = measureLengthOf(bpm);
     setSubdivision(8, 0.5);
+    tempoCursor.rewind();
+    stepTaken = false;
+}
+
+void SongInfo::addTempoChange(const TempoChange& change) {
+    tempoChanges.push_back(change);
+    tempoCursor.add(change.beat, tempoChanges.size() - 1);
 }
 
 void SongInfo::advance() {
+    lastStepStart = {cursorTime, cursorBeat, timeStep, beatStep, measureLength};
+    stepTaken = true;
     cursorTime += timeStep;
     cursorBeat += beatStep;
     holdNext = false;
-    for (const TempoChange& change : tempoChanges) {
-        if (std::fabs(change.beat - cursorBeat) > TempoChangeTolerance) continue;
-        measureLength = 60000 / change.bpm * 4;
-        timeStep = measureLength * beatStep / 4;
+    const size_t due = tempoCursor.dueAt(cursorBeat);
+    if (due == TempoChangeCursor::None) return;
+    measureLength = measureLengthOf(tempoChanges[due].bpm);
+    timeStep = measureLength * beatStep / 4;
+}
+
+void SongInfo::stepBack() {
+    holdNext = true;
+    if (stepTaken) {
+        cursorTime = lastStepStart.time;
+        cursorBeat = lastStepStart.beat;
+        timeStep = lastStepStart.timeStep;
+        beatStep = lastStepStart.beatStep;
+        measureLength = lastStepStart.measureLength;
+    } else {
+        cursorTime -= timeStep;
+        cursorBeat -= beatStep;
     }
+    tempoCursor.moveTo(cursorBeat);
 }
 
 void SongInfo::addStep(int direction) {
     for (auto it = openHolds.begin(); it != openHolds.end(); ++it) {
         if ((*it)->direction != direction) continue;
-        (*it)->setEndTime(cursorTime);
+        // A release at no finite time leaves the hold no length at all.
+        (*it)->setEndTime(std::isfinite(cursorTime) ? cursorTime : (*it)->getTime());
         openHolds.erase(it);
         return;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Chart.h"
+#include "TempoChangeCursor.h"
 
 #include <SDL/SDL_mixer.h>
 #include <array>
@@ -18,8 +19,11 @@ struct TempoChange {
 // Preview start, in seconds, of a step file that gives none.
 constexpr double DefaultSampleStart = 15;
 
-// A tempo is usable when it is a finite number above 0.
+// A tempo is usable when it is above 0 and four beats of it last a finite
+// time: a tiny positive tempo would make every step infinitely long.
 bool isValidTempo(double bpm);
+// Milliseconds of four beats at a tempo.
+double measureLengthOf(double bpm);
 
 class SongInfo {
 public:
@@ -37,6 +41,12 @@ public:
     // Reader operations: one step of the cursor, and a step on one panel.
     void advance();
     void addStep(int direction);
+    // "!": the next note's panels become holds at the position of the note
+    // before: the cursor and the step lengths go back to where the last
+    // advance started (one step back before a chart's first advance).
+    void stepBack();
+    // Appends a tempo change to tempoChanges and to the cursor's index.
+    void addTempoChange(const TempoChange& change);
     // The cursor at the chart origin, in eighth notes at the base tempo.
     void moveToChartOrigin();
     void setSubdivision(double stepsPerMeasure, double beatsPerStep);
@@ -50,6 +60,14 @@ public:
     double cursorBeat = 0;
     double beatStep = 0;
     std::vector<TempoChange> tempoChanges;
+    TempoChangeCursor tempoCursor;  // indexes tempoChanges
+    // The cursor as the last advance found it, for "!"; stepTaken stays
+    // false until the chart's first advance.
+    struct CursorState {
+        double time, beat, timeStep, beatStep, measureLength;
+    };
+    CursorState lastStepStart{};
+    bool stepTaken = false;
 
     std::string title;
     std::string artist;

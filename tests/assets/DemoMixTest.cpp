@@ -27,7 +27,8 @@ struct ChartSummary {
 
 // The four charts of steplane-chart's JSON for the file.
 std::vector<ChartSummary> readCharts(const std::string& dwi) {
-    const std::string json = "/tmp/steplane-demo-test.json";
+    ScratchFolder folder;
+    const std::string json = folder.path() + "/charts.json";
     const std::string command = buildTool("steplane-chart") + " '" + dwi + "' > " + json;
     if (std::system(command.c_str()) != 0) return {};
     const std::string text = readFile(json);
@@ -51,7 +52,8 @@ std::vector<ChartSummary> readCharts(const std::string& dwi) {
 
 // The music as the game decodes it: 16-bit mono at 22050 Hz.
 std::vector<int16_t> decode(const std::string& ogg) {
-    const std::string raw = "/tmp/steplane-demo-test.raw";
+    ScratchFolder folder;
+    const std::string raw = folder.path() + "/music.raw";
     const std::string command = buildTool("steplane-decode") + " '" + ogg + "' " + raw +
                                 " > /dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return {};

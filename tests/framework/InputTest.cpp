@@ -1,6 +1,7 @@
 #include "framework/KivMain.h"
 #include "support/SceneHelpers.h"
 #include "platform/SimulatedDevices.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -149,12 +150,11 @@ TEST_F(InputTest, VolumeKeysStepByTwelveAndStopAtZero) {
 TEST_F(InputTest, MapBindingAVolumeButtonDisablesTheVolumeKeys) {
     CommandRecord record;
     record.button = 16;
-    FILE* file = fopen("/tmp/steplane-volume-map", "wb");
+    ScratchFolder folder;
+    FILE* file = fopen("volume-map", "wb");
     writeCommandRecord(file, record);
     fclose(file);
-    const std::string said =
-        capturedOutput([&] { ASSERT_TRUE(scene->loadCommands("/tmp/steplane-volume-map")); });
-    remove("/tmp/steplane-volume-map");
+    const std::string said = capturedOutput([&] { ASSERT_TRUE(scene->loadCommands("volume-map")); });
     EXPECT_EQ(said, "sound control disabled\n");
     EXPECT_FALSE(scene->volumeKeysEnabled);
     Mix_VolumeMusic(50);
@@ -187,6 +187,31 @@ TEST_F(InputTest, DesktopArrowsActAsStickDirectionsWithTheMenuMap) {
     EXPECT_EQ(frame({keyEvent(true, SDLK_DOWN)}), Codes{4});
     EXPECT_EQ(frame(), Codes{4});  // held: every frame
     EXPECT_EQ(frame({keyEvent(false, SDLK_DOWN)}), Codes{});
+}
+
+TEST_F(InputTest, LearnedButtonsArePlainButtonsEvenOnTheStickNumbers) {
+    scene->commands.reserve(4);
+    CommandRecord& stickLeft = bind(1);
+    stickLeft.button = 2;
+    stickLeft.buttonJoystick = 0;
+    for (uint16_t code : {7, 8}) {
+        CommandRecord& learned = bind(code);
+        learned.button = static_cast<uint8_t>(code - 6);  // buttons 1 and 2 of joystick 0
+        learned.buttonJoystick = 0;
+        learned.buttonEventType = ButtonEventType;
+    }
+    // Held together and each until its own release; button 1 is no diagonal here.
+    EXPECT_EQ(frame({buttonEvent(true, 1)}), Codes{7});
+    EXPECT_EQ(frame({buttonEvent(true, 2)}), (Codes{7, 8}));
+    EXPECT_EQ(frame(), (Codes{7, 8}));
+    EXPECT_EQ(frame({buttonEvent(false, 1)}), Codes{8});
+    EXPECT_EQ(frame({buttonEvent(false, 2)}), Codes{});
+    // The same number on another joystick, and the key standing in for the
+    // console's stick, keep the console's meaning.
+    EXPECT_EQ(frame({buttonEvent(true, 2, 1)}), Codes{1});
+    EXPECT_EQ(frame({buttonEvent(false, 2, 1)}), Codes{});
+    EXPECT_EQ(frame({keyEvent(true, SDLK_LEFT)}), Codes{1});
+    EXPECT_EQ(frame({keyEvent(false, SDLK_LEFT)}), Codes{});
 }
 
 }  // namespace

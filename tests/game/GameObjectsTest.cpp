@@ -156,7 +156,24 @@ TEST(Scorekeeper, FillScrollsTenPixelsPerTickAndStartsOver) {
         ys.push_back(a.y);
         EXPECT_EQ(b.y, a.y + 30);
     }
-    EXPECT_EQ(ys, (std::vector<int>{-10, -20, -30, -40, 0, -10}));
+    EXPECT_EQ(ys, (std::vector<int>{-10, -20, -30, 0, -10, -20}));
+}
+
+TEST(Scorekeeper, FillCoversTheWholeBarAtEveryTick) {
+    // Two copies of a 240-pixel fill under a 240-pixel bar, and a fill
+    // whose height is no multiple of the 10-pixel step.
+    for (int height : {240, 245}) {
+        StepItem a, b;
+        a.height = b.height = height;
+        Scorekeeper keeper;
+        keeper.fillA = &a;
+        keeper.fillB = &b;
+        for (int tick = 0; tick < 100; ++tick) {
+            keeper.scrollFill();
+            EXPECT_LE(a.y, 0) << "height " << height << ", tick " << tick;
+            EXPECT_GE(b.y + height, 240) << "height " << height << ", tick " << tick;
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the picture of one frame.
 #include "GameHarness.h"
 #include "game/StepComment.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -91,6 +92,15 @@ TEST_F(GameSceneTest, OverdueTicksAllAdvanceInOneFrame) {
     EXPECT_EQ(game->scorekeeper.fillA->y, before - 40);
 }
 
+TEST_F(GameSceneTest, MissingBarBitmapKeepsTheLifeOfAScreenHighBar) {
+    loadTestSong("#BPM:150;\n#SINGLE:BASIC:1:2;\n", 10000);
+    std::remove("res/bar.bmp");
+    capturedOutput([&] { start(); });
+    EXPECT_EQ(game->scorekeeper.life, ScreenHeight / 2);
+    frame();
+    EXPECT_TRUE(game->running);
+}
+
 TEST_F(GameSceneTest, PressTimeIsTheFirstFrameOfAPress) {
     loadTestSong("#BPM:150;\n#SINGLE:BASIC:1:2;\n", 10000);
     start();
@@ -143,16 +153,117 @@ TEST_F(GameSceneTest, HoldClosedBeforeItStartsOrNeverIsPlayedWithLengthZero) {
     EXPECT_EQ(game->scorekeeper.combo, 0);  // no HoldOK at song time 0
 }
 
-TEST_F(GameSceneTest, HoldTooLongForTheObjectListIsCut) {
-    loadTestSong("#BPM:120;\n#SINGLE:BASIC:1:2;\n", 10000);
+TEST_F(GameSceneTest, LongHoldsAreCutNearTheirHeadToTenMinutesOrTheRoomLeft) {
+    struct Case {
+        double bpm, length;
+        size_t room;    // entries left in the object list; 0: as the scene has it
+        size_t pieces;  // head included
+        bool cut;
+    };
+    const Case cases[] = {
+        {120, 600000, 0, 602, false},  // exactly ten minutes: whole
+        {120, 3.6e6, 0, 602, true},    // an hour: 599 bodies, filler, end, head
+        {400, 3.6e6, 0, 2002, true},
+        {120, 1e12, 0, 602, true},
+        {120, 20000, 5, 5, true},  // two bodies, filler, end, head
+        {120, 20000, 2, 2, true},  // end and head
+        {120, 20000, 1, 1, true},  // the head alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("bpm " + std::to_string(c.bpm) + ", length " + std::to_string(c.length) +
+                     ", room " + std::to_string(c.room));
+        loadTestSong("#BPM:" + std::to_string(c.bpm) + ";\n#SINGLE:BASIC:1:2;\n", 10000);
+        start();
+        // Fillers above every layer of the game, appended as addObject would.
+        while (c.room && game->objectCount() < UINT16_MAX - c.room) game->objects.push_back({new KivObject, 1000});
+        StepSongHold hold;
+        hold.setDirection(DirectionDown);
+        hold.setTime(1000);
+        hold.setEndTime(1000 + c.length);
+        const std::string said = capturedOutput([&] { game->spawnHold(&hold); });
+        std::vector<StepHold*> heads;
+        size_t pieces = 0;
+        for (StepHold* piece : objectsOf<StepHold>(KindHoldPiece)) {
+            ++pieces;
+            if (!piece->head) heads.push_back(piece);
+            EXPECT_LE(piece->endTime, 1000 + std::min(c.length, 600000.0));
+        }
+        EXPECT_EQ(pieces, c.pieces);
+        ASSERT_EQ(heads.size(), 1u);
+        EXPECT_EQ(heads[0]->startTime, 1000);
+        EXPECT_EQ(heads[0]->pieces.size(), c.pieces - 1);
+        for (StepHold* piece : heads[0]->pieces) EXPECT_EQ(piece->head, heads[0]);
+        EXPECT_EQ(said.find("hold cut to " + std::to_string(c.pieces) + " pieces\n") != std::string::npos, c.cut)
+            << said;
+        game->end();
+        game = nullptr;
+    }
+}
+
+TEST_F(GameSceneTest, HoldsThatNearlyFillTheListKeepTheirHeadAndPlayToTheEnd) {
+    const std::string longRun = "#BPM:120;\n#GAP:128;\n#SINGLE:BASIC:1:2!2" + std::string(262098, '0') + "2;\n";
+    for (const std::string& dwi :
+         {std::string("#BPM:120;\n#CHANGEBPM:4=0.002747068420;\n#SINGLE:BASIC:1:4!400000004;\n"), longRun}) {
+        loadTestSong(dwi, 3000);
+        start();
+        std::vector<StepHold*> heads;
+        for (StepHold* piece : objectsOf<StepHold>(KindHoldPiece)) {
+            if (!piece->head) heads.push_back(piece);
+        }
+        ASSERT_EQ(heads.size(), 1u);
+        EXPECT_EQ(heads[0]->pieces.size() + 1, objectsOf<StepHold>(KindHoldPiece).size());
+        EXPECT_TRUE(play().results);
+    }
+}
+
+TEST_F(GameSceneTest, FinishedHoldPiecesLeaveAtTheLeftEdgeAndNeverComeBack) {
+    // 400 BPM: a four-beat hold at 1000 ms; before, its pieces scrolled in
+    // again once their 16-bit drawing offset wrapped, 154 s later.
+    loadTestSong("#BPM:400;\n#GAP:1000;\n#SINGLE:BASIC:1:8!800000008;\n", 160000);
     start();
-    StepSongHold hold;
-    hold.setDirection(DirectionDown);
-    hold.setTime(1000);
-    hold.setEndTime(1e12);
-    const std::string said = capturedOutput([&] { game->spawnHold(&hold); });
-    EXPECT_EQ(game->objectCount(), UINT16_MAX);
-    EXPECT_NE(said.find("hold cut to"), std::string::npos);
+    StepHold* head = nullptr;
+    while (!head && game->elapsed() < 1000) {
+        frame();
+        for (StepHold* piece : objectsOf<StepHold>(KindHoldPiece)) {
+            if (!piece->head) head = piece;
+        }
+    }
+    ASSERT_NE(head, nullptr);
+    const double holdStart = head->startTime;
+    EXPECT_EQ(objectsOf<StepHold>(KindHoldPiece).size(), 4u);  // body, end, filler, head
+    while (game->elapsed() < holdStart + 450) frame();
+    // The filler has gone; the head has passed the edge too, but waits for
+    // the rest of its hold.
+    EXPECT_LT(head->x + head->width, 0);
+    EXPECT_EQ(objectsOf<StepHold>(KindHoldPiece).size(), 3u);  // head, body, end
+    while (game->elapsed() < holdStart + 1100) frame();
+    EXPECT_TRUE(objectsOf<StepHold>(KindHoldPiece).empty());
+    machine.now = game->songStart + 154000;
+    frame();
+    for (int x = 0; x < 320; x += 8) EXPECT_NE(screenPixel(x, 60), screenColour(0, 128, 128)) << x;
+}
+
+TEST_F(GameSceneTest, PiecesFarFromThePadsStayWellOutsideTheScreen) {
+    // Above 937.5 BPM a piece's pixel offset exceeds its millisecond offset.
+    loadTestSong("#BPM:1000;\n#SINGLE:BASIC:1:2;\n", 10000);
+    start();
+    for (double time : {3e9, -3e9}) {
+        StepSongHold hold;
+        hold.setDirection(DirectionUp);
+        hold.setTime(time);
+        hold.setEndTime(time);
+        game->spawnHold(&hold);
+    }
+    frame();
+    for (StepHold* piece : objectsOf<StepHold>(KindHoldPiece)) {
+        if (piece->startTime > 0) {
+            EXPECT_GT(piece->x, 2 * ScreenWidth);
+            EXPECT_LE(piece->x, 8192);
+        } else {
+            EXPECT_LT(piece->x, -2 * ScreenWidth);
+            EXPECT_GE(piece->x, -8192);
+        }
+    }
 }
 
 TEST_F(GameSceneTest, HoldReleasedHalfwayBreaksEveryPiece) {

@@ -116,6 +116,18 @@ TEST_F(GameTest, NoPressesMissUntilTheLifeIsGone) {
     }
 }
 
+TEST_F(GameTest, UnhitArrowsAreMissedAtEveryTempo) {
+    // Above about 412 BPM an arrow leaves the scene before it is 200 ms late.
+    for (int bpm : {150, 450, 700, 2000}) {
+        SCOPED_TRACE("bpm " + std::to_string(bpm));
+        loadTestSong("#BPM:" + std::to_string(bpm) + ";\n#GAP:1000;\n#SINGLE:BASIC:1:4;\n", 3000);
+        start();
+        const GameOutcome o = play();
+        EXPECT_EQ(o.endGame.missed, 1);
+        EXPECT_EQ(o.lines("Missed\n"), 1);
+    }
+}
+
 TEST_F(GameTest, Jumps) {
     // A jump at 2000 ms (left and right).
     const std::string jump = "#BPM:125;\n#GAP:1888;\n#SINGLE:BASIC:1:B;\n";

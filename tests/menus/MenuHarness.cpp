@@ -1,22 +1,6 @@
 #include "MenuHarness.h"
 
-#include "framework/KivObject.h"
-
 #include <algorithm>
-#include <map>
-
-std::string textAt(KivMain* scene, int y) {
-    std::map<int, char> byX;
-    for (auto& entry : scene->objects) {
-        const KivObject* glyph = entry.first;
-        if (!glyph->screenFixed || glyph->y != y || glyph->frames.empty()) continue;
-        const Frame& cell = glyph->frames[0];
-        byX[glyph->x] = static_cast<char>((cell.y / 8) * 40 + cell.x / 8);
-    }
-    std::string text;
-    for (auto& [x, c] : byX) text += c;
-    return text;
-}
 
 void writeSong(const std::string& folder, const std::string& title, int rating, double sampleStart,
                bool realMusic) {

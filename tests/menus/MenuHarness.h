@@ -16,10 +16,6 @@
 #include <gtest/gtest.h>
 #include <string>
 
-// The text of the screen-fixed glyphs whose top is at y, left to right,
-// read back from the cells their frames show (8 x 8 cells, 40 a row).
-std::string textAt(KivMain* scene, int y);
-
 // Writes a loadable song folder: one step file, one (empty or real) music file.
 void writeSong(const std::string& folder, const std::string& title, int rating = 3,
                double sampleStart = 15, bool realMusic = false);

@@ -248,4 +248,24 @@ TEST_F(MenuTest, ResultsShowWhatTheyWereGivenAndBackLeadsToTheSongSelect) {
     }
 }
 
+TEST_F(MenuTest, ResultsTimingRowSaysLateEarlyOrOnTime) {
+    ChosenMix = "M";
+    const struct {
+        int32_t mean;
+        uint32_t steps;
+        const char* row;
+    } cases[] = {{23, 180, "Timing: 23 ms late"}, {-12, 9, "Timing: 12 ms early"},
+                 {5, 40, "Timing: on time"},      {-5, 40, "Timing: on time"},
+                 {6, 40, "Timing: 6 ms late"},    {0, 0, "Timing: no steps"}};
+    for (const auto& c : cases) {
+        auto* results = new StepEndGame;
+        results->setResults(1, 1, 0, 0, 0, 0, 0, 1, 0);
+        results->setTiming(c.mean, c.steps);
+        frames(results, 16);
+        EXPECT_EQ(textAt(results, 192), c.row);
+        EXPECT_EQ(textAt(results, 180), "Score: 0");  // the row comes under the score
+        results->end();
+    }
+}
+
 }  // namespace

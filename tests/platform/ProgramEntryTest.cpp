@@ -2,6 +2,8 @@
 #include "platform/Platform.h"
 #include "platform/ProgramEntry.h"
 #include "platform/SimulatedDevices.h"
+#include "songs/Settings.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -79,6 +81,20 @@ TEST(ProgramEntry, FirstSceneQuittingEndsTheProgramAndExecsTheLauncher) {
     EXPECT_NE(output.find("Starting\n"), std::string::npos);
     EXPECT_LT(output.find("SDL initiated"), output.find("Starting\n"));
     // The program shut the platform down; bring it back for the other tests.
+    ASSERT_TRUE(initPlatform());
+}
+
+TEST(ProgramEntry, ReadsTheAudioOffsetAtStartUp) {
+    SimulatedDevices machine;
+    ScratchFolder folder;
+    writeFile("res/settings", "offset=42\n");
+    testing::internal::CaptureStdout();
+    runProgram([] { new ChainScene("first", 0); });
+    fflush(stdout);
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(AudioOffsetMs, 42);
+    EXPECT_NE(output.find("offset=42\n"), std::string::npos);
+    AudioOffsetMs = 0;
     ASSERT_TRUE(initPlatform());
 }
 

@@ -1,6 +1,7 @@
 #include "songs/DwiReader.h"
 #include "support/TestFiles.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -15,12 +16,12 @@ public:
         song.clearCharts();
         opened = readDwi(song, path, headerOnly);
     }
-    ~Read() { remove(path.c_str()); }
     std::vector<StepSongItem*> items(int difficulty = Basic) {
         const auto& list = song.chart(difficulty).items;
         return {list.begin(), list.end()};
     }
-    std::string path = "/tmp/steplane-reader-test.dwi";
+    ScratchFolder folder;
+    std::string path = folder.path() + "/song.dwi";
     SongInfo song;
     bool opened = false;
 };
@@ -61,6 +62,29 @@ TEST(DwiReader, HoldSyntaxMakesATapAndAHoldClosedByTheNextStep) {
     expectSteps(read.items(), {{ItemTap, 1, 622, 0, 0}, {ItemHold, 1, 622, 0, 1372}});
 }
 
+TEST(DwiReader, HoldAfterAStepThatCrossedATempoChangeStaysWithItsTap) {
+    // The tap's advance reaches the change at beat 0.5; "!" goes back to the
+    // tap and the hold's own advance meets the change again.
+    Read read(Header + "#CHANGEBPM:2=60;\n#SINGLE:BASIC:1:4!4004;\n");
+    expectSteps(read.items(), {{ItemTap, 1, 622, 0, 0}, {ItemHold, 1, 622, 0, 1872}});
+    // Inside a bracket group the hold goes back by the triplet step it took.
+    Read triplets(Header + "#CHANGEBPM:4=60;\n#SINGLE:BASIC:1:[222222!2]0004;\n");
+    const auto items = triplets.items();
+    ASSERT_EQ(items.size(), 8u);
+    EXPECT_EQ(items[6]->kind, ItemHold);
+    EXPECT_EQ(items[6]->getTime(), items[5]->getTime());
+    EXPECT_EQ(items[6]->getBeat(), items[5]->getBeat());
+    EXPECT_NEAR(items[7]->getTime(), 622 + 2000.0 / 24 * 5 + 2000.0 / 24 + 3 * 500, 1e-6);
+    // Before the chart's first step "!" steps back one eighth.
+    Read first(Header + "#SINGLE:BASIC:1:!4;\n");
+    expectSteps(first.items(), {{ItemHold, 1, 372, -0.5, 0}});
+}
+
+TEST(DwiReader, TrailingHoldMarkDoesNotReachIntoTheNextChart) {
+    Read read(Header + "#SINGLE:BASIC:1:24!;\n#SINGLE:ANOTHER:2:4004;\n");
+    expectSteps(read.items(Another), {{ItemTap, 1, 622, 0, 0}, {ItemTap, 1, 1372, 1.5, 0}});
+}
+
 TEST(DwiReader, HoldsInJumpsAndLeftOpen) {
     // B (left+right) then holds on both; only the right one is released.
     Read read(Header + "#SINGLE:BASIC:1:B!B06;\n");
@@ -94,6 +118,23 @@ TEST(DwiReader, TitlesAndArtists) {
     EXPECT_EQ(read.song.artist, "A;B ");
     Read plain("#TITLE:No semicolon\n");
     EXPECT_EQ(plain.song.title, "No semicolon");
+    // The line end is dropped on a last line without "\n" too.
+    Read last("#TITLE:Word;\r");
+    EXPECT_EQ(last.song.title, "Word ");
+}
+
+TEST(DwiReader, LinesAcrossBlockEdgesReadWhole) {
+    // Lengths around the reader's 64 KiB block, with "\r\n" split at its edge.
+    for (size_t length : {65526u, 65527u, 65528u, 65529u, 65536u, 200000u}) {
+        Read read("#TITLE:" + std::string(length, 'x') + ";\r\n#ARTIST:A;\r\n" + Header +
+                  "#SINGLE:BASIC:1:\r\n" + std::string(length, '0') + "2;\r\n");
+        EXPECT_EQ(read.song.title, std::string(length, 'x') + " ") << length;
+        EXPECT_EQ(read.song.artist, "A ") << length;
+        ASSERT_EQ(read.items().size(), 1u) << length;
+        EXPECT_NEAR(read.items()[0]->getBeat(), length * 0.5, 1e-9) << length;
+        Read header("#TITLE:T;\n" + std::string(length, '0') + "\n#ARTIST:A;\r", true);
+        EXPECT_EQ(header.song.artist, "A ") << length;
+    }
 }
 
 TEST(DwiReader, TempoChangeList) {
@@ -109,6 +150,8 @@ TEST(DwiReader, TempoChangeList) {
         {"12345678901234567890=100;", {{12345678901234567890.0 * 0.25, 100}}},
         {"64;8=100;", {{2, 100}}},
         {"8=0,16=inf;", {}},
+        // Four beats at this tempo would last longer than any finite time.
+        {"4=0." + std::string(320, '0') + "1;", {}},
     };
     for (const Case& c : cases) {
         Read read("#CHANGEBPM:" + c.value + "\n");
@@ -194,10 +237,45 @@ TEST(DwiReader, HoldLeftOpenDoesNotReachIntoTheNextChart) {
 }
 
 TEST(DwiReader, InvalidBaseTempoKeepsRatingsButSkipsSteps) {
-    for (std::string bpm : {"", "#BPM:0;\n", "#BPM:-120;\n", "#BPM:inf;\n", "#BPM:nan;\n"}) {
+    const std::string tiny = "#BPM:0." + std::string(320, '0') + "1;\n";
+    for (std::string bpm : {"", "#BPM:0;\n", "#BPM:-120;\n", "#BPM:inf;\n", "#BPM:nan;\n", tiny.c_str()}) {
         Read read(bpm + "#SINGLE:BASIC:5:2222;\n");
         EXPECT_EQ(read.song.chart(Basic).rating, 5) << bpm;
         EXPECT_TRUE(read.items().empty()) << bpm;
+    }
+}
+
+TEST(DwiReader, HoldReleasedAtNoFiniteTimeHasNoLength) {
+    // Each eighth lasts about 1.5e307 ms: the cursor overflows within the chart.
+    Read read("#BPM:2e-303;\n#SINGLE:BASIC:1:4!4" + std::string(20, '0') + "4;\n");
+    const auto items = read.items();
+    ASSERT_EQ(items.size(), 2u);
+    ASSERT_EQ(items[1]->kind, ItemHold);
+    EXPECT_TRUE(std::isfinite(items[1]->getTime()));
+    EXPECT_EQ(static_cast<StepSongHold*>(items[1])->getEndTime(), items[1]->getTime());
+}
+
+TEST(DwiReader, GapAndRatingReadAlikeOnEveryMachine) {
+    struct Case {
+        std::string text;
+        int32_t gap;
+        uint8_t rating;
+    };
+    const std::vector<Case> cases = {
+        {"500", 500, 244},
+        {"-250", -250, 6},
+        {"4294967796", INT32_MAX, 244},
+        {"3000000000", INT32_MAX, 0},
+        {"-4294967796", INT32_MIN, 12},
+        {"4294967297", INT32_MAX, 1},
+        {"99999999999999999999999", INT32_MAX, 255},
+        {"  +7;", 7, 7},
+        {"x", 0, 0},
+    };
+    for (const Case& c : cases) {
+        Read read("#GAP:" + c.text + ";\n#SINGLE:BASIC:" + c.text + ":\n", true);
+        EXPECT_EQ(read.song.gap, c.gap) << c.text;
+        EXPECT_EQ(read.song.chart(Basic).rating, c.rating) << c.text;
     }
 }
 

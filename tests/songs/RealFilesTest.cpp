@@ -4,6 +4,7 @@
 #include "support/TestFiles.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -45,7 +46,12 @@ bool holdsFollowNotes(const std::string& text) {
 }
 
 TEST(RealFiles, EveryFileReadsAndHoldsTogether) {
-    if (!std::filesystem::exists(RealFiles)) GTEST_SKIP() << "no shared step files here";
+    if (!std::filesystem::exists(RealFiles)) {
+        // Continuous integration always has them: missing there is a failure.
+        const char* ci = std::getenv("CI");
+        ASSERT_FALSE(ci && std::string(ci) == "true") << "no shared step files at " << RealFiles;
+        GTEST_SKIP() << "no shared step files here";
+    }
     const auto rows = sources();
     int files = 0;
     for (const auto& [local, row] : rows) {
@@ -70,7 +76,13 @@ TEST(RealFiles, EveryFileReadsAndHoldsTogether) {
             EXPECT_EQ(header.chart(d).rating, full.chart(d).rating);
             singleCharts += full.chart(d).items.empty() ? 0 : 1;
             double previous = -1e300;
+            std::map<double, double> timeAtBeat;
             for (StepSongItem* item : full.chart(d).items) {
+                // Items at one beat share one time, holds and taps alike.
+                const auto [at, fresh] = timeAtBeat.emplace(item->getBeat(), item->getTime());
+                if (!fresh) {
+                    EXPECT_EQ(at->second, item->getTime()) << "beat " << item->getBeat();
+                }
                 EXPECT_TRUE(std::isfinite(item->getTime()));
                 EXPECT_GE(item->getDirection(), DirectionLeft);
                 EXPECT_LE(item->getDirection(), DirectionRight);

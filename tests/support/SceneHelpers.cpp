@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 
 #include <cstdio>
+#include <map>
 #include <gtest/gtest.h>
 
 uint32_t screenPixel(int x, int y) {
@@ -38,4 +39,17 @@ std::string capturedOutput(const std::function<void()>& body) {
     body();
     fflush(stdout);
     return testing::internal::GetCapturedStdout();
+}
+
+std::string textAt(KivMain* scene, int y) {
+    std::map<int, char> byX;
+    for (auto& entry : scene->objects) {
+        const KivObject* glyph = entry.first;
+        if (!glyph->screenFixed || glyph->y != y || glyph->frames.empty()) continue;
+        const Frame& cell = glyph->frames[0];
+        byX[glyph->x] = static_cast<char>((cell.y / 8) * 40 + cell.x / 8);
+    }
+    std::string text;
+    for (auto& [x, c] : byX) text += c;
+    return text;
 }

@@ -27,5 +27,9 @@ KivSurface* solidSurface(int width, int height, uint8_t red, uint8_t green, uint
 // An object showing the whole of surface.
 KivObject* pictureOf(KivSurface* surface, int x, int y);
 
+// The text of the screen-fixed glyphs whose top is at y, left to right,
+// read back from the cells their frames show (8 x 8 cells, 40 a row).
+std::string textAt(KivMain* scene, int y);
+
 // Standard output written while body runs.
 std::string capturedOutput(const std::function<void()>& body);

@@ -8,6 +8,8 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     testing::InitGoogleTest(&argc, argv);
+    // Listing the cases (as ctest does to find them) must print nothing else.
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     if (!initPlatform()) return 1;
     const int result = RUN_ALL_TESTS();
     shutdownPlatform();

@@ -21,7 +21,7 @@ bool writePages(ogg_stream_state& stream, FILE* file, bool flush) {
 }  // namespace
 
 bool writeOgg(const std::string& path, const std::vector<int16_t>& samples, int channels, int rate,
-              float quality, const std::vector<std::string>& comments) {
+              float quality, const std::vector<std::string>& comments, int serial) {
     FILE* file = fopen(path.c_str(), "wb");
     if (!file) return false;
     vorbis_info info;
@@ -39,7 +39,7 @@ bool writeOgg(const std::string& path, const std::vector<int16_t>& samples, int 
     vorbis_analysis_init(&dsp, &info);
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
+    ogg_stream_init(&stream, serial);
     ogg_packet header, headerComment, headerCode;
     vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
     ogg_stream_packetin(&stream, &header);

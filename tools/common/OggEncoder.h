@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
-// samples: interleaved, channels per frame. quality: -0.1 to 1.
+// samples: interleaved, channels per frame. quality: -0.1 to 1. serial: the
+// logical stream's number (links of a chained file need different ones).
 bool writeOgg(const std::string& path, const std::vector<int16_t>& samples, int channels, int rate,
-              float quality = 0.3f, const std::vector<std::string>& comments = {});
+              float quality = 0.3f, const std::vector<std::string>& comments = {}, int serial = 1);

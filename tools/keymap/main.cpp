@@ -1,10 +1,20 @@
 // steplane-keymap FOLDER: writes the standard commands files "commandsgp2x"
 // (the game) and "commandsmenugp2x" (the menus) into FOLDER.
-#include "StandardMaps.h"
-#include "framework/KivMain.h"
+// steplane-keymap --learn [GAMEFOLDER]: learns the player's controller and
+// writes both commands files under GAMEFOLDER/res.
+// steplane-keymap --calibrate [GAMEFOLDER]: measures the audio offset with
+// a click track and stores it in GAMEFOLDER/res/settings.
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+#include "CalibrateScene.h"
+#include "KeymapLearnScene.h"
+#include "StandardMaps.h"
+#include "framework/KivMain.h"
+#include "platform/ProgramEntry.h"
 
 namespace {
 
@@ -17,13 +27,31 @@ bool save(const std::string& path, const std::vector<CommandRecord>& records) {
     return ok;
 }
 
+int usage() {
+    fprintf(stderr,
+            "usage: steplane-keymap FOLDER\n"
+            "       steplane-keymap --learn [GAMEFOLDER]\n"
+            "       steplane-keymap --calibrate [GAMEFOLDER]\n");
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: steplane-keymap FOLDER\n");
-        return 2;
+    if (argc < 2 || argc > 3) return usage();
+    const bool learn = std::strcmp(argv[1], "--learn") == 0;
+    const bool calibrate = std::strcmp(argv[1], "--calibrate") == 0;
+    if (learn || calibrate) {
+        // The game's folder, where res/ is, is the working directory.
+        if (argc == 3 && chdir(argv[2]) != 0) {
+            fprintf(stderr, "steplane-keymap: no folder %s\n", argv[2]);
+            return 1;
+        }
+        const FirstSceneFactory learnScene = [] { new KeymapLearnScene; };
+        const FirstSceneFactory calibrateScene = [] { new CalibrateScene; };
+        return runProgram(learn ? learnScene : calibrateScene);
     }
+    if (argc != 2 || argv[1][0] == '-') return usage();
     const std::string folder = argv[1];
     if (!save(folder + "/commandsgp2x", gameCommands()) ||
         !save(folder + "/commandsmenugp2x", menuCommands())) {

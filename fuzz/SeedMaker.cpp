@@ -1,0 +1,199 @@
+// steplane-fuzz-seeds CORPUS DEMO_SONGS: writes the seed inputs of every fuzz
+// target into CORPUS/<target>/, all made here or by our other tools: the
+// demo mix's step files (from DEMO_SONGS, steplane-demo's output), feature
+// samples of the step-file format, the standard commands files, options and
+// settings files, bitmaps of every depth and encoding of the format, and
+// short Ogg Vorbis tones, chained and cut.
+#include "common/OggEncoder.h"
+#include "keymap/StandardMaps.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+bool writeBytes(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+Bytes readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void little(Bytes& out, uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// A Windows BMP: file header, 40-byte info header, masks or palette, pixels
+// (rows given bottom-up and already padded, or a run-length stream).
+struct Bitmap {
+    int32_t width, height;
+    uint16_t depth;
+    uint32_t compression;  // 0 plain, 1 RLE8, 2 RLE4, 3 bit fields
+    Bytes extra;           // bit-field masks or palette entries
+    Bytes pixels;
+
+    Bytes bytes() const {
+        Bytes out;
+        const uint32_t offset = 14 + 40 + static_cast<uint32_t>(extra.size());
+        out.push_back('B');
+        out.push_back('M');
+        little(out, offset + static_cast<uint32_t>(pixels.size()), 4);
+        little(out, 0, 4);
+        little(out, offset, 4);
+        little(out, 40, 4);
+        little(out, static_cast<uint32_t>(width), 4);
+        little(out, static_cast<uint32_t>(height), 4);
+        little(out, 1, 2);
+        little(out, depth, 2);
+        little(out, compression, 4);
+        little(out, static_cast<uint32_t>(pixels.size()), 4);
+        little(out, 2835, 4);
+        little(out, 2835, 4);
+        little(out, depth <= 8 ? 1u << depth : 0, 4);
+        little(out, 0, 4);
+        out.insert(out.end(), extra.begin(), extra.end());
+        out.insert(out.end(), pixels.begin(), pixels.end());
+        return out;
+    }
+};
+
+Bytes palette(int entries) {
+    Bytes out;
+    for (int i = 0; i < entries; ++i) {
+        const uint8_t level = static_cast<uint8_t>(i * 255 / std::max(1, entries - 1));
+        out.insert(out.end(), {level, static_cast<uint8_t>(255 - level), static_cast<uint8_t>(i & 1 ? 255 : 0), 0});
+    }
+    return out;
+}
+
+// Rows of width x height pixels at the depth, bottom-up, each padded to 4 bytes.
+Bytes rows(int width, int height, int depth) {
+    const size_t rowBytes = (static_cast<size_t>(width) * depth + 31) / 32 * 4;
+    Bytes out;
+    for (int y = 0; y < height; ++y) {
+        for (size_t x = 0; x < rowBytes; ++x) out.push_back(static_cast<uint8_t>((x * 37 + y * 11) & 0xff));
+    }
+    return out;
+}
+
+void writeBitmaps(const fs::path& folder) {
+    writeBytes(folder / "depth1.bmp", Bitmap{16, 4, 1, 0, palette(2), rows(16, 4, 1)}.bytes());
+    writeBytes(folder / "depth4.bmp", Bitmap{8, 4, 4, 0, palette(16), rows(8, 4, 4)}.bytes());
+    writeBytes(folder / "depth8.bmp", Bitmap{8, 4, 8, 0, palette(256), rows(8, 4, 8)}.bytes());
+    Bytes masks565;
+    little(masks565, 0xf800, 4);
+    little(masks565, 0x07e0, 4);
+    little(masks565, 0x001f, 4);
+    writeBytes(folder / "depth16-565.bmp", Bitmap{6, 4, 16, 3, masks565, rows(6, 4, 16)}.bytes());
+    writeBytes(folder / "depth16.bmp", Bitmap{6, 4, 16, 0, {}, rows(6, 4, 16)}.bytes());
+    writeBytes(folder / "depth24.bmp", Bitmap{5, 4, 24, 0, {}, rows(5, 4, 24)}.bytes());
+    writeBytes(folder / "depth24-top-down.bmp", Bitmap{5, -4, 24, 0, {}, rows(5, 4, 24)}.bytes());
+    writeBytes(folder / "depth32.bmp", Bitmap{4, 4, 32, 0, {}, rows(4, 4, 32)}.bytes());
+    // Run-length streams: runs, an absolute run, a delta, line ends, the end.
+    const Bytes rle8 = {4, 1, 0, 4, 2, 3, 4, 5, 0, 0, 2, 7, 0, 2, 1, 1, 2, 9, 0, 0, 4, 6, 0, 1};
+    writeBytes(folder / "rle8.bmp", Bitmap{4, 4, 8, 1, palette(256), rle8}.bytes());
+    const Bytes rle4 = {8, 0x12, 0, 0, 0, 4, 0x34, 0x56, 0, 0, 8, 0x78, 0, 0, 6, 0x9a, 0, 1};
+    writeBytes(folder / "rle4.bmp", Bitmap{8, 4, 4, 2, palette(16), rle4}.bytes());
+}
+
+// A short tone, a different pitch per channel, falling in loudness.
+std::vector<int16_t> tone(int rate, int channels, double seconds) {
+    const size_t frames = static_cast<size_t>(seconds * rate);
+    std::vector<int16_t> samples(frames * channels);
+    for (size_t i = 0; i < frames; ++i) {
+        for (int c = 0; c < channels; ++c) {
+            const double t = static_cast<double>(i) / rate;
+            samples[i * channels + c] =
+                static_cast<int16_t>(10000 * (1 - t / seconds) * std::sin(2 * M_PI * 330 * (c + 1) * t));
+        }
+    }
+    return samples;
+}
+
+bool writeMusic(const fs::path& folder) {
+    const fs::path mono = folder / "mono-8000.ogg";
+    const fs::path stereo = folder / "stereo-11025.ogg";
+    if (!writeOgg(mono.string(), tone(8000, 1, 0.5), 1, 8000, 0.0f, {"TITLE=seed"}, 1) ||
+        !writeOgg(stereo.string(), tone(11025, 2, 0.4), 2, 11025, 0.0f, {"TITLE=seed two"}, 2) ||
+        !writeOgg((folder / "mono-22050.ogg").string(), tone(22050, 1, 0.3), 1, 22050, 0.0f, {}, 3)) {
+        return false;
+    }
+    // Two links of different format in one file, and the same with the second
+    // link's headers cut off after 1000 bytes.
+    const Bytes first = readBytes(mono);
+    const Bytes second = readBytes(stereo);
+    Bytes chained = first;
+    chained.insert(chained.end(), second.begin(), second.end());
+    Bytes cut = first;
+    cut.insert(cut.end(), second.begin(), second.begin() + std::min<size_t>(1000, second.size()));
+    return writeBytes(folder / "chained.ogg", chained) && writeBytes(folder / "chained-cut.ogg", cut);
+}
+
+// Small step files, each showing a few features of the format.
+void writeStepFiles(const fs::path& folder) {
+    const std::pair<const char*, const char*> files[] = {
+        {"taps-and-holds.dwi",
+         "#TITLE:Seed;\n#ARTIST:steplane;\n#BPM:120;\n#GAP:500;\n#SAMPLESTART:3.5;\n"
+         "#SINGLE:BASIC:3:2046(2468)4!40008!8000;\n#SINGLE:MANIAC:9:\n[1397]{2846}`AB79`'0000'<2 4>\n;\n"},
+        {"tempo-changes.dwi",
+         "#TITLE:Changes;\n#BPM:150.5;\n#GAP:-120;\n#CHANGEBPM:16=180,32.5=90,64=300;\n"
+         "#SINGLE:ANOTHER:5:\n2222 4444 6666 8888\n1111 3333 7777 9999\n;\n#SINGLE:SMANIAC:10:2468;\n"},
+        {"other-styles.dwi",
+         "#TITLE:Doubles\n#BPM:0;\n#DOUBLE:BASIC:2:2222:8888;\n#COUPLE:MANIAC:4:24:68;\n#SINGLE:WILD:1:2;\n"},
+    };
+    for (const auto& [name, text] : files) std::ofstream(folder / name) << text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        fprintf(stderr, "usage: steplane-fuzz-seeds CORPUS DEMO_SONGS\n");
+        return 2;
+    }
+    const fs::path corpus = argv[1];
+    auto folder = [&](const char* target) {
+        const fs::path path = corpus / target;
+        fs::remove_all(path);
+        fs::create_directories(path);
+        return path;
+    };
+
+    const fs::path steps = folder("DwiReaderFuzz");
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(argv[2])) {
+        if (entry.path().extension() == ".dwi") fs::copy_file(entry.path(), steps / entry.path().filename());
+    }
+    writeStepFiles(steps);
+
+    const fs::path commands = folder("CommandsFileFuzz");
+    if (!writeCommandsFile((commands / "commandsgp2x").string(), gameCommands()) ||
+        !writeCommandsFile((commands / "commandsmenugp2x").string(), menuCommands())) {
+        return 1;
+    }
+
+    const fs::path options = folder("OptionsFuzz");
+    writeBytes(options / "volume-96", {255, 0, 1, 0, 96});
+    writeBytes(options / "other-byte-order", {0, 255, 0, 1, 128});
+    writeBytes(options / "cut-short", {255, 0, 1, 0});
+
+    const fs::path settings = folder("SettingsFuzz");
+    std::ofstream(settings / "offset") << "offset=-40\n";
+    std::ofstream(settings / "commented") << "# audio offset in ms\n\n  offset = 25  \r\nvolume=3\n";
+    std::ofstream(settings / "garbled") << "offset=12ms\nno equals sign\noffset=5000";
+
+    writeBitmaps(folder("BitmapFuzz"));
+    return writeMusic(folder("MusicDecodeFuzz")) ? 0 : 1;
+}

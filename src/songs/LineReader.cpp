@@ -1,0 +1,61 @@
+#include "LineReader.h"
+
+#include <cstring>
+
+namespace {
+// Bytes read at a time; a whole step file usually fits.
+constexpr size_t BlockSize = 64 * 1024;
+}  // namespace
+
+LineReader::LineReader(FILE* file) : file(file), block(new char[BlockSize]), capacity(BlockSize) {}
+
+bool LineReader::fill() {
+    if (begin > 0) {
+        std::memmove(block.get(), block.get() + begin, end - begin);
+        end -= begin;
+        begin = 0;
+    }
+    if (end == capacity) {
+        // One line fills the whole block: double it, keeping the line.
+        std::unique_ptr<char[]> larger(new char[capacity * 2]);
+        std::memcpy(larger.get(), block.get(), end);
+        block = std::move(larger);
+        capacity *= 2;
+    }
+    const size_t got = fread(block.get() + end, 1, capacity - end, file);
+    end += got;
+    return got > 0;
+}
+
+int LineReader::peek() {
+    if (begin == end && !fill()) return EOF;
+    return static_cast<unsigned char>(block[begin]);
+}
+
+bool LineReader::next(std::string_view& line) {
+    if (peek() == EOF) return false;
+    size_t searched = 0;  // bytes of this line already searched for its end
+    const char* newline;
+    while (!(newline = static_cast<const char*>(
+                 std::memchr(block.get() + begin + searched, '\n', end - begin - searched)))) {
+        searched = end - begin;
+        if (!fill()) break;
+    }
+    const char* start = block.get() + begin;
+    size_t length = newline ? static_cast<size_t>(newline - start) : end - begin;
+    begin = newline ? begin + length + 1 : end;
+    if (length > 0 && start[length - 1] == '\r') --length;
+    line = std::string_view(start, length);
+    return true;
+}
+
+void LineReader::skip() {
+    while (peek() != EOF) {
+        const char* newline = static_cast<const char*>(std::memchr(block.get() + begin, '\n', end - begin));
+        if (newline) {
+            begin = static_cast<size_t>(newline - block.get()) + 1;
+            return;
+        }
+        begin = end;
+    }
+}

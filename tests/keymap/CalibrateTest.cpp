@@ -1,0 +1,105 @@
+// steplane-keymap --calibrate with presses pushed at a known lag behind
+// the clicks, through the scene's own loop.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "keymap/CalibrateScene.h"
+#include "platform/SimulatedDevices.h"
+#include "songs/Settings.h"
+#include "songs/StepSongItem.h"
+#include "support/GameWorld.h"
+#include "support/SceneHelpers.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+class CalibrateTest : public testing::Test {
+protected:
+    CalibrateTest() {
+        writeMenuArt();
+        copyStandardCommands();
+        writeFile("res/options", std::string("\xff\x00\x01\x00\x60", 5));
+    }
+    ~CalibrateTest() override {
+        while (CurrentScene) CurrentScene->end();
+        AudioOffsetMs = 0;
+    }
+    // Starts the scene; click k of the track sounds at clickAt(k).
+    void start() {
+        scene = new CalibrateScene;
+        output += capturedOutput([&] { scene->init(); });
+        ASSERT_EQ(machine.channels.size(), 1u);
+    }
+    uint32_t clickAt(int k) const { return machine.channels[0].start + FirstClickMs + ClickPeriodMs * k; }
+    void pressAt(uint32_t at) {
+        machine.buttonAt(at, true, gameButton(DirectionUp));
+        machine.buttonAt(at + 80, false, gameButton(DirectionUp));
+    }
+    void run() {
+        output += capturedOutput([&] { scene->run(); });
+        scene = nullptr;
+    }
+    ScratchFolder folder;
+    SimulatedDevices machine;
+    CalibrateScene* scene = nullptr;
+    std::string output;
+};
+
+TEST_F(CalibrateTest, StoresTheLagOfThePressesBehindTheClicks) {
+    for (int lag : {0, 37, 120, -25}) {
+        SCOPED_TRACE("lag " + std::to_string(lag));
+        AudioOffsetMs = 999;
+        std::remove("res/settings");
+        start();
+        pressAt(clickAt(1) + lag);  // during the count-in: not counted
+        for (int k = CountInClicks; k < CountInClicks + PressesWanted; ++k) {
+            // Presses scattered 9 ms either side of the lag, one far off, one doubled.
+            const int jitter = k == 9 ? 100 : (k % 2 ? 9 : -9);
+            pressAt(clickAt(k) + lag + jitter);
+            if (k == 12) pressAt(clickAt(k) + lag + 60);
+        }
+        run();
+        EXPECT_NEAR(AudioOffsetMs, lag, 2);
+        EXPECT_EQ(readFile("res/settings"), "offset=" + std::to_string(AudioOffsetMs) + "\n");
+        capturedOutput([] { readSettings(); });
+        EXPECT_NEAR(AudioOffsetMs, lag, 2);
+    }
+    EXPECT_NE(output.find("calibration: offset -25 ms (median of 16 presses), stored in ./res/settings\n"),
+              std::string::npos);
+    EXPECT_EQ(readFile("res/options"), std::string("\xff\x00\x01\x00\x60", 5));
+}
+
+TEST_F(CalibrateTest, TooFewPressesOrEscapeStoreNothing) {
+    start();
+    for (int k = CountInClicks; k < CountInClicks + 5; ++k) pressAt(clickAt(k) + 30);
+    run();
+    EXPECT_NE(output.find("calibration: only 5 of 16 presses, nothing stored\n"), std::string::npos);
+    EXPECT_EQ(readFile("res/settings"), "");
+
+    start();
+    for (int k = CountInClicks; k < CountInClicks + 8; ++k) pressAt(clickAt(k) + 30);
+    machine.keyAt(clickAt(CountInClicks + 9), true, SDLK_ESCAPE);
+    run();
+    EXPECT_EQ(readFile("res/settings"), "");
+    EXPECT_EQ(machine.channels.size(), 0u);  // the clicks stopped with the scene
+}
+
+TEST(ClickTrack, ClicksStartWhereTheSceneCountsThem) {
+    const int rate = 22050;
+    const std::vector<int16_t> track = clickTrack(rate, 1);
+    auto loudest = [&](double fromMs, double toMs) {
+        int peak = 0;
+        for (long i = std::lround(fromMs * rate / 1000); i < std::lround(toMs * rate / 1000); ++i) {
+            peak = std::max(peak, std::abs(static_cast<int>(track.at(static_cast<size_t>(i)))));
+        }
+        return peak;
+    };
+    for (int k = 0; k < TrackClicks; ++k) {
+        const double at = FirstClickMs + ClickPeriodMs * k;
+        EXPECT_LT(loudest(at - 100, at), 30) << "before click " << k;
+        EXPECT_GT(loudest(at, at + 5), 3000) << "click " << k;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,296 @@
+// steplane-keymap --learn through its own frame loop, with pushed events:
+// what it takes, stepping back, the files it writes, and the game and
+// menus played with them.
+#include <gtest/gtest.h>
+
+#include "game/GameHarness.h"
+#include "keymap/KeymapLearnScene.h"
+#include "keymap/LearnedMaps.h"
+#include "menus/StepEndGame.h"
+
+namespace {
+
+CommandRecord learnedRecord(const char* name, uint16_t target, uint16_t command, uint8_t repeat = 1) {
+    CommandRecord record;
+    record.setName(name);
+    record.target = target;
+    record.command = command;
+    record.repeat = repeat;
+    return record;
+}
+
+std::string fileOf(const std::vector<CommandRecord>& records) {
+    writeCommandsFile("expected", records);
+    return readFile("expected");
+}
+
+// Steps a learning scene frame by frame, 16 ms apart, as its loop does.
+class Learner {
+public:
+    explicit Learner(SimulatedDevices& machine) : machine(machine) {
+        scene = new KeymapLearnScene;
+        output += capturedOutput([&] { scene->init(); });
+    }
+    ~Learner() {
+        if (scene) scene->end();
+    }
+    // Pushes the event and runs frames until the scene has seen it.
+    void send(const SDL_Event& event) {
+        machine.at(machine.now, event);
+        frames(32);
+    }
+    void tapKey(int key) {
+        send(keyEvent(true, key));
+        send(keyEvent(false, key));
+    }
+    void tapButton(uint8_t button, uint8_t joystick = 0) {
+        send(buttonEvent(true, button, joystick));
+        send(buttonEvent(false, button, joystick));
+    }
+    void frames(uint32_t ms) {
+        output += capturedOutput([&] {
+            for (uint32_t t = 0; t < ms && scene->running; t += 16) {
+                machine.now += 16;
+                scene->update();
+                scene->render();
+            }
+        });
+    }
+    // The text of line i of the screen, read back from its glyphs.
+    std::string line(int i) { return textAt(scene, KeymapTextY + KeymapLineHeight * i); }
+    SimulatedDevices& machine;
+    KeymapLearnScene* scene;
+    std::string output;
+};
+
+constexpr int FirstStepLine = 3;
+
+class KeymapLearnTest : public testing::Test {
+protected:
+    KeymapLearnTest() {
+        writeMenuArt();
+        copyStandardCommands();
+    }
+    ~KeymapLearnTest() override {
+        while (CurrentScene) CurrentScene->end();
+    }
+    ScratchFolder folder;
+    SimulatedDevices machine;
+};
+
+TEST_F(KeymapLearnTest, TakesKeysButtonsHatsAndAxesAndWritesBothFiles) {
+    Learner learner(machine);
+    EXPECT_EQ(learner.line(0), "Learning your controller");
+    EXPECT_EQ(learner.line(FirstStepLine), "LEFT panel: press it");
+    EXPECT_EQ(learner.line(FirstStepLine + 1), "");
+    learner.tapKey(SDLK_a);
+    EXPECT_EQ(learner.line(FirstStepLine), "LEFT panel: key a");
+    EXPECT_EQ(learner.line(FirstStepLine + 1), "DOWN panel: press it");
+    learner.tapButton(3, 1);
+    learner.send(hatEvent(0, 0, SDL_HAT_RIGHTUP));  // a diagonal is no answer
+    learner.send(hatEvent(0, 0, SDL_HAT_CENTERED));
+    learner.send(hatEvent(0, 0, SDL_HAT_UP));
+    learner.send(hatEvent(0, 0, SDL_HAT_CENTERED));
+    EXPECT_EQ(learner.line(FirstStepLine + 2), "UP panel: hat 0 up (pad 0)");
+    learner.send(axisEvent(0, 0, 10000));  // not past the press limit
+    EXPECT_EQ(learner.line(FirstStepLine + 3), "RIGHT panel: press it");
+    learner.send(axisEvent(0, 0, 20000));
+    learner.send(axisEvent(0, 0, 25000));  // still the same push
+    learner.send(axisEvent(0, 0, 0));
+    EXPECT_EQ(learner.line(FirstStepLine + 3), "RIGHT panel: axis 0 + (pad 0)");
+    learner.send(axisEvent(0, 1, -32768));  // menu up
+    learner.send(axisEvent(0, 1, 10001));   // straight over to the other side: menu down
+    learner.send(axisEvent(0, 1, 0));
+    learner.send(hatEvent(0, 0, SDL_HAT_LEFT));
+    learner.send(hatEvent(0, 0, SDL_HAT_CENTERED));
+    learner.tapButton(0);
+    learner.tapKey(SDLK_RETURN);
+    EXPECT_FALSE(learner.scene->finished);
+    learner.tapButton(5);
+    EXPECT_TRUE(learner.scene->saved);
+    EXPECT_EQ(learner.line(FirstStepLine + 9), "Menu back: button 5 (pad 0)");
+    EXPECT_NE(learner.output.find("keymap: wrote ./res/commandsgp2x and ./res/commandsmenugp2x\n"),
+              std::string::npos);
+
+    CommandRecord left = learnedRecord("LEFT", 1, 1);
+    left.key = SDLK_a;
+    CommandRecord down = learnedRecord("DOWN", 2, 1);
+    down.buttonEventType = 10;
+    down.buttonJoystick = 1;
+    down.button = 3;
+    down.buttonState = 1;
+    CommandRecord up = learnedRecord("UP", 3, 1);
+    up.hatEventType = 9;
+    up.hatJoystick = 0;
+    up.hat = 0;
+    up.hatMask = 1;
+    CommandRecord right = learnedRecord("RIGHT", 4, 1);
+    right.axisEventType = 7;
+    right.axisJoystick = 0;
+    right.axisIndex = 0;
+    right.axisValue = 32767;
+    right.axisSign = 1;
+    CommandRecord menuUp = learnedRecord("UP", 1, 3);
+    menuUp.axisEventType = 7;
+    menuUp.axisJoystick = 0;
+    menuUp.axisIndex = 1;
+    menuUp.axisValue = -32767;
+    menuUp.axisSign = 255;
+    CommandRecord menuDown = menuUp;
+    menuDown.setName("DOWN");
+    menuDown.command = 4;
+    menuDown.axisValue = 32767;
+    menuDown.axisSign = 1;
+    CommandRecord menuLeft = learnedRecord("LEFT", 1, 1);
+    menuLeft.hatEventType = 9;
+    menuLeft.hatJoystick = 0;
+    menuLeft.hat = 0;
+    menuLeft.hatMask = 8;
+    CommandRecord menuRight = learnedRecord("RIGHT", 1, 2);
+    menuRight.buttonEventType = 10;
+    menuRight.buttonJoystick = 0;
+    menuRight.button = 0;
+    menuRight.buttonState = 1;
+    CommandRecord select = learnedRecord("SELECT", 1, 10);
+    select.key = SDLK_RETURN;
+    CommandRecord back = learnedRecord("BACK", 1, 11, 0);
+    back.buttonEventType = 10;
+    back.buttonJoystick = 0;
+    back.button = 5;
+    back.buttonState = 1;
+
+    std::vector<CommandRecord> game = gameCommands();
+    game.insert(game.end(), {left, down, up, right});
+    std::vector<CommandRecord> menu = menuCommands();
+    menu.insert(menu.end(), {menuUp, menuDown, menuLeft, menuRight, select, back});
+    EXPECT_EQ(readFile("res/commandsgp2x"), fileOf(game));
+    EXPECT_EQ(readFile("res/commandsmenugp2x"), fileOf(menu));
+
+    // The game's own reader takes them back.
+    auto* reader = new TestScene;
+    ASSERT_TRUE(reader->loadCommands("res/commandsgp2x"));
+    ASSERT_EQ(reader->commands.size(), 9u);
+    EXPECT_EQ(reader->commands[5].key, SDLK_a);
+    EXPECT_TRUE(reader->commands[6].isLearnedButton());
+    EXPECT_EQ(reader->commands[8].axisValue, 32767);
+    ASSERT_TRUE(reader->loadCommands("res/commandsmenugp2x"));
+    ASSERT_EQ(reader->commands.size(), 11u);
+    EXPECT_EQ(reader->commands[5].axisSign, 255);
+    EXPECT_STREQ(reader->commands[10].name, "BACK");
+    EXPECT_EQ(reader->commands[10].repeat, 0);
+    reader->end();
+
+    learner.tapKey(SDLK_SPACE);  // anything leaves the closing screen
+    EXPECT_FALSE(learner.scene->running);
+}
+
+TEST_F(KeymapLearnTest, EscapeStepsBackAndAnInputTakenInTheSameMapIsRefused) {
+    Learner learner(machine);
+    learner.tapKey(SDLK_a);
+    learner.tapKey(SDLK_ESCAPE);
+    EXPECT_EQ(learner.line(FirstStepLine), "LEFT panel: press it");
+    EXPECT_EQ(learner.line(FirstStepLine + 1), "");
+    learner.tapKey(SDLK_b);
+    learner.tapKey(SDLK_b);  // already the left panel
+    EXPECT_EQ(learner.line(FirstStepLine + 1), "DOWN panel: press it");
+    EXPECT_EQ(learner.line(FirstStepLine + 3), "key b is LEFT panel");
+    learner.tapKey(SDLK_c);
+    learner.tapButton(QuitButton);  // the console's quit button steps back too
+    EXPECT_EQ(learner.line(FirstStepLine + 1), "DOWN panel: press it");
+    for (int key : {SDLK_c, SDLK_d, SDLK_e}) learner.tapKey(key);
+    // The menu map is another map: b may come again.
+    for (int key : {SDLK_b, SDLK_f, SDLK_g, SDLK_h, SDLK_RETURN, SDLK_BACKSPACE}) learner.tapKey(key);
+    ASSERT_TRUE(learner.scene->saved);
+    auto* reader = new TestScene;
+    reader->loadCommands("res/commandsgp2x");
+    EXPECT_EQ(reader->commands[5].key, SDLK_b);
+    EXPECT_EQ(reader->commands[6].key, SDLK_c);
+    reader->loadCommands("res/commandsmenugp2x");
+    EXPECT_EQ(reader->commands[5].key, SDLK_b);
+    EXPECT_EQ(reader->commands[10].key, SDLK_BACKSPACE);
+    reader->end();
+}
+
+TEST_F(KeymapLearnTest, EscapeAtTheFirstStepLeavesAndWritesNothing) {
+    const std::string before = readFile("res/commandsgp2x");
+    Learner learner(machine);
+    learner.tapKey(SDLK_ESCAPE);
+    EXPECT_FALSE(learner.scene->running);
+    EXPECT_NE(learner.output.find("keymap: left at the first step, nothing written\n"), std::string::npos);
+    EXPECT_EQ(readFile("res/commandsgp2x"), before);
+}
+
+// A dance mat: panels on buttons 0 to 3, the menus on its hat, select and
+// back on buttons 4 and 5.
+void learnDanceMat(SimulatedDevices& machine) {
+    Learner learner(machine);
+    for (uint8_t button : {0, 1, 2, 3}) learner.tapButton(button);
+    for (uint8_t hat : {SDL_HAT_UP, SDL_HAT_DOWN, SDL_HAT_LEFT, SDL_HAT_RIGHT}) {
+        learner.send(hatEvent(0, 0, hat));
+        learner.send(hatEvent(0, 0, SDL_HAT_CENTERED));
+    }
+    learner.tapButton(4);
+    learner.tapButton(5);
+    ASSERT_TRUE(learner.scene->saved);
+}
+
+using LearnedMapGameTest = GameTest;
+
+TEST_F(LearnedMapGameTest, AWholeSongOnADanceMatWithJumpsAndHolds) {
+    learnDanceMat(machine);
+    loadTestSong(
+        "#BPM:150;\n#GAP:300;\n#SINGLE:MANIAC:7:\n"
+        "24682468(2468)(8642)B0A0\n4!4000002!20000008!8000\n(1397)0000[246824]0000;\n",
+        16000, Maniac);
+    const std::vector<PlannedStep> steps = chosenSteps(Maniac);
+    start();
+    const PerfectPlay plan = planPerfectPlay(steps, SongToPlay.bpm, [&](int d, double t, bool down) {
+        machine.buttonAt(game->songStart + static_cast<uint32_t>(std::ceil(t)), down,
+                         static_cast<uint8_t>(d - 1));
+    });
+    const GameOutcome o = play();
+    ASSERT_TRUE(o.results);
+    EXPECT_EQ(o.endGame.won, 1);
+    EXPECT_EQ(o.endGame.marvelous, plan.judgedGroups);
+    EXPECT_EQ(o.endGame.missed + o.endGame.boo + o.endGame.good + o.endGame.great + o.endGame.perfect, 0);
+    EXPECT_EQ(o.endGame.maxCombo, plan.judgedGroups + plan.holdPieces);
+}
+
+TEST_F(LearnedMapGameTest, TheKeyboardAndTheConsoleButtonsStillPlay) {
+    learnDanceMat(machine);
+    for (bool keyboard : {true, false}) {
+        loadTestSong("#BPM:125;\n#GAP:1888;\n#SINGLE:BASIC:1:4;\n", 4000);
+        start();
+        if (keyboard) {
+            machine.keyAt(game->songStart + 2000, true, SDLK_d);
+        } else {
+            machine.buttonAt(game->songStart + 2000, true, gameButton(DirectionLeft));
+        }
+        const GameOutcome o = play();
+        EXPECT_EQ(o.endGame.marvelous, 1) << (keyboard ? "keyboard" : "console button");
+    }
+}
+
+TEST_F(KeymapLearnTest, LearnedBackLeavesAMenuScreen) {
+    learnDanceMat(machine);
+    ChosenMix = "M";
+    auto* results = new StepEndGame;
+    results->setResults(1, 0, 0, 0, 0, 0, 0, 0, 0);
+    capturedOutput([&] { results->init(); });
+    auto frames = [&](uint32_t ms) {
+        capturedOutput([&] {
+            for (uint32_t t = 0; t < ms && results->running; t += 16) {
+                machine.now += 16;
+                results->update();
+            }
+        });
+    };
+    frames(400);
+    machine.buttonAt(machine.now, true, 5);
+    frames(32);
+    EXPECT_FALSE(results->running);
+    EXPECT_NE(dynamic_cast<StepMenuSong*>(CurrentScene), nullptr);
+    results->end();
+}
+
+}  // namespace

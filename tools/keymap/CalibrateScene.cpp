@@ -1,0 +1,155 @@
+#include "CalibrateScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "LearnedMaps.h"
+#include "demo/Synth.h"
+#include "framework/KivObject.h"
+#include "platform/Platform.h"
+#include "songs/Settings.h"
+
+namespace {
+
+constexpr double ClickPitch = 1320;
+constexpr double BarClickPitch = 1760;  // the first click of every four
+constexpr uint32_t TrackTailMs = 2500;  // the synth fades its last two seconds
+
+// Remembers, for one frame of the input pass, that a command reached a pad.
+class PanelListener : public KivObject {
+public:
+    void handleInput(CommandRecord*) override { held = true; }
+    bool held = false;
+};
+
+}  // namespace
+
+std::vector<int16_t> clickTrack(int rate, int channels) {
+    const double lengthMs = FirstClickMs + TrackClicks * ClickPeriodMs + TrackTailMs;
+    Synth synth(rate, channels, lengthMs);
+    for (int k = 0; k < TrackClicks; ++k) {
+        synth.tick(FirstClickMs + k * ClickPeriodMs, k % 4 == 0 ? BarClickPitch : ClickPitch, 0);
+    }
+    return synth.render();
+}
+
+int32_t medianLag(std::vector<int32_t> lags) {
+    if (lags.empty()) return 0;
+    std::sort(lags.begin(), lags.end());
+    const size_t middle = lags.size() / 2;
+    if (lags.size() % 2 == 1) return lags[middle];
+    return static_cast<int32_t>(std::lround((lags[middle - 1] + lags[middle]) / 2.0));
+}
+
+bool CalibrateScene::init() {
+    if (!KeymapScreen::init()) return false;
+    // The game's own map: the presses that reach a pad in the game count here.
+    loadCommands(GameCommandsPath);
+    for (size_t d = 0; d < panels.size(); ++d) {
+        auto* panel = new PanelListener;
+        panel->inputId = static_cast<uint16_t>(d + 1);
+        panels[d] = panel;
+        addObject(panel, 0);
+    }
+    int frequency = 0, channels = 0;
+    if (!devices().querySpec(&frequency, &channels)) {
+        log("calibration: no sound device, nothing stored\n");
+        status = "No sound device: nothing to calibrate.";
+        finished = true;
+        leaveAt = ticks() + CalibrationGoodbyeMs;
+        redraw();
+        return true;
+    }
+    samples = clickTrack(frequency, channels);
+    chunk.abuf = reinterpret_cast<Uint8*>(samples.data());
+    chunk.alen = static_cast<Uint32>(samples.size() * sizeof(int16_t));
+    chunk.volume = MIX_MAX_VOLUME;
+    status = "Listen...";
+    redraw();
+    trackStart = ticks();
+    devices().playChunk(&chunk);
+    return true;
+}
+
+bool CalibrateScene::end() {
+    devices().haltChannels();  // before the samples go
+    return KivMain::end();
+}
+
+void CalibrateScene::run() {
+    uint32_t lastDraw = ticks() - FramePeriod;
+    while (running) {
+        update();
+        if (running && static_cast<uint32_t>(ticks() - lastDraw) >= FramePeriod) {
+            lastDraw = ticks();
+            render();
+        }
+        delay(1);
+    }
+    end();
+}
+
+bool CalibrateScene::update() {
+    KivMain::update();
+    const uint32_t now = ticks();
+    for (size_t d = 0; d < panels.size(); ++d) {
+        auto* panel = static_cast<PanelListener*>(panels[d]);
+        if (panel->held && !wasHeld[d]) pressed(now);
+        wasHeld[d] = panel->held;
+        panel->held = false;
+    }
+    if (!running) return true;
+    const uint32_t trackEnd = FirstClickMs + TrackClicks * ClickPeriodMs;
+    if (!finished && static_cast<uint32_t>(now - trackStart) > trackEnd) {
+        logf("calibration: only %zu of %d presses, nothing stored\n", lags.size(), PressesWanted);
+        status = "Too few presses: nothing stored.";
+        finished = true;
+        leaveAt = now + CalibrationGoodbyeMs;
+        redraw();
+    }
+    if (finished && static_cast<int32_t>(now - leaveAt) >= 0) running = false;
+    return true;
+}
+
+void CalibrateScene::pressed(uint32_t at) {
+    if (finished) return;
+    const double sinceFirst = static_cast<double>(static_cast<int32_t>(at - trackStart - FirstClickMs));
+    const long click = std::lround(sinceFirst / ClickPeriodMs);
+    // Presses nearest a count-in click, past the track or a second one on
+    // the same click do not count.
+    if (click < CountInClicks || click >= TrackClicks || click == lastClick) return;
+    lastClick = static_cast<int>(click);
+    lags.push_back(
+        static_cast<int32_t>(std::lround(sinceFirst - click * static_cast<double>(ClickPeriodMs))));
+    if (static_cast<int>(lags.size()) == PressesWanted) {
+        finish();
+    } else {
+        redraw();
+    }
+}
+
+void CalibrateScene::finish() {
+    const int32_t offset = medianLag(lags);
+    stored = writeAudioOffset(offset);
+    if (stored) {
+        AudioOffsetMs = offset;
+        logf("calibration: offset %d ms (median of %d presses), stored in %s\n", offset, PressesWanted,
+             SettingsPath);
+        status = "Offset " + std::to_string(offset) + " ms, stored.";
+    } else {
+        logf("calibration: offset %d ms, but %s cannot be written\n", offset, SettingsPath);
+        status = "Offset " + std::to_string(offset) + " ms: cannot store it.";
+    }
+    finished = true;
+    leaveAt = ticks() + CalibrationGoodbyeMs;
+    redraw();
+}
+
+void CalibrateScene::redraw() {
+    std::vector<std::string> lines = {"Calibrating the audio offset", "Press any panel on each click",
+                                      "Escape: stop", ""};
+    if (!lags.empty() && !finished)
+        status = "Presses: " + std::to_string(lags.size()) + " of " + std::to_string(PressesWanted);
+    lines.push_back(status);
+    showLines(lines);
+}

@@ -1,0 +1,57 @@
+// steplane-keymap --calibrate: plays a click track and takes the median
+// of the player's presses against the clicks as the audio offset, stored
+// in the settings file.
+#pragma once
+
+#include <SDL/SDL_mixer.h>
+
+#include <array>
+#include <vector>
+
+#include "KeymapScreen.h"
+
+class KivObject;
+
+// The click track: a click every beat at 120 BPM, the first FirstClickMs
+// into the sound; the first CountInClicks only count the player in.
+constexpr uint32_t ClickPeriodMs = 500;
+constexpr uint32_t FirstClickMs = 500;
+constexpr int CountInClicks = 4;
+constexpr int PressesWanted = 16;
+constexpr int SpareClicks = 8;  // room for missed clicks
+constexpr int TrackClicks = CountInClicks + PressesWanted + SpareClicks;
+constexpr uint32_t CalibrationGoodbyeMs = 3000;
+
+// The click track as 16-bit samples for a mixer of this rate and channel count.
+std::vector<int16_t> clickTrack(int rate, int channels);
+
+// The median of the lags, rounded to the nearest millisecond; 0 when empty.
+int32_t medianLag(std::vector<int32_t> lags);
+
+class CalibrateScene : public KeymapScreen {
+public:
+    bool init() override;
+    bool end() override;
+    // Reads input every millisecond, not every frame: a press is dated to
+    // the millisecond, and the screen is drawn every frame period.
+    void run() override;
+    bool update() override;
+
+    std::vector<int32_t> lags;  // press minus click, ms, in press order
+    bool stored = false;
+
+private:
+    void pressed(uint32_t at);
+    void finish();
+    void redraw();
+
+    std::array<KivObject*, 4> panels{};  // not owned: in the object list
+    std::array<bool, 4> wasHeld{};
+    std::vector<int16_t> samples;
+    Mix_Chunk chunk{};  // plays samples, which it does not own
+    uint32_t trackStart = 0;
+    int lastClick = -1;  // the click the last press counted for
+    bool finished = false;
+    uint32_t leaveAt = 0;
+    std::string status;
+};

@@ -1,0 +1,27 @@
+#include "KeymapScreen.h"
+
+#include "framework/KivSurface.h"
+#include "platform/Platform.h"
+
+bool KeymapScreen::init() {
+    if (!KivMain::init()) return false;
+    auto* sheet = new KivSurface;
+    sheet->load("./res/l1.bmp");
+    sheet->setColorKey(0, 0, 0);
+    font.setSheet(sheet);
+    font.cutGlyphFrames(true, 0, 0, 320, 56, 8, 8);
+    addViewport(0, 0, ScreenWidth, ScreenHeight, 0, 0, ScreenWidth, ScreenHeight, nullptr, 0, 0);
+    return true;
+}
+
+void KeymapScreen::showLines(const std::vector<std::string>& lines) {
+    for (KivObject* glyph : glyphs) removeObject(glyph);
+    glyphs.clear();
+    std::vector<KivObject*> line;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        font.drawText(lines[i], KeymapTextX, KeymapTextY + KeymapLineHeight * static_cast<int>(i), 1, 0,
+                      &line, 1);
+        glyphs.insert(glyphs.end(), line.begin(), line.end());
+    }
+    shown = lines;
+}

@@ -1,0 +1,28 @@
+// The screen of the keymap tool's scenes: lines of text in the game's own
+// font, redrawn whole whenever they change.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/BitmapFont.h"
+#include "framework/KivMain.h"
+
+class KeymapScreen : public KivMain {
+public:
+    // The font and a viewport over the whole screen.
+    bool init() override;
+    // Replaces everything on the screen with these lines, 12 pixels apart
+    // from the top.
+    void showLines(const std::vector<std::string>& lines);
+
+    BitmapFont font;
+    std::vector<std::string> shown;  // the lines on the screen now
+
+private:
+    std::vector<KivObject*> glyphs;  // not owned: the scene's objects showing the lines
+};
+
+constexpr int KeymapLineHeight = 12;
+constexpr int KeymapTextX = 8;
+constexpr int KeymapTextY = 8;

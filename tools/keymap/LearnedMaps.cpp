@@ -1,0 +1,50 @@
+#include "LearnedMaps.h"
+
+#include "StandardMaps.h"
+#include "menus/StepMenuManager.h"
+#include "songs/StepSongItem.h"
+
+namespace {
+constexpr uint16_t PanelCommand = 1;
+constexpr uint16_t MenuTarget = 1;
+}  // namespace
+
+const std::vector<LearnStep>& learnSteps() {
+    static const std::vector<LearnStep> steps = {
+        {"LEFT panel", false, DirectionLeft, PanelCommand, "LEFT", 1},
+        {"DOWN panel", false, DirectionDown, PanelCommand, "DOWN", 1},
+        {"UP panel", false, DirectionUp, PanelCommand, "UP", 1},
+        {"RIGHT panel", false, DirectionRight, PanelCommand, "RIGHT", 1},
+        {"Menu up", true, MenuTarget, MenuUp, "UP", 1},
+        {"Menu down", true, MenuTarget, MenuDown, "DOWN", 1},
+        {"Menu left", true, MenuTarget, MenuLeft, "LEFT", 1},
+        {"Menu right", true, MenuTarget, MenuRight, "RIGHT", 1},
+        {"Menu select", true, MenuTarget, MenuSelect, "SELECT", 1},
+        // Once per press: held, it would leave screen after screen.
+        {"Menu back", true, MenuTarget, MenuBack, "BACK", 0},
+    };
+    return steps;
+}
+
+LearnedMaps learnedMaps(const std::vector<LearnedInput>& inputs) {
+    LearnedMaps maps{gameCommands(), menuCommands()};
+    for (size_t i = 0; i < inputs.size() && i < learnSteps().size(); ++i) {
+        const LearnStep& step = learnSteps()[i];
+        CommandRecord record;
+        record.setName(step.name);
+        record.target = step.target;
+        record.command = step.command;
+        record.repeat = step.repeat;
+        bindInput(record, inputs[i]);
+        (step.menu ? maps.menu : maps.game).push_back(record);
+    }
+    return maps;
+}
+
+int stepUsing(const std::vector<LearnedInput>& inputs, size_t index, const LearnedInput& input) {
+    const bool menu = learnSteps()[index].menu;
+    for (size_t i = 0; i < index && i < inputs.size(); ++i) {
+        if (learnSteps()[i].menu == menu && inputs[i] == input) return static_cast<int>(i);
+    }
+    return -1;
+}

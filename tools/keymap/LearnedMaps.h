@@ -1,0 +1,35 @@
+// The inputs the key-learning tool asks for, in order, and the two button
+// maps it makes of the player's answers.
+#pragma once
+
+#include <vector>
+
+#include "LearnedInput.h"
+
+constexpr const char* GameCommandsPath = "./res/commandsgp2x";
+constexpr const char* MenuCommandsPath = "./res/commandsmenugp2x";
+
+struct LearnStep {
+    const char* prompt;  // what the screen asks for
+    bool menu;           // in the menu map, else the game map
+    uint16_t target;
+    uint16_t command;
+    const char* name;  // of the record
+    uint8_t repeat;
+};
+
+// The four panels, then menu up, down, left, right, select and back.
+const std::vector<LearnStep>& learnSteps();
+
+struct LearnedMaps {
+    std::vector<CommandRecord> game;
+    std::vector<CommandRecord> menu;
+};
+
+// The standard records of each map, which keep the handheld's buttons and
+// the keyboard working, followed by one record per learned step (inputs in
+// step order, as many as were learned).
+LearnedMaps learnedMaps(const std::vector<LearnedInput>& inputs);
+
+// The step before index whose input in the same map equals input; -1 for none.
+int stepUsing(const std::vector<LearnedInput>& inputs, size_t index, const LearnedInput& input);
