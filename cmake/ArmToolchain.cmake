@@ -27,7 +27,9 @@ set(CMAKE_C_COMPILER ${STEPLANE_CROSS_PREFIX}gcc)
 set(CMAKE_CXX_COMPILER ${STEPLANE_CROSS_PREFIX}g++)
 set(CMAKE_SYSROOT ${STEPLANE_SYSROOT})
 set(CMAKE_C_FLAGS_INIT "${STEPLANE_ARM_FLAGS}")
-set(CMAKE_CXX_FLAGS_INIT "${STEPLANE_ARM_FLAGS}")
+# -Wno-psabi: GCC notes on every std::vector<double> that its argument passing
+# changed in GCC 7.1, which concerns only code mixed with older compilers'.
+set(CMAKE_CXX_FLAGS_INIT "${STEPLANE_ARM_FLAGS} -Wno-psabi")
 
 # The linker follows the libraries' own dependencies inside the sysroot;
 # libpulse keeps its private library in a folder of its own.

@@ -49,7 +49,7 @@ bool decodeStream(OggVorbis_File& stream, SampleBuffer& samples, uint32_t outRat
         }
         errors = 0;
         const vorbis_info* info = ov_info(&stream, section);
-        if (!info || info->channels <= 0 || info->rate <= 0 || info->rate > UINT32_MAX) continue;
+        if (!info || info->channels <= 0 || info->rate <= 0 || static_cast<uint64_t>(info->rate) > UINT32_MAX) continue;
         // A chained stream may change its rate or channels from one link to the next.
         if (!format || info->rate != format->rate || info->channels != format->channels) {
             picker.reset(new FramePicker(static_cast<uint32_t>(info->rate), info->channels, outRate,
@@ -90,7 +90,7 @@ bool decodeMusic(SongInfo& song) {
     int outRate = 0;
     int outChannels = 0;
     if (!devices().querySpec(&outRate, &outChannels) || outRate <= 0 || outChannels <= 0 || info->rate <= 0 ||
-        info->rate > UINT32_MAX || info->channels <= 0) {
+        static_cast<uint64_t>(info->rate) > UINT32_MAX || info->channels <= 0) {
         ov_clear(&stream);
         return false;
     }
