@@ -16,7 +16,7 @@ debs="$sysroot.debs"
 arch=armel
 roots=(
   libsdl1.2-dev libsdl-mixer1.2-dev libvorbisidec-dev libogg-dev libvorbis-dev
-  libgtest-dev libbenchmark-dev zlib1g-dev libmad0-dev
+  libgtest-dev libbenchmark-dev zlib1g-dev libmad0-dev libmp3lame-dev
 )
 
 sudo=""

@@ -19,6 +19,9 @@ constexpr int BottomRowLimit = 209;  // a row below must lie at or above this
 constexpr int ParkedY = -20;
 constexpr int DifficultyX = 0, DifficultyY = 214, DifficultyWidth = 122, DifficultyHeight = 24;
 constexpr int FeetX = 215, FeetY = 217, FootWidth = 10, FootHeight = 17;
+// Music that ends this soon after starting at its sample start holds no
+// stretch there (the sample start lies past its end): it loops from 0:00.
+constexpr uint32_t ShortestStretchMs = 1000;
 
 void moveGlyphs(MenuEntry* entry, int y) {
     for (KivObject* glyph : entry->glyphs) glyph->setY(y);
@@ -91,11 +94,15 @@ void StepMenuSong::quit() {
 void StepMenuSong::previewSong(MenuEntry* entry) {
     const SongInfo& song = songs[entry->index];
     stopMusic();
-    playMusic(song.musicPath, 0);
+    // Played once: update starts it again at the sample start, where the
+    // mixer's own loop would start at 0:00.
+    playMusic(song.musicPath, 1);
     logf("SampleStart: %f\n", song.sampleStart);
     if (devices().setMusicPosition(song.sampleStart) == -1) {
         logf("Mix_SetMusicPosition: %s\n", platformError());
     }
+    previewStartedAt = ticks();
+    previewFromStart = false;
     const int middle = ScreenHeight / 2;
     moveGlyphs(entry, middle);
     MenuEntry* up = entry;
@@ -108,6 +115,23 @@ void StepMenuSong::previewSong(MenuEntry* entry) {
         down = down->down;
         moveGlyphs(down, middle + offset <= BottomRowLimit ? middle + offset : ParkedY);
     }
+}
+
+bool StepMenuSong::update() {
+    if (!StepMenu::update()) return false;
+    if (running && menuList->current) loopPreview();
+    return true;
+}
+
+void StepMenuSong::loopPreview() {
+    if (!CurrentMusic) return;  // nothing could be played
+    const SongInfo& song = songs[menuList->current->index];
+    const uint32_t played = ticks() - previewStartedAt;
+    const bool stretchOver = song.sampleLength > 0 && played >= song.sampleLength * 1000;
+    if (!stretchOver && musicPlaying()) return;
+    if (!stretchOver && played < ShortestStretchMs) previewFromStart = true;
+    replayMusic(previewFromStart ? 0 : song.sampleStart);
+    previewStartedAt = ticks();
 }
 
 void StepMenuSong::showFeet(uint16_t songIndex) {

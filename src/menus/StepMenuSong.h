@@ -18,10 +18,14 @@ class StepMenuSong : public StepMenu {
 public:
     explicit StepMenuSong(const std::string& mixName);
     bool init() override;
+    // A menu frame; then starts the preview again at its sample start when
+    // its stretch is over.
+    bool update() override;
     // Back to the mix select.
     void quit() override;
     void onMenuCommand(MenuEntry* entry, CommandRecord* command) override;
-    // Restarts the preview of the entry's song and scrolls the ring around it.
+    // Restarts the preview of the entry's song (played once, looped by
+    // update) and scrolls the ring around it.
     void previewSong(MenuEntry* entry);
     void showFeet(uint16_t songIndex);
 
@@ -33,4 +37,8 @@ public:
 
 private:
     void changeDifficulty(int step);
+    void loopPreview();
+
+    uint32_t previewStartedAt = 0;  // ticks when the preview's stretch last began
+    bool previewFromStart = false;  // the stretch last began at 0:00
 };

@@ -49,6 +49,16 @@ bool playMusicFile(const std::string& path, uint16_t count) {
     return devices().playMusic(CurrentMusic, static_cast<int>(count) - 1) == 0;
 }
 
+bool musicPlaying() { return CurrentMusic && devices().playingMusic() != 0; }
+
+bool replayMusic(double seconds) {
+    if (!CurrentMusic || devices().playMusic(CurrentMusic, 0) != 0) return false;
+    if (seconds > 0 && devices().setMusicPosition(seconds) == -1) {
+        logf("Mix_SetMusicPosition: %s\n", platformError());
+    }
+    return true;
+}
+
 bool stopMusic() {
     if (CurrentMusic) {
         devices().haltMusic();

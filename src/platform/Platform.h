@@ -29,6 +29,11 @@ bool shutdownPlatform();
 // Stops the current music and plays the file; count 0 loops forever.
 bool playMusicFile(const std::string& path, uint16_t count);
 bool stopMusic();
+// Whether the music last loaded is still playing.
+bool musicPlaying();
+// Plays the music last loaded once more, from seconds into it (-1 from
+// Mix_SetMusicPosition is logged); false when none is loaded.
+bool replayMusic(double seconds);
 
 // Reverses the length bytes at data unless marker is 255 (same byte order).
 void swapBytes(uint16_t marker, void* data, size_t length);

@@ -34,6 +34,7 @@ int SdlDevices::playMusic(Mix_Music* music, int loops) { return Mix_PlayMusic(mu
 void SdlDevices::haltMusic() { Mix_HaltMusic(); }
 void SdlDevices::freeMusic(Mix_Music* music) { Mix_FreeMusic(music); }
 int SdlDevices::setMusicPosition(double seconds) { return Mix_SetMusicPosition(seconds); }
+int SdlDevices::playingMusic() { return Mix_PlayingMusic(); }
 
 void SdlDevices::execLauncher() {
     if (chdir(LauncherFolder) != 0) {

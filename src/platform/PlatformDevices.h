@@ -36,6 +36,8 @@ public:
     virtual void freeMusic(Mix_Music* music) = 0;
     // Seconds into the music; -1 on failure.
     virtual int setMusicPosition(double seconds) = 0;
+    // 1 while the music stream plays (Mix_PlayingMusic), 0 once halted or at its end.
+    virtual int playingMusic() = 0;
 
     // Changes to the console's folder and replaces the process with its
     // launcher; returns only when that failed.
@@ -58,6 +60,7 @@ public:
     void haltMusic() override;
     void freeMusic(Mix_Music* music) override;
     int setMusicPosition(double seconds) override;
+    int playingMusic() override;
     void execLauncher() override;
 };
 

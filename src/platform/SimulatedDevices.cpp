@@ -66,11 +66,16 @@ Mix_Music* SimulatedDevices::loadMusic(const char* path) {
 
 int SimulatedDevices::playMusic(Mix_Music* music, int loops) {
     musicLoops.push_back(loops);
-    return Mix_PlayMusic(music, loops);
+    const int result = Mix_PlayMusic(music, loops);
+    musicStarted = result == 0;
+    musicPositionMs = 0;
+    musicPositionAt = now;
+    return result;
 }
 
 void SimulatedDevices::haltMusic() {
     ++musicHalts;
+    musicStarted = false;
     Mix_HaltMusic();
 }
 
@@ -78,7 +83,17 @@ void SimulatedDevices::freeMusic(Mix_Music* music) { Mix_FreeMusic(music); }
 
 int SimulatedDevices::setMusicPosition(double seconds) {
     musicPositions.push_back(seconds);
-    return Mix_SetMusicPosition(seconds);
+    const int result = Mix_SetMusicPosition(seconds);
+    if (result == 0) {
+        musicPositionMs = seconds * 1000;
+        musicPositionAt = now;
+    }
+    return result;
+}
+
+int SimulatedDevices::playingMusic() {
+    if (!musicStarted) return 0;
+    return musicLengthMs < 0 || musicPositionMs + (now - musicPositionAt) < musicLengthMs ? 1 : 0;
 }
 
 void SimulatedDevices::at(uint32_t time, const SDL_Event& event) { schedule.insert({time, event}); }

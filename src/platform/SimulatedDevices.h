@@ -28,6 +28,7 @@ public:
     void haltMusic() override;
     void freeMusic(Mix_Music* music) override;
     int setMusicPosition(double seconds) override;
+    int playingMusic() override;
     void execLauncher() override { ++launcherExecs; }
 
     // Input scheduled at simulated milliseconds.
@@ -58,6 +59,11 @@ public:
     std::vector<int> musicLoops;
     std::vector<double> musicPositions;
     int musicHalts = 0;
+    // Length of every music stream in milliseconds; below 0 a stream never ends.
+    double musicLengthMs = -1;
+    bool musicStarted = false;  // played and not halted since
+    double musicPositionMs = 0;  // where the stream was at musicPositionAt
+    uint32_t musicPositionAt = 0;
     int launcherExecs = 0;
 };
 

@@ -83,7 +83,11 @@ void readTempoChanges(SongInfo& song, std::string_view value) {
             inSecond = true;
         } else if (c == ',' || c == ';') {
             const double bpm = strtod(second.c_str(), nullptr);
-            if (inSecond && isValidTempo(bpm)) song.addTempoChange({strtod(first.c_str(), nullptr) * 0.25, bpm});
+            if (inSecond && isValidTempo(bpm)) {
+                song.addTempoChange({strtod(first.c_str(), nullptr) * 0.25, bpm});
+            } else if (inSecond || !first.empty()) {
+                ++song.notes.droppedTempoChanges;
+            }
             first.clear();
             second.clear();
             inSecond = false;
@@ -95,8 +99,13 @@ void readTempoChanges(SongInfo& song, std::string_view value) {
 void readNotes(SongInfo& song, std::string_view notes) {
     for (size_t i = 0; i < notes.size() && song.currentChart; ++i) {
         const char c = notes[i];
+        const bool afterNote = song.notes.afterNote;
+        song.notes.afterNote = false;
         switch (c) {
-        case '!': song.stepBack(); continue;
+        case '!':
+            if (!afterNote) ++song.notes.strayHoldMarks;
+            song.stepBack();
+            continue;
         case '(': song.setSubdivision(16, 0.25); continue;
         case '[': song.setSubdivision(24, 1.0 / 6); continue;
         case '{': song.setSubdivision(64, 0.0625); continue;
@@ -114,6 +123,7 @@ void readNotes(SongInfo& song, std::string_view notes) {
                 if (panel) song.addStep(panel);
             }
             song.advance();
+            song.notes.afterNote = true;
             break;
         }
     }
@@ -125,6 +135,7 @@ size_t startChart(SongInfo& song, std::string_view value) {
     // Neither an open hold nor a pending "!" of the chart before reaches into this one.
     song.openHolds.clear();
     song.holdNext = false;
+    song.notes.afterNote = false;
     size_t notes = std::string_view::npos;
     for (int d = 0; d < DifficultyCount; ++d) {
         if (!startsWith(value, DifficultyNames[d])) continue;
@@ -157,12 +168,16 @@ size_t readHeader(SongInfo& song, std::string_view line) {
         song.gap = gapMilliseconds(line);
     } else if (key("SAMPLESTART:")) {
         song.sampleStart = leadingDecimal(line);
+    } else if (key("SAMPLELENGTH:")) {
+        song.sampleLength = leadingDecimal(line);
     } else if (key("BPM:")) {
         song.bpm = leadingDecimal(line);
         song.measureLength = measureLengthOf(song.bpm);
         song.setSubdivision(8, 0.5);
     } else if (key("CHANGEBPM:")) {
         readTempoChanges(song, line);
+    } else if (key("FREEZE:")) {
+        song.notes.droppedFreezes += readFreezes(song.freezes, std::string(line));
     } else if (key("SINGLE:")) {
         const size_t notes = startChart(song, line);
         return notes == std::string_view::npos ? notes : notes + strlen("SINGLE:");
@@ -180,6 +195,8 @@ bool readDwi(SongInfo& song, const std::string& path, bool headerOnly) {
     song.openHolds.clear();
     song.tempoChanges.clear();
     song.tempoCursor.clear();
+    song.freezes.clear();
+    song.notes = ReaderNotes();
     LineReader lines(file);
     int first;
     while ((first = lines.peek()) != EOF) {

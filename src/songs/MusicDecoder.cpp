@@ -1,6 +1,7 @@
 #include "MusicDecoder.h"
 
 #include "FramePicker.h"
+#include "Mp3Decoder.h"
 #include "SampleBuffer.h"
 #include "SongInfo.h"
 #include "platform/Platform.h"
@@ -61,6 +62,37 @@ bool decodeStream(OggVorbis_File& stream, SampleBuffer& samples, uint32_t outRat
     }
 }
 
+// Hands what was decoded to song's music chunk; false, with a console line,
+// when decoding stopped at the limit or for memory, or found no sample.
+bool keepMusic(SongInfo& song, SampleBuffer& samples, bool whole) {
+    if (!whole) {
+        log((samples.full() ? "music longer than 20 minutes:" : "not enough memory for the music:") +
+            song.musicPath + "\n");
+        return false;
+    }
+    if (samples.frames() == 0) {
+        log("no sound in the music file:" + song.musicPath + "\n");
+        return false;
+    }
+    uint64_t bytes = 0;
+    song.music.abuf = reinterpret_cast<Uint8*>(samples.release(bytes));
+    song.music.alen = static_cast<Uint32>(bytes);
+    song.music.allocated = 0;
+    song.music.volume = MusicChunkVolume;
+    return true;
+}
+
+// An MP3 song, under the same limit and into the same chunk as an Ogg one.
+bool decodeMp3Music(SongInfo& song) {
+    int outRate = 0;
+    int outChannels = 0;
+    if (!devices().querySpec(&outRate, &outChannels) || outRate <= 0 || outChannels <= 0) return false;
+    SampleBuffer samples(outChannels, static_cast<uint64_t>(MaxMusicSeconds) * static_cast<uint64_t>(outRate));
+    const StreamDecode result = decodeMp3(song.musicPath, samples, static_cast<uint32_t>(outRate));
+    if (result == StreamDecode::Unreadable) return false;
+    return keepMusic(song, samples, result == StreamDecode::Whole);
+}
+
 }  // namespace
 
 void freeMusic(SongInfo& song) {
@@ -73,6 +105,7 @@ bool hasMusic(const SongInfo& song) { return song.music.abuf != nullptr; }
 
 bool decodeMusic(SongInfo& song) {
     freeMusic(song);
+    if (isMp3Path(song.musicPath)) return decodeMp3Music(song);
     FILE* file = fopen(song.musicPath.c_str(), "rb");
     if (!file) return false;
     OggVorbis_File stream;
@@ -105,19 +138,5 @@ bool decodeMusic(SongInfo& song) {
     samples.reserve(declared);
     const bool whole = decodeStream(stream, samples, static_cast<uint32_t>(outRate));
     ov_clear(&stream);
-    if (!whole) {
-        log((samples.full() ? "music longer than 20 minutes:" : "not enough memory for the music:") +
-            song.musicPath + "\n");
-        return false;
-    }
-    if (samples.frames() == 0) {
-        log("no sound in the music file:" + song.musicPath + "\n");
-        return false;
-    }
-    uint64_t bytes = 0;
-    song.music.abuf = reinterpret_cast<Uint8*>(samples.release(bytes));
-    song.music.alen = static_cast<Uint32>(bytes);
-    song.music.allocated = 0;
-    song.music.volume = MusicChunkVolume;
-    return true;
+    return keepMusic(song, samples, whole);
 }

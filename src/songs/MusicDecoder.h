@@ -1,5 +1,5 @@
-// Decoding a song's Ogg Vorbis music whole into one mixer chunk, in the
-// mixer's output format.
+// Decoding a song's Ogg Vorbis or MP3 music whole into one mixer chunk, in
+// the mixer's output format.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,9 @@ constexpr uint8_t MusicChunkVolume = 127;
 // (about 53 MB at 22050 Hz mono).
 constexpr int MaxMusicSeconds = 20 * 60;
 
-// Replaces song's music with its decoded musicPath, exactly the samples
-// decoded; false (music empty) when the file is missing or not Ogg Vorbis,
+// Replaces song's music with its decoded musicPath (MP3 when it ends in
+// ".mp3", Ogg Vorbis otherwise), exactly the samples decoded; false (music
+// empty) when the file is missing or holds no such stream,
 // the mixer is closed, or the music would pass MaxMusicSeconds, has no
 // sample at all or finds no memory (these three with a console line).
 bool decodeMusic(SongInfo& song);

@@ -26,6 +26,7 @@ SongInfo& SongInfo::operator=(const SongInfo& other) {
     musicPath = other.musicPath;
     folder = other.folder;
     sampleStart = other.sampleStart;
+    sampleLength = other.sampleLength;
     gap = other.gap;
     return *this;
 }
@@ -40,6 +41,7 @@ void SongInfo::clearCharts() {
     currentChart = nullptr;
     openHolds.clear();
     sampleStart = DefaultSampleStart;
+    sampleLength = 0;
 }
 
 void SongInfo::setSubdivision(double stepsPerMeasure, double beatsPerStep) {
@@ -92,7 +94,8 @@ void SongInfo::addStep(int direction) {
     for (auto it = openHolds.begin(); it != openHolds.end(); ++it) {
         if ((*it)->direction != direction) continue;
         // A release at no finite time leaves the hold no length at all.
-        (*it)->setEndTime(std::isfinite(cursorTime) ? cursorTime : (*it)->getTime());
+        (*it)->setEndTime(std::isfinite(cursorTime) ? cursorTime + freezeDelay(freezes, cursorBeat)
+                                                    : (*it)->getTime());
         openHolds.erase(it);
         return;
     }
@@ -105,7 +108,7 @@ void SongInfo::addStep(int direction) {
     } else {
         item = new StepSongArrow;
     }
-    item->setTime(cursorTime);
+    item->setTime(cursorTime + freezeDelay(freezes, cursorBeat));
     item->setBeat(cursorBeat);
     item->setDirection(direction);
     currentChart->push_back(item);

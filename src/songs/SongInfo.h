@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Chart.h"
+#include "Freezes.h"
 #include "TempoChangeCursor.h"
 
 #include <SDL/SDL_mixer.h>
@@ -14,6 +15,15 @@
 struct TempoChange {
     double beat;  // position in beats
     double bpm;   // the new tempo
+};
+
+// What the reader met in a step file that it could not take as written;
+// steplane-check tells a pack's author about it.
+struct ReaderNotes {
+    int droppedTempoChanges = 0;  // "#CHANGEBPM:" entries left out as invalid
+    int droppedFreezes = 0;       // "#FREEZE:" entries left out as invalid
+    int strayHoldMarks = 0;       // "!" not directly after a note character
+    bool afterNote = false;       // working state: the last note-text character was a note
 };
 
 // Preview start, in seconds, of a step file that gives none.
@@ -60,6 +70,8 @@ public:
     double cursorBeat = 0;
     double beatStep = 0;
     std::vector<TempoChange> tempoChanges;
+    std::vector<Freeze> freezes;  // in file order; already in the item times
+    ReaderNotes notes;
     TempoChangeCursor tempoCursor;  // indexes tempoChanges
     // The cursor as the last advance found it, for "!"; stepTaken stays
     // false until the chart's first advance.
@@ -76,6 +88,7 @@ public:
     int32_t gap = 0;
     double bpm = 0;
     double sampleStart = 0;
+    double sampleLength = 0;  // seconds the preview plays before it starts again; 0: to the end
     Mix_Chunk music;  // buffer owned; empty until decoded
     std::array<Chart, 4> charts;
 };

@@ -41,7 +41,8 @@ bool listDirectory(std::vector<std::string>& out, const std::string& dir, const 
     return true;
 }
 
-bool loadSong(SongInfo& song, const std::string& folder, bool headerOnly) {
+SongProblem readSongFolder(SongInfo& song, const std::string& folder, bool headerOnly,
+                           std::string* stepFile) {
     if (folder != song.folder) freeMusic(song);
     song.folder = folder;
     song.clearCharts();
@@ -50,29 +51,34 @@ bool loadSong(SongInfo& song, const std::string& folder, bool headerOnly) {
     song.artist.clear();
     song.gap = 0;
     song.bpm = 0;
+    song.musicPath.clear();
     std::vector<std::string> files;
-    if (!listDirectory(files, folder, "dwi")) {
-        log("unable to find the directory:" + folder + "\n");
-        return false;
-    }
-    if (files.size() != 1) {
-        log("Too many DWI in the directory:" + folder + "\n");
-        return false;
-    }
-    const std::string stepFile = folder + "/" + files[0];
+    if (!listDirectory(files, folder, "dwi")) return SongProblem::FolderUnreadable;
+    if (files.empty()) return SongProblem::NoStepFile;
+    if (files.size() > 1) return SongProblem::SeveralStepFiles;
+    const std::string stepPath = folder + "/" + files[0];
+    if (stepFile) *stepFile = stepPath;
     listDirectory(files, folder, "ogg");
     if (files.empty()) listDirectory(files, folder, "mp3");
-    if (files.empty()) {
-        log("unable to find music file in the directory:" + folder + "\n");
-        return false;
-    }
+    if (files.empty()) return SongProblem::NoMusic;
     song.musicPath = folder + "/" + files[0];
-    if (!readDwi(song, stepFile, headerOnly)) return false;
-    if (!isValidTempo(song.bpm)) {
-        log("invalid BPM in the step file:" + stepFile + "\n");
-        return false;
+    if (!readDwi(song, stepPath, headerOnly)) return SongProblem::StepFileUnreadable;
+    if (!isValidTempo(song.bpm)) return SongProblem::InvalidTempo;
+    return SongProblem::None;
+}
+
+bool loadSong(SongInfo& song, const std::string& folder, bool headerOnly) {
+    std::string stepFile;
+    switch (readSongFolder(song, folder, headerOnly, &stepFile)) {
+    case SongProblem::None: return true;
+    case SongProblem::FolderUnreadable: log("unable to find the directory:" + folder + "\n"); break;
+    case SongProblem::NoStepFile:
+    case SongProblem::SeveralStepFiles: log("Too many DWI in the directory:" + folder + "\n"); break;
+    case SongProblem::NoMusic: log("unable to find music file in the directory:" + folder + "\n"); break;
+    case SongProblem::StepFileUnreadable: break;  // the reader says nothing either
+    case SongProblem::InvalidTempo: log("invalid BPM in the step file:" + stepFile + "\n"); break;
     }
-    return true;
+    return false;
 }
 
 std::vector<SongInfo> scanMix(const std::string& mixName) {

@@ -25,13 +25,19 @@ struct ChartSummary {
     std::vector<Item> items;
 };
 
-// The four charts of steplane-chart's JSON for the file.
-std::vector<ChartSummary> readCharts(const std::string& dwi) {
+// The four charts of steplane-chart's JSON for the file; freezes: how many it lists.
+std::vector<ChartSummary> readCharts(const std::string& dwi, int& freezes) {
     ScratchFolder folder;
     const std::string json = folder.path() + "/charts.json";
     const std::string command = buildTool("steplane-chart") + " '" + dwi + "' > " + json;
     if (std::system(command.c_str()) != 0) return {};
     const std::string text = readFile(json);
+    const size_t list = text.find("\"freezes\": [");
+    const std::string freezeList = list == std::string::npos ? "" : text.substr(list, text.find(']', list) - list);
+    freezes = 0;
+    for (size_t at = freezeList.find("{\"beat\": "); at != std::string::npos; at = freezeList.find("{\"beat\": ", at + 1)) {
+        ++freezes;
+    }
     std::vector<ChartSummary> charts;
     const std::regex chartPattern(R"re(\{"difficulty": "\w+", "rating": (\d+), "items": \[)re");
     const std::regex itemPattern(R"re(\{"kind": "(\w+)", "direction": \d, "time": ([-0-9.e+]+), "beat": [-0-9.e+]+(?:, "endTime": ([-0-9.e+]+))?\})re");
@@ -51,10 +57,10 @@ std::vector<ChartSummary> readCharts(const std::string& dwi) {
 }
 
 // The music as the game decodes it: 16-bit mono at 22050 Hz.
-std::vector<int16_t> decode(const std::string& ogg) {
+std::vector<int16_t> decode(const std::string& music) {
     ScratchFolder folder;
     const std::string raw = folder.path() + "/music.raw";
-    const std::string command = buildTool("steplane-decode") + " '" + ogg + "' " + raw +
+    const std::string command = buildTool("steplane-decode") + " '" + music + "' " + raw +
                                 " > /dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return {};
     const std::string bytes = readFile(raw);
@@ -79,19 +85,22 @@ bool onsetAt(const std::vector<int16_t>& s, double t) {
 
 TEST(DemoMix, ChartsAreOrderedClosedRatedAndOnTheMusic) {
     const std::filesystem::path mix = std::filesystem::path(STEPLANE_BUILD_DIR) / "game/songs/Demo Mix";
-    int songs = 0;
+    int songs = 0, mp3Songs = 0, freezeSongs = 0;
     for (const auto& folder : std::filesystem::directory_iterator(mix)) {
-        std::string dwi, ogg;
+        std::string dwi, musicFile;
         for (const auto& file : std::filesystem::directory_iterator(folder)) {
             if (file.path().extension() == ".dwi") dwi = file.path().string();
-            if (file.path().extension() == ".ogg") ogg = file.path().string();
+            if (file.path().extension() == ".ogg" || file.path().extension() == ".mp3") musicFile = file.path().string();
         }
         SCOPED_TRACE(folder.path().filename().string());
         ASSERT_FALSE(dwi.empty());
-        ASSERT_FALSE(ogg.empty());
-        const std::vector<ChartSummary> charts = readCharts(dwi);
+        ASSERT_FALSE(musicFile.empty());
+        mp3Songs += musicFile.size() > 4 && musicFile.compare(musicFile.size() - 4, 4, ".mp3") == 0;
+        int freezes = 0;
+        const std::vector<ChartSummary> charts = readCharts(dwi, freezes);
         ASSERT_EQ(charts.size(), 4u);
-        const std::vector<int16_t> music = decode(ogg);
+        freezeSongs += freezes > 0;
+        const std::vector<int16_t> music = decode(musicFile);
         const double seconds = music.size() / 22050.0;
         EXPECT_GE(seconds, 60);
         EXPECT_LE(seconds, 90);
@@ -121,7 +130,9 @@ TEST(DemoMix, ChartsAreOrderedClosedRatedAndOnTheMusic) {
         }
         ++songs;
     }
-    EXPECT_EQ(songs, 3);
+    EXPECT_EQ(songs, 5);
+    EXPECT_EQ(mp3Songs, 1);
+    EXPECT_EQ(freezeSongs, 1);
 }
 
 }  // namespace

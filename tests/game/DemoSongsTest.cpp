@@ -10,7 +10,7 @@ TEST_F(GameTest, DemoSongsPlayPerfectlyAtEveryDifficulty) {
     std::vector<std::string> folders;
     for (const auto& entry : std::filesystem::directory_iterator(mix)) folders.push_back(entry.path().string());
     std::sort(folders.begin(), folders.end());
-    ASSERT_EQ(folders.size(), 3u);
+    ASSERT_EQ(folders.size(), 5u);  // one of them MP3, one with freezes
     for (const std::string& folder : folders) {
         for (int difficulty = Basic; difficulty <= SManiac; ++difficulty) {
             SCOPED_TRACE(folder + " difficulty " + std::to_string(difficulty));

@@ -112,6 +112,56 @@ TEST_F(MenuTest, RingWrapsAndASingleSongIsItsOwnNeighbour) {
     EXPECT_EQ(one->menuList->entries[0].glyphs[0]->y, 120);
 }
 
+// The preview starts again at its own sample start: when the music ends,
+// after the step file's sample length, and from 0:00 only when the sample
+// start lies past the end of the music.
+TEST_F(MenuTest, PreviewLoopsItsOwnStretch) {
+    struct Case {
+        const char* name;
+        double sampleStart;
+        const char* sampleLength;  // the key's value, or none
+        double restartEveryMs;
+        double restartAt;
+    };
+    machine.musicLengthMs = 4000;
+    for (Case c : {Case{"to the end", 1.5, nullptr, 2500, 1.5}, Case{"own length", 1.5, "1.25", 1250, 1.5},
+                   Case{"start past the end", 10, nullptr, 4000, 0}}) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = std::string("songs/") + c.name + "/a";
+        writeSong(folder, "A", 3, c.sampleStart, true);
+        if (c.sampleLength) {
+            writeFile(folder + "/steps.dwi", readFile(folder + "/steps.dwi") + "#SAMPLELENGTH:" + c.sampleLength + ";\n");
+        }
+        auto* songs = new StepMenuSong(c.name);
+        frames(songs, 16);
+        ASSERT_EQ(machine.musicLoaded.size(), 1u);
+        // Past the end the music stops at once, and the first frame starts it from 0:00.
+        EXPECT_EQ(machine.musicLoops.size(), c.restartAt > 0 ? 1u : 2u);
+        machine.musicLoops.clear();
+        machine.musicPositions.clear();
+        std::vector<uint32_t> restarts{machine.musicPositionAt};
+        for (int frame = 0; frame < 800; ++frame) {
+            const size_t before = machine.musicLoops.size();
+            frames(songs, 16);
+            if (machine.musicLoops.size() > before) restarts.push_back(machine.now);
+        }
+        ASSERT_GE(restarts.size(), 3u);
+        for (size_t i = 1; i < restarts.size(); ++i) {
+            EXPECT_GE(restarts[i] - restarts[i - 1], c.restartEveryMs) << i;
+            EXPECT_LT(restarts[i] - restarts[i - 1], c.restartEveryMs + 16) << i;
+        }
+        EXPECT_EQ(machine.musicLoops, std::vector<int>(restarts.size() - 1, 0));  // played once each time
+        EXPECT_EQ(machine.musicLoaded.size(), 1u);                               // never opened again
+        EXPECT_EQ(machine.musicPositions,
+                  std::vector<double>(c.restartAt > 0 ? restarts.size() - 1 : 0, c.restartAt));
+        songs->quit();
+        songs->end();
+        CurrentScene->end();
+        machine.musicLoaded.clear();
+        machine.musicLoops.clear();
+    }
+}
+
 TEST_F(MenuTest, DifficultyBoundsAndFeet) {
     writeSong("songs/M/a", "A", 4);
     auto* songs = new StepMenuSong("M");

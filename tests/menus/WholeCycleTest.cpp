@@ -53,7 +53,7 @@ TEST_F(MenuTest, WholeCycleFromStartUpToTheLauncher) {
                 EXPECT_EQ(songs->mixPath, "songs/Demo/");
                 EXPECT_EQ(songs->menuList->current->index, 0u);
                 EXPECT_EQ(machine.musicPositions.back(), 3.5);
-                EXPECT_EQ(machine.musicLoops.back(), -1);
+                EXPECT_EQ(machine.musicLoops.back(), 0);  // once: the song select loops it
                 EXPECT_EQ(songs->feet[1]->frameIndex, 2);
                 EXPECT_EQ(songs->feet[2]->frameIndex, 3);
                 tap(machine, now + 400, SDLK_DOWN);

@@ -1,9 +1,9 @@
 // steplane-chart [--header-only] FILE.dwi: prints as JSON what the game
 // reads from a step file.
+#include "common/Json.h"
 #include "songs/DwiReader.h"
 #include "songs/SongLibrary.h"
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -11,39 +11,19 @@ namespace {
 
 const char* const DifficultyLabels[] = {"BASIC", "ANOTHER", "MANIAC", "SMANIAC"};
 
-std::string number(double value) {
-    if (!std::isfinite(value)) return "null";
-    char text[40];
-    snprintf(text, sizeof text, "%.17g", value);
-    return text;
-}
-
-// JSON string, escaped byte by byte.
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c >= 0x80) {
-            char escape[8];
-            snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
 void printSong(const SongInfo& song) {
     printf("{\"title\": %s, \"artist\": %s, \"gap\": %d, \"bpm\": %s, \"sampleStart\": %s,",
-           quoted(song.title).c_str(), quoted(song.artist).c_str(), song.gap,
-           number(song.bpm).c_str(), number(song.sampleStart).c_str());
+           jsonQuoted(song.title).c_str(), jsonQuoted(song.artist).c_str(), song.gap,
+           jsonNumber(song.bpm).c_str(), jsonNumber(song.sampleStart).c_str());
     printf(" \"tempoChanges\": [");
     for (size_t i = 0; i < song.tempoChanges.size(); ++i) {
         printf("%s{\"beat\": %s, \"bpm\": %s}", i ? ", " : "",
-               number(song.tempoChanges[i].beat).c_str(), number(song.tempoChanges[i].bpm).c_str());
+               jsonNumber(song.tempoChanges[i].beat).c_str(), jsonNumber(song.tempoChanges[i].bpm).c_str());
+    }
+    printf("], \"freezes\": [");
+    for (size_t i = 0; i < song.freezes.size(); ++i) {
+        printf("%s{\"beat\": %s, \"length\": %s}", i ? ", " : "", jsonNumber(song.freezes[i].beat).c_str(),
+               jsonNumber(song.freezes[i].length).c_str());
     }
     printf("], \"charts\": [");
     for (int d = 0; d < DifficultyCount; ++d) {
@@ -54,9 +34,9 @@ void printSong(const SongInfo& song) {
         for (StepSongItem* item : chart.items) {
             printf("%s{\"kind\": \"%s\", \"direction\": %d, \"time\": %s, \"beat\": %s", first ? "" : ", ",
                    item->kind == ItemHold ? "hold" : "tap", item->direction,
-                   number(item->time).c_str(), number(item->beat).c_str());
+                   jsonNumber(item->time).c_str(), jsonNumber(item->beat).c_str());
             if (item->kind == ItemHold) {
-                printf(", \"endTime\": %s", number(static_cast<StepSongHold*>(item)->getEndTime()).c_str());
+                printf(", \"endTime\": %s", jsonNumber(static_cast<StepSongHold*>(item)->getEndTime()).c_str());
             }
             printf("}");
             first = false;

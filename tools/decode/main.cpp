@@ -1,4 +1,4 @@
-// steplane-decode MUSIC.ogg OUT.raw: decodes a song's music as the game
+// steplane-decode MUSIC.ogg|MUSIC.mp3 OUT.raw: decodes a song's music as the game
 // does and writes the decoded samples (signed 16-bit, mono, 22050 Hz).
 #include "platform/Platform.h"
 #include "songs/MusicDecoder.h"
@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        fprintf(stderr, "usage: steplane-decode MUSIC.ogg OUT.raw\n");
+        fprintf(stderr, "usage: steplane-decode MUSIC.ogg|MUSIC.mp3 OUT.raw\n");
         return 2;
     }
     if (SDL_Init(SDL_INIT_AUDIO) < 0 ||

@@ -1,9 +1,11 @@
 // steplane-demo OUTDIR: writes the demo mix into OUTDIR (the game's songs/
-// folder): three songs, each a folder with a step file and its music,
-// synthesized from the same beat grid as the charts, so every step lies on
-// an audible sound.
+// folder): five songs, each a folder with a step file and its music (Ogg
+// Vorbis, or MP3 for one), synthesized from the same beat grid as the
+// charts, so every step lies on an audible sound. One song stops its beat
+// for a few freezes.
 #include "Chart.h"
 #include "Synth.h"
+#include "common/Mp3Encoder.h"
 #include "common/OggEncoder.h"
 
 #include <cmath>
@@ -21,6 +23,12 @@ struct TempoChange {
     double bpm;
 };
 
+// The beat stands still for ms milliseconds at a beat; the steps after it come that much later.
+struct Freeze {
+    int beat;
+    double ms;
+};
+
 struct DemoSong {
     std::string folder, title, artist;
     double bpm;
@@ -30,6 +38,8 @@ struct DemoSong {
     int beats;
     int sampleStartBeat;
     std::vector<DemoChart> charts;
+    std::vector<Freeze> freezes = {};
+    bool mp3 = false;
 
     // Chart beat 0 lies half a beat plus the gap less 128 ms into the music.
     double origin() const { return gap + 30000.0 / bpm - 128; }
@@ -40,6 +50,10 @@ struct DemoSong {
             t += (change.beat - from) * 60000 / tempo;
             from = change.beat;
             tempo = change.bpm;
+        }
+        // A step on a freeze's own beat comes before the freeze.
+        for (const Freeze& freeze : freezes) {
+            if (beat > freeze.beat) t += freeze.ms;
         }
         return t + (beat - from) * 60000 / tempo;
     }
@@ -167,6 +181,72 @@ DemoSong rapidFire() {
     return song;
 }
 
+DemoSong nightDrive() {
+    DemoSong song{"4 Night Drive", "Night Drive", "steplane", 140, 1850, {}, 44100, 2, 160, 48, {}};
+    song.mp3 = true;
+    DemoChart basic{"BASIC", 2, {}}, another{"ANOTHER", 4, {}}, maniac{"MANIAC", 6, {}}, smaniac{"SMANIAC", 9, {}};
+    PanelWalk walk(31);
+    for (int beat = 4; beat < 152; ++beat) {
+        const int at = beat * Beat;
+        const int panel = walk.next();
+        if (beat % 16 == 12) {
+            // A two-beat hold under a run on the other panels.
+            basic.hold(at, panel, 2 * Beat);
+            another.hold(at, panel, 2 * Beat);
+            maniac.hold(at, panel, 2 * Beat);
+            smaniac.hold(at, panel, 2 * Beat);
+            for (int k = 1; k < 4; ++k) maniac.tap(at + k * Eighth, walk.next(panel));
+            for (int k = 1; k < 8; ++k) smaniac.tap(at + k * Sixteenth, walk.next(panel));
+            beat += 2;
+            continue;
+        }
+        if (beat % 2 == 0) basic.tap(at, panel);
+        another.tap(at, panel);
+        maniac.tap(at, beat % 8 == 0 ? walk.jump() : panel);
+        smaniac.tap(at, beat % 4 == 0 ? walk.jump() : panel);
+        if (beat % 4 == 3) another.tap(at + Eighth, walk.next());
+        maniac.tap(at + Eighth, walk.next());
+        smaniac.tap(at + Eighth, walk.next());
+        if (beat % 4 == 1) {
+            smaniac.tap(at + Sixteenth, walk.next());
+            smaniac.tap(at + 3 * Sixteenth, walk.next());
+        }
+    }
+    song.charts = {basic, another, maniac, smaniac};
+    return song;
+}
+
+DemoSong stillFrame() {
+    DemoSong song{"5 Still Frame", "Still Frame", "steplane", 136, 1920, {}, 32000, 2, 140, 20, {}};
+    song.freezes = {{36, 1000}, {68, 1500}, {100, 750}};
+    DemoChart basic{"BASIC", 2, {}}, another{"ANOTHER", 4, {}}, maniac{"MANIAC", 7, {}}, smaniac{"SMANIAC", 9, {}};
+    PanelWalk walk(43);
+    for (int beat = 4; beat < 132; ++beat) {
+        const int at = beat * Beat;
+        const int panel = walk.next();
+        if (beat == 67 || beat == 99) {
+            // Held through the freeze that follows.
+            for (DemoChart* chart : {&basic, &another, &maniac, &smaniac}) chart->hold(at, panel, 2 * Beat);
+            beat += 2;
+            continue;
+        }
+        // Beat 36 is stepped in every chart: a step on a freeze's own beat comes before the freeze.
+        if (beat % 2 == 0) basic.tap(at, panel);
+        another.tap(at, panel);
+        maniac.tap(at, beat % 8 == 4 ? walk.jump() : panel);
+        smaniac.tap(at, beat % 4 == 0 ? walk.jump() : panel);
+        if (beat % 2 == 1) another.tap(at + Eighth, walk.next());
+        maniac.tap(at + Eighth, walk.next());
+        smaniac.tap(at + Eighth, walk.next());
+        if (beat % 8 == 2) {
+            smaniac.tap(at + Sixteenth, walk.next());
+            smaniac.tap(at + 3 * Sixteenth, walk.next());
+        }
+    }
+    song.charts = {basic, another, maniac, smaniac};
+    return song;
+}
+
 // The chord of each bar: A minor, F, C, G.
 const double Roots[4] = {110.0, 87.31, 130.81, 98.0};
 const double Thirds[4] = {1.1892, 1.2599, 1.2599, 1.2599};
@@ -243,6 +323,15 @@ std::string stepFile(const DemoSong& song) {
         }
         text += ";\n";
     }
+    if (!song.freezes.empty()) {
+        text += "#FREEZE:";
+        for (size_t i = 0; i < song.freezes.size(); ++i) {
+            char entry[64];
+            snprintf(entry, sizeof entry, "%s%d=%g", i ? "," : "", song.freezes[i].beat * 4, song.freezes[i].ms);
+            text += entry;
+        }
+        text += ";\n";
+    }
     for (const DemoChart& chart : song.charts) text += chart.dwi();
     return text;
 }
@@ -255,12 +344,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path mix = std::filesystem::path(argv[1]) / "Demo Mix";
-    for (const DemoSong& song : {firstSteps(), tempoTwist(), rapidFire()}) {
+    for (const DemoSong& song : {firstSteps(), tempoTwist(), rapidFire(), nightDrive(), stillFrame()}) {
         const std::filesystem::path folder = mix / song.folder;
         std::filesystem::create_directories(folder);
         std::ofstream(folder / (song.title + ".dwi"), std::ios::binary) << stepFile(song);
-        if (!writeOgg((folder / (song.title + ".ogg")).string(), music(song), song.channels, song.rate, 0.3f,
-                      {"TITLE=" + song.title, "ARTIST=" + song.artist})) {
+        Mp3Options mp3;
+        mp3.kbps = 128;
+        mp3.title = song.title;
+        mp3.alignToDecoder = true;  // the steps are timed against the decoded music
+        const bool written =
+            song.mp3 ? writeMp3((folder / (song.title + ".mp3")).string(), music(song), song.channels, song.rate, mp3)
+                     : writeOgg((folder / (song.title + ".ogg")).string(), music(song), song.channels, song.rate,
+                                0.3f, {"TITLE=" + song.title, "ARTIST=" + song.artist});
+        if (!written) {
             fprintf(stderr, "steplane-demo: cannot write the music of %s\n", song.title.c_str());
             return 1;
         }

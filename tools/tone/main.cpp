@@ -1,16 +1,19 @@
-// steplane-tone OUT.ogg RATE CHANNELS SECONDS: writes a test signal as Ogg
-// Vorbis, a slow sweep per channel, for decoder fixtures and benchmarks.
+// steplane-tone OUT.ogg|OUT.mp3 RATE CHANNELS SECONDS: writes a test signal
+// as Ogg Vorbis or MP3 (by the extension), a slow sweep per channel, for
+// decoder fixtures and benchmarks.
 // Kept apart from the game's decoder: the encoder's floating-point Vorbis
 // library and the game's integer one share symbol names.
+#include "common/Mp3Encoder.h"
 #include "common/OggEncoder.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        fprintf(stderr, "usage: steplane-tone OUT.ogg RATE CHANNELS SECONDS\n");
+        fprintf(stderr, "usage: steplane-tone OUT.ogg|OUT.mp3 RATE CHANNELS SECONDS\n");
         return 2;
     }
     const int rate = atoi(argv[2]);
@@ -26,6 +29,12 @@ int main(int argc, char** argv) {
             phase[c % 8] += 2 * M_PI * frequency / rate;
             samples[i * channels + c] = static_cast<int16_t>(12000 * std::sin(phase[c % 8]));
         }
+    }
+    const size_t length = strlen(argv[1]);
+    if (length > 4 && strcmp(argv[1] + length - 4, ".mp3") == 0) {
+        Mp3Options options;
+        options.title = "steplane tone";
+        return writeMp3(argv[1], samples, channels, rate, options) ? 0 : 1;
     }
     return writeOgg(argv[1], samples, channels, rate, 0.2f, {"TITLE=steplane tone"}) ? 0 : 1;
 }

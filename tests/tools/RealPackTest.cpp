@@ -1,0 +1,214 @@
+// The sixty real step files kept beside the repository, each in a song
+// folder of a scratch mix with our own music of the right length: the song
+// select lists them all, and steplane-check finds each playable with the
+// warnings that the file's own text calls for.
+#include "check/ReportPrinter.h"
+#include "check/SongChecker.h"
+#include "menus/StepMenuSong.h"
+#include "platform/Platform.h"
+#include "platform/SimulatedDevices.h"
+#include "songs/DwiReader.h"
+#include "songs/SongLibrary.h"
+#include "support/Fixtures.h"
+#include "support/GameWorld.h"
+#include "support/SceneHelpers.h"
+#include "support/TestFiles.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+const std::string RealFiles = std::string(STEPLANE_SHARED_DIR) + "/realdata/dwi";
+// The longest music made for a song: the game decodes at most 20 minutes.
+constexpr double LongestMusicMs = 20 * 60 * 1000;
+
+struct RealSong {
+    std::string source;  // path of the real file
+    std::string folder;  // song folder in the scratch mix
+    std::string chartModes;
+    double musicMs = 0;
+    bool capped = false;
+};
+
+std::vector<RealSong> realSongs() {
+    std::vector<RealSong> songs;
+    std::istringstream table(readFile(RealFiles + "/SOURCES.tsv"));
+    std::string line;
+    std::vector<std::string> columns;
+    while (std::getline(table, line)) {
+        std::vector<std::string> cells;
+        std::istringstream fields(line);
+        for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
+        if (columns.empty()) {
+            columns = cells;
+            continue;
+        }
+        std::map<std::string, std::string> row;
+        for (size_t i = 0; i < cells.size() && i < columns.size(); ++i) row[columns[i]] = cells[i];
+        RealSong song;
+        song.source = RealFiles + "/" + row["local_file"];
+        char number[8];
+        snprintf(number, sizeof number, "%02zu", songs.size() + 1);
+        song.folder = std::string(number);
+        song.chartModes = row["chart_modes"];
+        songs.push_back(song);
+    }
+    return songs;
+}
+
+// Music long enough for every step and hold of the file, two seconds more.
+double neededMusicMs(const std::string& path) {
+    SongInfo song;
+    song.clearCharts();
+    readDwi(song, path, false);
+    double last = 0;
+    for (const Chart& chart : song.charts) {
+        for (StepSongItem* item : chart.items) {
+            last = std::max(last, item->getTime());
+            if (item->kind == ItemHold) last = std::max(last, static_cast<StepSongHold*>(item)->getEndTime());
+        }
+    }
+    return last + 2000;
+}
+
+// The warnings that the file's text calls for, found without the reader.
+std::multiset<std::string> expectedWarnings(const RealSong& song) {
+    std::multiset<std::string> codes;
+    std::string text = readFile(song.source);
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    if (song.chartModes.find_first_of("DCO") != std::string::npos) codes.insert("other-play-styles");
+    std::set<std::string> kinds, keys;
+    const std::regex single(R"(^#SINGLE:(\w+):)", std::regex::multiline);
+    for (std::sregex_iterator it(text.begin(), text.end(), single), end; it != end; ++it) kinds.insert((*it)[1]);
+    for (const std::string& kind : kinds) {
+        if (kind != "BASIC" && kind != "ANOTHER" && kind != "MANIAC" && kind != "SMANIAC") codes.insert("other-difficulty");
+    }
+    const std::regex key(R"(^#(DISPLAYBPM|CDTITLE|GENRE|FILE):)", std::regex::multiline);
+    for (std::sregex_iterator it(text.begin(), text.end(), key), end; it != end; ++it) keys.insert((*it)[1]);
+    for (size_t i = 0; i < keys.size(); ++i) codes.insert("ignored-key");
+    std::smatch freeze;
+    if (std::regex_search(text, freeze, std::regex(R"(#FREEZE:([^;\n]*))")) &&
+        freeze[1].str().find("=-") != std::string::npos) {
+        codes.insert("dropped-freezes");
+    }
+    // "!" in the note text of the four charts the game reads, not straight after a note.
+    int stray = 0;
+    for (const char* kind : {"BASIC:", "ANOTHER:", "MANIAC:", "SMANIAC:"}) {
+        const std::string start = std::string("\n#SINGLE:") + kind;
+        for (size_t at = text.find(start); at != std::string::npos; at = text.find(start, at + 1)) {
+            size_t i = text.find(':', at + start.size()) + 1;  // past the rating
+            char previous = ':';
+            for (; i < text.size() && text[i] != ';'; ++i) {
+                if (text[i] == '\n') continue;
+                if (text[i] == '!' && std::string("012346789AB").find(previous) == std::string::npos) ++stray;
+                previous = text[i];
+            }
+        }
+    }
+    if (stray) codes.insert("stray-hold-mark");
+    std::smatch title;
+    if (std::regex_search(text, title, std::regex(R"(#TITLE:([^;\n]*))")) &&
+        title[1].str().size() > SongSelectRowCharacters) {
+        codes.insert("long-title");
+    }
+    return codes;
+}
+
+// Codes of warnings the file text alone does not settle: they are checked
+// against the reader here.
+std::multiset<std::string> textualCodes(const std::vector<Finding>& warnings) {
+    std::multiset<std::string> codes;
+    for (const Finding& warning : warnings) {
+        if (warning.code != "open-hold" && warning.code != "steps-after-music") codes.insert(warning.code);
+    }
+    return codes;
+}
+
+TEST(RealPack, EverySongIsListedAndCheckedWithTheWarningsItsFileCallsFor) {
+    if (!std::filesystem::exists(RealFiles)) GTEST_SKIP() << "no shared step files here";
+    ScratchFolder scratch;
+    std::vector<RealSong> songs = realSongs();
+    ASSERT_EQ(songs.size(), 60u);
+    for (RealSong& song : songs) {
+        const std::string folder = "songs/Real/" + song.folder;
+        makeFolder(folder);
+        std::filesystem::copy_file(song.source, folder + "/" + std::filesystem::path(song.source).filename().string());
+        song.musicMs = neededMusicMs(song.source);
+        song.capped = song.musicMs > LongestMusicMs;
+        song.musicMs = std::min(song.musicMs, LongestMusicMs);
+    }
+    // Our music, quiet tones at 8000 Hz, made on every core.
+    std::atomic<size_t> next{0};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> workers;
+    for (unsigned w = 0; w < std::max(2u, std::thread::hardware_concurrency()); ++w) {
+        workers.emplace_back([&] {
+            for (size_t i; (i = next++) < songs.size();) {
+                if (!makeTone("songs/Real/" + songs[i].folder + "/music.ogg", 8000, 1, songs[i].musicMs / 1000)) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& worker : workers) worker.join();
+    ASSERT_EQ(failures, 0);
+
+    SimulatedDevices machine;
+    writeMenuArt();
+    copyStandardCommands();
+    auto* select = new StepMenuSong("Real");
+    capturedOutput([&] { select->init(); });
+    EXPECT_EQ(select->songs.size(), 60u);
+    EXPECT_EQ(select->menuList->entries.size(), 60u);
+    select->end();
+    stopMusic();
+
+    PackReport report;
+    capturedOutput([&] { report = checkSongsFolder("songs"); });
+    ASSERT_EQ(report.mixes.size(), 1u);
+    ASSERT_EQ(report.mixes[0].songs.size(), 60u);
+    EXPECT_TRUE(report.mixes[0].warnings.empty());
+    for (size_t i = 0; i < songs.size(); ++i) {
+        const SongReport& checked = report.mixes[0].songs[i];
+        SCOPED_TRACE(songs[i].source);
+        EXPECT_TRUE(checked.playable) << checked.reason.text;
+        EXPECT_FALSE(checked.charts.empty());
+        // Our own encoder may end its last block a little short of the length asked for.
+        EXPECT_NEAR(checked.musicSeconds * 1000, songs[i].musicMs, 200);
+        EXPECT_EQ(textualCodes(checked.warnings), expectedWarnings(songs[i]));
+        const bool late = std::any_of(checked.warnings.begin(), checked.warnings.end(),
+                                      [](const Finding& w) { return w.code == "steps-after-music"; });
+        EXPECT_EQ(late, songs[i].capped);
+        // Every hold the reader leaves open, and no other, is named.
+        SongInfo read;
+        read.clearCharts();
+        readDwi(read, songs[i].source, false);
+        size_t open = 0;
+        for (const Chart& chart : read.charts) {
+            for (StepSongItem* item : chart.items) {
+                open += item->kind == ItemHold && static_cast<StepSongHold*>(item)->getEndTime() == 0;
+            }
+        }
+        EXPECT_EQ(static_cast<size_t>(std::count_if(checked.warnings.begin(), checked.warnings.end(),
+                                                    [](const Finding& w) { return w.code == "open-hold"; })),
+                  open);
+    }
+
+    FILE* out = fopen("report.txt", "w");
+    printText(report, out);
+    fclose(out);
+    const std::string text = readFile("report.txt");
+    EXPECT_EQ(text.find(": left out:"), std::string::npos);
+    EXPECT_NE(text.find("60 song folders in 1 mix: 60 playable, 0 left out;"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// steplane-check on small packs of our own: every reason a song is left out,
+// every warning, the report's lines, its JSON and its exit status.
+#include "check/SongChecker.h"
+#include "platform/SimulatedDevices.h"
+#include "songs/SongLibrary.h"
+#include "support/Fixtures.h"
+#include "support/SceneHelpers.h"
+#include "support/TestFiles.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+namespace {
+
+const std::string Header = "#TITLE:Song;\n#ARTIST:Someone;\n#BPM:120;\n#GAP:0;\n";
+
+std::set<std::string> codesOf(const std::vector<Finding>& findings) {
+    std::set<std::string> codes;
+    for (const Finding& finding : findings) codes.insert(finding.code);
+    return codes;
+}
+
+// Runs the tool in the scratch folder; its standard output and exit status.
+std::pair<std::string, int> runCheck(const std::string& arguments) {
+    const std::string command = buildTool("steplane-check") + " " + arguments + " > report.txt";
+    const int status = std::system(command.c_str());
+    return {readFile("report.txt"), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+class SongCheckerTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(makeTone("tone.ogg", 8000, 1, 3)); }
+    void song(const std::string& folder, const std::string& dwi, const std::string& music = "music.ogg") {
+        writeFile(folder + "/steps.dwi", dwi);
+        if (!music.empty()) writeFile(folder + "/" + music, readFile("tone.ogg"));
+    }
+    PackReport check() {
+        PackReport report;
+        capturedOutput([&] { report = checkSongsFolder("songs"); });
+        return report;
+    }
+    ScratchFolder folder;
+    SimulatedDevices machine;
+};
+
+TEST_F(SongCheckerTest, EachSongLeftOutForTheGamesOwnReason) {
+    song("songs/Mix/a fine", Header + "#SINGLE:BASIC:3:2468;\n");
+    writeFile("songs/Mix/b no steps/music.ogg", "");
+    song("songs/Mix/c two steps", Header);
+    writeFile("songs/Mix/c two steps/more.dwi", Header);
+    song("songs/Mix/d no music", Header, "");
+    song("songs/Mix/e no tempo", "#TITLE:X;\n#SINGLE:BASIC:1:2;\n");
+    writeFile("songs/Mix/f plain file", "");
+    song("songs/Mix/g upper case", "", "");
+    writeFile("songs/Mix/g upper case/Song.DWI", Header);
+    writeFile("songs/Mix/g upper case/Song.OGG", "");
+    std::remove("songs/Mix/g upper case/steps.dwi");
+    const PackReport report = check();
+    ASSERT_TRUE(report.readable);
+    ASSERT_EQ(report.mixes.size(), 1u);
+    std::map<std::string, std::string> reasons;
+    for (const SongReport& each : report.mixes[0].songs) reasons[each.folder] = each.playable ? "" : each.reason.code;
+    EXPECT_EQ(reasons, (std::map<std::string, std::string>{{"a fine", ""},
+                                                           {"b no steps", "no-step-file"},
+                                                           {"c two steps", "several-step-files"},
+                                                           {"d no music", "no-music"},
+                                                           {"e no tempo", "no-tempo"},
+                                                           {"f plain file", "not-a-folder"},
+                                                           {"g upper case", "no-step-file"}}));
+    // The game lists exactly the playable ones.
+    std::vector<SongInfo> listed;
+    capturedOutput([&] { listed = scanMix("Mix"); });
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].folder, "songs/Mix/a fine");
+    const SongReport& fine = report.mixes[0].songs[0];
+    EXPECT_EQ(fine.title, "Song ");
+    ASSERT_EQ(fine.charts.size(), 1u);
+    EXPECT_EQ(fine.charts[0].difficulty, "BASIC");
+    EXPECT_EQ(fine.charts[0].rating, 3);
+    EXPECT_EQ(fine.charts[0].steps, 4u);
+    EXPECT_EQ(fine.musicFile, "music.ogg");
+    EXPECT_NEAR(fine.musicSeconds, 3, 0.15);
+    EXPECT_TRUE(fine.warnings.empty());
+    const SongReport& upper = report.mixes[0].songs.back();
+    EXPECT_EQ(codesOf(upper.warnings), std::set<std::string>{"extension-case"});
+    EXPECT_EQ(upper.warnings.size(), 2u);  // both files named
+    EXPECT_NE(upper.warnings[0].text.find("rename it to \"Song.dwi\""), std::string::npos) << upper.warnings[0].text;
+
+    const auto [text, status] = runCheck("");
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(text.find("Mix\n  a fine: playable: \"Song\" by Someone; charts BASIC 3 (4 steps); music music.ogg, 0:03\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  d no music: left out: no music file"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n7 song folders in 1 mix: 1 playable, 6 left out; 2 warnings\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Scanning"), std::string::npos);  // the game's console lines stay out of the report
+}
+
+TEST_F(SongCheckerTest, WarningsForWhatTheGameReadsDifferently) {
+    const std::string longName(41, 'x');
+    struct Case {
+        const char* name;
+        std::string dwi;
+        std::set<std::string> codes;
+    };
+    const std::vector<Case> cases = {
+        {"styles", Header + "#DOUBLE:BASIC:2:22;\n#SOLO:BASIC:2:22;\n#SINGLE:BASIC:1:2;\n", {"other-play-styles"}},
+        {"beginner", Header + "#SINGLE:BEGINNER:1:2;\n#SINGLE:BASIC:1:2;\n", {"other-difficulty"}},
+        {"keys", Header + "#DISPLAYBPM:150;\n#CDTITLE:x.png;\n#GENRE:Pop;\n#FILE:a.mp3;\n#SINGLE:BASIC:1:2;\n",
+         {"ignored-key"}},
+        {"late", Header + "#SINGLE:BASIC:1:" + std::string(16, '2') + ";\n", {"steps-after-music"}},
+        {"tempo", Header + "#CHANGEBPM:8=0,12=;\n#SINGLE:BASIC:1:2;\n", {"dropped-tempo-changes"}},
+        {"freeze", Header + "#FREEZE:8=-100,x;\n#SINGLE:BASIC:1:2;\n", {"dropped-freezes"}},
+        {"open", Header + "#SINGLE:BASIC:1:4!4;\n", {"open-hold"}},
+        {"stray", Header + "#SINGLE:BASIC:1:(!4)4!4 !4;\n", {"stray-hold-mark"}},
+        {"titles", "#TITLE:" + longName + ";\n#ARTIST:" + longName + ";\n#BPM:120;\n#SINGLE:BASIC:1:2;\n",
+         {"long-title", "long-artist"}},
+        {"nothing", Header, {"no-charts"}},
+    };
+    for (const Case& c : cases) song(std::string("songs/Mix/") + c.name, c.dwi);
+    writeFile("songs/Mix/broken/steps.dwi", Header + "#SINGLE:BASIC:1:2;\n");
+    writeFile("songs/Mix/broken/music.ogg", std::string(3000, 'x'));
+    const PackReport report = check();
+    std::map<std::string, std::set<std::string>> found;
+    for (const SongReport& each : report.mixes.at(0).songs) {
+        EXPECT_TRUE(each.playable) << each.folder;
+        found[each.folder] = codesOf(each.warnings);
+    }
+    for (const Case& c : cases) EXPECT_EQ(found[c.name], c.codes) << c.name;
+    EXPECT_EQ(found["broken"], std::set<std::string>{"undecodable-music"});
+    // Eighths at 120 BPM from 122 ms to 3872 ms; the tone's decoded length is 2.88 s.
+    for (const SongReport& each : report.mixes[0].songs) {
+        if (each.folder != "late") continue;
+        EXPECT_NE(each.warnings[0].text.find("BASIC: 4 steps come after the music ends at 0:02.9 (the last at 0:03.9)"), std::string::npos)
+            << each.warnings[0].text;
+    }
+    const auto [json, status] = runCheck("--json songs/");
+    EXPECT_EQ(status, 0);  // every song playable, warnings or not
+    EXPECT_EQ(json.rfind("{\"songsFolder\": \"songs\", \"readable\": true, \"mixes\": [{\"mix\": \"Mix\", ", 0), 0u)
+        << json;
+    EXPECT_NE(json.find("{\"folder\": \"open\", \"playable\": true, \"title\": \"Song\", \"artist\": \"Someone\", "
+                        "\"charts\": [{\"difficulty\": \"BASIC\", \"rating\": 1, \"steps\": 2}], \"music\": "
+                        "\"music.ogg\", \"musicSeconds\": 2.8"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"summary\": {\"mixes\": 1, \"songs\": 11, \"playable\": 11, \"leftOut\": 0, \"warnings\": 15}}"),
+              std::string::npos)
+        << json;
+}
+
+TEST_F(SongCheckerTest, MixesThatHoldNoSongsAndAMissingSongsFolder) {
+    makeFolder("songs/Empty");
+    writeFile("songs/readme.txt", "");
+    const PackReport report = check();
+    ASSERT_EQ(report.mixes.size(), 2u);
+    EXPECT_EQ(codesOf(report.mixes[0].warnings), std::set<std::string>{"empty-mix"});
+    EXPECT_EQ(codesOf(report.mixes[1].warnings), std::set<std::string>{"not-a-mix"});
+    EXPECT_EQ(runCheck("songs").second, 0);
+    const auto [text, status] = runCheck("nowhere");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(text.rfind("No songs folder at nowhere", 0), 0u) << text;
+    EXPECT_EQ(runCheck("--bogus").second, 2);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// What steplane-check found in a songs folder: mix by mix, one entry per
+// song folder, with the reason a song is left out and the warnings.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One finding, with a stable code for scripts and plain words for people.
+struct Finding {
+    std::string code;
+    std::string text;
+};
+
+struct ChartOffer {
+    std::string difficulty;  // "BASIC" to "SMANIAC"
+    int rating = 0;
+    size_t steps = 0;  // taps and holds
+};
+
+struct SongReport {
+    std::string folder;  // the song folder's name inside its mix
+    bool playable = false;
+    Finding reason;  // why the game leaves it out (playable: empty)
+    std::string title, artist;
+    std::vector<ChartOffer> charts;
+    std::string musicFile;      // name inside the folder; empty when none
+    double musicSeconds = -1;   // as the game decodes it; below 0 when it cannot
+    std::vector<Finding> warnings;
+};
+
+struct MixReport {
+    std::string name;
+    std::vector<Finding> warnings;
+    std::vector<SongReport> songs;
+};
+
+struct PackReport {
+    std::string songsFolder;
+    bool readable = false;
+    std::vector<MixReport> mixes;
+
+    size_t songCount() const;
+    size_t playableCount() const;
+    size_t warningCount() const;
+};

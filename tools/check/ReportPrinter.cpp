@@ -1,0 +1,107 @@
+#include "ReportPrinter.h"
+
+#include "common/Json.h"
+
+#include <string>
+
+namespace {
+
+std::string plural(size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string trimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// "m:ss" of a length in seconds.
+std::string minutes(double seconds) {
+    const long whole = static_cast<long>(seconds + 0.5);
+    char text[32];
+    snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+    return text;
+}
+
+std::string songLine(const SongReport& song) {
+    if (!song.playable) return "left out: " + song.reason.text;
+    std::string line = "playable: \"" + trimmed(song.title) + "\"";
+    if (!trimmed(song.artist).empty()) line += " by " + trimmed(song.artist);
+    line += "; charts";
+    for (size_t i = 0; i < song.charts.size(); ++i) {
+        const ChartOffer& chart = song.charts[i];
+        line += (i ? ", " : " ") + chart.difficulty + " " + std::to_string(chart.rating) + " (" +
+                plural(chart.steps, "step", "steps") + ")";
+    }
+    if (song.charts.empty()) line += " none";
+    line += "; music " + song.musicFile;
+    if (song.musicSeconds >= 0) line += ", " + minutes(song.musicSeconds);
+    return line;
+}
+
+void printFindings(const std::vector<Finding>& findings, FILE* out) {
+    fprintf(out, "[");
+    for (size_t i = 0; i < findings.size(); ++i) {
+        fprintf(out, "%s{\"code\": %s, \"text\": %s}", i ? ", " : "", jsonQuoted(findings[i].code).c_str(),
+                jsonQuoted(findings[i].text).c_str());
+    }
+    fprintf(out, "]");
+}
+
+}  // namespace
+
+void printText(const PackReport& report, FILE* out) {
+    if (!report.readable) {
+        fprintf(out, "No songs folder at %s: the game finds its songs in \"songs\" beside it, one folder per mix.\n",
+                report.songsFolder.c_str());
+        return;
+    }
+    for (const MixReport& mix : report.mixes) {
+        fprintf(out, "%s\n", mix.name.c_str());
+        for (const Finding& warning : mix.warnings) fprintf(out, "  warning: %s\n", warning.text.c_str());
+        for (const SongReport& song : mix.songs) {
+            fprintf(out, "  %s: %s\n", song.folder.c_str(), songLine(song).c_str());
+            for (const Finding& warning : song.warnings) fprintf(out, "    warning: %s\n", warning.text.c_str());
+        }
+    }
+    const size_t songs = report.songCount(), playable = report.playableCount();
+    fprintf(out, "%s in %s: %zu playable, %zu left out; %s\n", plural(songs, "song folder", "song folders").c_str(),
+            plural(report.mixes.size(), "mix", "mixes").c_str(), playable, songs - playable,
+            plural(report.warningCount(), "warning", "warnings").c_str());
+}
+
+void printJson(const PackReport& report, FILE* out) {
+    fprintf(out, "{\"songsFolder\": %s, \"readable\": %s, \"mixes\": [", jsonQuoted(report.songsFolder).c_str(),
+            report.readable ? "true" : "false");
+    for (size_t m = 0; m < report.mixes.size(); ++m) {
+        const MixReport& mix = report.mixes[m];
+        fprintf(out, "%s{\"mix\": %s, \"warnings\": ", m ? ", " : "", jsonQuoted(mix.name).c_str());
+        printFindings(mix.warnings, out);
+        fprintf(out, ", \"songs\": [");
+        for (size_t s = 0; s < mix.songs.size(); ++s) {
+            const SongReport& song = mix.songs[s];
+            fprintf(out, "%s{\"folder\": %s, \"playable\": %s", s ? ", " : "", jsonQuoted(song.folder).c_str(),
+                    song.playable ? "true" : "false");
+            if (!song.playable) {
+                fprintf(out, ", \"reason\": {\"code\": %s, \"text\": %s}", jsonQuoted(song.reason.code).c_str(),
+                        jsonQuoted(song.reason.text).c_str());
+            }
+            fprintf(out, ", \"title\": %s, \"artist\": %s, \"charts\": [", jsonQuoted(trimmed(song.title)).c_str(),
+                    jsonQuoted(trimmed(song.artist)).c_str());
+            for (size_t c = 0; c < song.charts.size(); ++c) {
+                fprintf(out, "%s{\"difficulty\": %s, \"rating\": %d, \"steps\": %zu}", c ? ", " : "",
+                        jsonQuoted(song.charts[c].difficulty).c_str(), song.charts[c].rating, song.charts[c].steps);
+            }
+            fprintf(out, "], \"music\": %s, \"musicSeconds\": %s, \"warnings\": ",
+                    song.musicFile.empty() ? "null" : jsonQuoted(song.musicFile).c_str(),
+                    song.musicSeconds >= 0 ? jsonNumber(song.musicSeconds).c_str() : "null");
+            printFindings(song.warnings, out);
+            fprintf(out, "}");
+        }
+        fprintf(out, "]}");
+    }
+    const size_t songs = report.songCount(), playable = report.playableCount();
+    fprintf(out, "], \"summary\": {\"mixes\": %zu, \"songs\": %zu, \"playable\": %zu, \"leftOut\": %zu, "
+                 "\"warnings\": %zu}}\n",
+            report.mixes.size(), songs, playable, songs - playable, report.warningCount());
+}
