@@ -19,13 +19,16 @@ if [ "${1:-}" = "--asan" ]; then
   export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 elif [ "${1:-}" = "--armel" ]; then
   steplane_install_packages "${steplane_armel_packages[@]}"
-  # The game folder's art, commands files and demo mix are made by the
-  # host's tools: under the emulator the demo mix alone takes minutes.
+  # The game folder's art, commands files and demo mix, and the tests'
+  # music fixtures, are made by the host's tools: under the emulator the
+  # demo mix alone takes minutes.
   steplane_host_tools build
   scripts/armel-sysroot.sh .cache/armel-sysroot
   build_dir=build-armel
-  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo --toolchain cmake/ArmToolchain.cmake
-         -DSTEPLANE_SYSROOT="$PWD/.cache/armel-sysroot" -DSTEPLANE_HOST_TOOLS_DIR="$PWD/build/tools")
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEPLANE_SYSROOT="$PWD/.cache/armel-sysroot"
+         -DSTEPLANE_HOST_TOOLS_DIR="$PWD/build/tools")
+  # The toolchain file counts only when the folder is first configured.
+  [ -f "$build_dir/CMakeCache.txt" ] || flags+=(--toolchain cmake/ArmToolchain.cmake)
 fi
 steplane_build "$build_dir" "${flags[@]}"
 log="$build_dir/ctest.log"

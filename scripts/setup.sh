@@ -38,9 +38,10 @@ steplane_build() {
   cmake --build "$build_dir" -j"$(nproc)" -- --no-print-directory >/dev/null
 }
 
-# Builds only the tools that make the game folder, in the given host build folder.
+# Builds only the tools that make the game folder and the test fixtures, in
+# the given host build folder.
 steplane_host_tools() {
   local build_dir=$1
   [ -f "$build_dir/CMakeCache.txt" ] || cmake -S . -B "$build_dir" -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build_dir" -j"$(nproc)" --target steplane-art steplane-keymap steplane-demo -- --no-print-directory >/dev/null
+  cmake --build "$build_dir" -j"$(nproc)" --target steplane-art steplane-keymap steplane-demo steplane-tone -- --no-print-directory >/dev/null
 }

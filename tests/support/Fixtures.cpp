@@ -7,7 +7,11 @@ std::string buildTool(const std::string& name) {
 }
 
 bool makeTone(const std::string& path, int rate, int channels, double seconds) {
-    const std::string command = buildTool("steplane-tone") + " '" + path + "' " + std::to_string(rate) + " " +
-                                std::to_string(channels) + " " + std::to_string(seconds);
+    // A cross build makes its fixtures with the host's steplane-tone, when
+    // it has one: encoding under the emulator takes minutes per song.
+    const std::string hostTools = STEPLANE_HOST_TOOLS_DIR;
+    const std::string tone = hostTools.empty() ? buildTool("steplane-tone") : "'" + hostTools + "/steplane-tone'";
+    const std::string command = tone + " '" + path + "' " + std::to_string(rate) + " " + std::to_string(channels) +
+                                " " + std::to_string(seconds);
     return std::system(command.c_str()) == 0;
 }
