@@ -25,7 +25,7 @@ elif [ "${1:-}" = "--armel" ]; then
   steplane_host_tools build
   scripts/armel-sysroot.sh .cache/armel-sysroot
   build_dir=build-armel
-  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEPLANE_SYSROOT="$PWD/.cache/armel-sysroot"
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEPLANE_PLATFORM=handheld -DSTEPLANE_SYSROOT="$PWD/.cache/armel-sysroot"
          -DSTEPLANE_HOST_TOOLS_DIR="$PWD/build/tools")
   # The toolchain file counts only when the folder is first configured.
   [ -f "$build_dir/CMakeCache.txt" ] || flags+=(--toolchain cmake/ArmToolchain.cmake)

@@ -184,8 +184,8 @@ int main(int argc, char** argv) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     fprintf(console, "%d cycles in %.1f s (%d won, %d went astray)\n", cycles, seconds, wins, failed);
-    fprintf(console, "RSS growth from cycle %d to %d: %ld KB\n", reportedFrom, cycles,
-            residentKb() - rssAtFirstReport);
+    fprintf(console, "RSS growth from cycle %d to %d: %ld KB (goal: at most 64 KB over 1000 cycles)\n",
+            reportedFrom, cycles, residentKb() - rssAtFirstReport);
     fclose(console);
     std::error_code ignored;
     fs::current_path(fs::temp_directory_path(), ignored);

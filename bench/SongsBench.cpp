@@ -1,9 +1,12 @@
 // Song benchmarks, each against its own floor on the same input:
 // decoding a 3-minute 44100 Hz stereo song against a bare Tremor decoding
-// loop over the same file (the cost of our picking and buffering), and the
+// loop over the same file (the cost of our picking and buffering), the same
+// as an MP3 against a bare libmad loop, and the
 // header-only scan of a 200-song mix made of real step files against simply
-// reading those files. Both ratios are printed at the end, each the median
-// of pairs timed back to back so that a drifting machine speed cancels out.
+// reading those files (and the reader's own part of it). The ratios are
+// printed at the end, each the median of pairs timed back to back so that a
+// drifting machine speed cancels out. Two hostile step files show that
+// reading stays linear in a file's size.
 #include "platform/Platform.h"
 #include "songs/DwiReader.h"
 #include "songs/MusicDecoder.h"
@@ -11,12 +14,15 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <mad.h>
 #include <tremor/ivorbisfile.h>
 #include <unistd.h>
 
@@ -28,7 +34,10 @@ constexpr int MixSize = 200;
 const char* const MixName = "Real";
 
 std::string Workspace;                // a fresh folder, removed at the end
+std::string ManyTempoChanges;         // 100 000 tempo changes and a chart of 20 000 steps
+std::string LongRestLine;             // a chart whose one line is 10 MB of rests
 std::string Song;                     // the 3-minute song
+std::string Mp3Song;                  // the same length as MP3
 std::vector<std::string> StepFiles;  // the mix's step files, in scan order
 
 // The real step files kept beside the repository, in name order.
@@ -51,6 +60,24 @@ bool prepare() {
     const std::string command =
         std::string(STEPLANE_TOOL_RUNNER) + STEPLANE_BUILD_DIR + "/tools/steplane-tone " + Song + " 44100 2 180";
     if (std::system(command.c_str()) != 0) return false;
+    Mp3Song = Workspace + "/song.mp3";
+    const std::string mp3 = std::string(STEPLANE_BUILD_DIR) + "/tools/steplane-tone " + Mp3Song + " 44100 2 180";
+    if (std::system(mp3.c_str()) != 0) return false;
+    ManyTempoChanges = Workspace + "/tempo.dwi";
+    LongRestLine = Workspace + "/rests.dwi";
+    FILE* tempo = fopen(ManyTempoChanges.c_str(), "wb");
+    FILE* rests = fopen(LongRestLine.c_str(), "wb");
+    if (!tempo || !rests) return false;
+    fputs("#BPM:120;\n#CHANGEBPM:", tempo);
+    for (int i = 1; i <= 100000; ++i) fprintf(tempo, "%d=%d%c", i * 2, 100 + i % 100, i == 100000 ? ';' : ',');
+    fputs("\n#SINGLE:BASIC:1:\n", tempo);
+    for (int i = 0; i < 20000; ++i) fputc(i % 8 == 7 ? '\n' : '2', tempo);
+    fputs(";\n", tempo);
+    fputs("#BPM:120;\n#SINGLE:BASIC:1:", rests);
+    for (int i = 0; i < 10 * 1000 * 1000; ++i) fputc('0', rests);
+    fputs("2;\n", rests);
+    fclose(tempo);
+    fclose(rests);
     const std::vector<fs::path> real = realStepFiles();
     if (real.empty()) {
         fprintf(stderr, "no real step files under %s\n", STEPLANE_SHARED_DIR);
@@ -68,11 +95,51 @@ bool prepare() {
     return true;
 }
 
-void decodeOnce() {
+void decodeFile(const std::string& path) {
     SongInfo song;
-    song.musicPath = Song;
+    song.musicPath = path;
     if (!decodeMusic(song)) std::abort();
     benchmark::DoNotOptimize(song.music.abuf);
+}
+
+void decodeOnce() { decodeFile(Song); }
+void decodeMp3Once() { decodeFile(Mp3Song); }
+
+// libmad alone: the file in memory, every frame decoded, synthesized and
+// rounded to 16 bits.
+void bareMadOnce() {
+    std::ifstream in(Mp3Song, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes.insert(bytes.end(), MAD_BUFFER_GUARD, 0);
+    mad_stream stream;
+    mad_frame frame;
+    mad_synth synth;
+    mad_stream_init(&stream);
+    mad_frame_init(&frame);
+    mad_synth_init(&synth);
+    mad_stream_buffer(&stream, bytes.data(), bytes.size());
+    std::vector<int16_t> out(1152 * 2);
+    long total = 0;
+    while (true) {
+        if (mad_frame_decode(&frame, &stream) != 0) {
+            if (MAD_RECOVERABLE(stream.error)) continue;
+            break;
+        }
+        mad_synth_frame(&synth, &frame);
+        for (unsigned i = 0; i < synth.pcm.length; ++i) {
+            for (unsigned c = 0; c < synth.pcm.channels; ++c) {
+                mad_fixed_t v = synth.pcm.samples[c][i] + (1L << (MAD_F_FRACBITS - 16));
+                v = std::clamp<mad_fixed_t>(v, -MAD_F_ONE, MAD_F_ONE - 1);
+                out[i * synth.pcm.channels + c] = static_cast<int16_t>(v >> (MAD_F_FRACBITS + 1 - 16));
+            }
+        }
+        total += synth.pcm.length;
+        benchmark::DoNotOptimize(out.data());
+    }
+    benchmark::DoNotOptimize(total);
+    mad_synth_finish(&synth);
+    mad_frame_finish(&frame);
+    mad_stream_finish(&stream);
 }
 
 void bareTremorOnce() {
@@ -109,14 +176,16 @@ void plainReadOnce() {
     benchmark::DoNotOptimize(total);
 }
 
-void HeaderReadsOfRealMix(benchmark::State& state) {
-    for (auto _ : state) {
-        for (const std::string& path : StepFiles) {
-            SongInfo song;
-            if (!readDwi(song, path, true)) std::abort();
-            benchmark::DoNotOptimize(song.title.data());
-        }
+void headerReadsOnce() {
+    for (const std::string& path : StepFiles) {
+        SongInfo song;
+        if (!readDwi(song, path, true)) std::abort();
+        benchmark::DoNotOptimize(song.title.data());
     }
+}
+
+void HeaderReadsOfRealMix(benchmark::State& state) {
+    for (auto _ : state) headerReadsOnce();
 }
 
 void ListingsOfRealMix(benchmark::State& state) {
@@ -133,8 +202,23 @@ void ListingsOfRealMix(benchmark::State& state) {
 void DecodeMusic(benchmark::State& state) {
     for (auto _ : state) decodeOnce();
 }
+
+// Reading stays linear in the file's size, whatever the file holds.
+void ReadFile(benchmark::State& state, const std::string* path) {
+    for (auto _ : state) {
+        SongInfo song;
+        song.clearCharts();
+        if (!readDwi(song, *path, false) || song.chart(Basic).items.empty()) state.SkipWithError("no steps read");
+    }
+}
 void BareTremorLoop(benchmark::State& state) {
     for (auto _ : state) bareTremorOnce();
+}
+void DecodeMp3Music(benchmark::State& state) {
+    for (auto _ : state) decodeMp3Once();
+}
+void BareMadLoop(benchmark::State& state) {
+    for (auto _ : state) bareMadOnce();
 }
 void HeaderScanOfRealMix(benchmark::State& state) {
     for (auto _ : state) scanOnce();
@@ -144,24 +228,40 @@ void PlainReadOfRealMix(benchmark::State& state) {
 }
 
 BENCHMARK(DecodeMusic)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(ReadFile, HundredThousandTempoChanges, &ManyTempoChanges)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(ReadFile, TenMegabytesOfRests, &LongRestLine)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BareTremorLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DecodeMp3Music)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BareMadLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(HeaderScanOfRealMix)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainReadOfRealMix)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeaderReadsOfRealMix)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListingsOfRealMix)->Unit(benchmark::kMillisecond);
 
+// Processor time of the process, so that time spent waiting for the
+// processor on a shared machine is not counted.
 double secondsOf(const std::function<void()>& work, int repeats) {
-    const auto start = std::chrono::steady_clock::now();
+    timespec start, end;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
     for (int i = 0; i < repeats; ++i) work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+    return (end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) * 1e-9;
 }
 
-// Median of A's time over B's, timed A then B in each pair.
+// Median of A's time over B's; every other pair times B first, so that
+// whichever runs second in a pair has no steady advantage.
 double pairedRatio(const std::function<void()>& a, const std::function<void()>& b, int pairs, int repeats) {
     std::vector<double> ratios;
     for (int i = 0; i < pairs; ++i) {
-        const double first = secondsOf(a, repeats);
-        ratios.push_back(first / secondsOf(b, repeats));
+        double timeOfA, timeOfB;
+        if (i % 2 == 0) {
+            timeOfA = secondsOf(a, repeats);
+            timeOfB = secondsOf(b, repeats);
+        } else {
+            timeOfB = secondsOf(b, repeats);
+            timeOfA = secondsOf(a, repeats);
+        }
+        ratios.push_back(timeOfA / timeOfB);
     }
     std::sort(ratios.begin(), ratios.end());
     return ratios[ratios.size() / 2];
@@ -191,8 +291,12 @@ int main(int argc, char** argv) {
             const double scan = pairedRatio(scanOnce, plainReadOnce, 21, 5);
             fprintf(stderr, "header scan / plain read of the same %d step files: %.2fx (median of 21 pairs)\n",
                     MixSize, scan);
-            const double decode = pairedRatio(decodeOnce, bareTremorOnce, 7, 1);
-            fprintf(stderr, "decodeMusic / bare Tremor ov_read loop: %.3fx (median of 7 pairs)\n", decode);
+            const double reads = pairedRatio(headerReadsOnce, plainReadOnce, 21, 5);
+            fprintf(stderr, "  of which the header-only reads / plain read: %.2fx (median of 21 pairs)\n", reads);
+            const double decode = pairedRatio(decodeOnce, bareTremorOnce, 11, 1);
+            fprintf(stderr, "decodeMusic / bare Tremor ov_read loop: %.3fx (median of 11 pairs)\n", decode);
+            const double mp3 = pairedRatio(decodeMp3Once, bareMadOnce, 11, 1);
+            fprintf(stderr, "decodeMusic of an MP3 / bare libmad loop: %.3fx (median of 11 pairs)\n", mp3);
         }
     }
     if (chdir(home.c_str()) != 0) perror(home.c_str());

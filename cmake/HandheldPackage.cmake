@@ -2,7 +2,8 @@
 #   cmake --build BUILD --target handheld-package
 # lays out BUILD/handheld/steplane/ (the game without the build tree's
 # RPATH, stripped; its launcher steplane.gpe; res/; songs/Demo Mix/) and
-# BUILD/handheld/steplane.zip.
+# BUILD/handheld/steplane.zip. It is the handheld presentation
+# (-DSTEPLANE_PLATFORM=handheld); a desktop build refuses to lay it out.
 set(HANDHELD_DIR ${CMAKE_BINARY_DIR}/handheld)
 
 install(TARGETS steplane RUNTIME DESTINATION steplane COMPONENT handheld EXCLUDE_FROM_ALL)
@@ -13,6 +14,14 @@ install(DIRECTORY ${STEPLANE_GAME_DIR}/res DESTINATION steplane COMPONENT handhe
         PATTERN options EXCLUDE)
 install(DIRECTORY "${STEPLANE_GAME_DIR}/songs/Demo Mix" DESTINATION steplane/songs
         COMPONENT handheld EXCLUDE_FROM_ALL)
+
+if(NOT STEPLANE_PLATFORM STREQUAL "handheld")
+  add_custom_target(handheld-package
+    COMMAND ${CMAKE_COMMAND} -E echo "handheld-package needs a build configured with -DSTEPLANE_PLATFORM=handheld"
+    COMMAND ${CMAKE_COMMAND} -E false
+    VERBATIM)
+  return()
+endif()
 
 add_custom_target(handheld-package
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${HANDHELD_DIR}

@@ -1,6 +1,7 @@
-// For readers that know only a fixed relative path ("./res/options"): a
-// scratch folder, made the working folder, whose file at that path is a
-// link to an in-memory input. The folder is removed at exit.
+// For readers that want a certain path, a fixed one ("./res/options") or
+// one with a certain extension (".mp3"): a scratch folder, made the working
+// folder, whose file at that relative path is a link to an in-memory input.
+// The folder is removed at exit.
 #pragma once
 
 #include "MemoryFile.h"

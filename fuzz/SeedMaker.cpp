@@ -1,15 +1,20 @@
-// steplane-fuzz-seeds CORPUS DEMO_SONGS: writes the seed inputs of every fuzz
-// target into CORPUS/<target>/, all made here or by our other tools: the
-// demo mix's step files (from DEMO_SONGS, steplane-demo's output), feature
-// samples of the step-file format, the standard commands files, options and
-// settings files, bitmaps of every depth and encoding of the format, and
-// short Ogg Vorbis tones, chained and cut.
-#include "common/OggEncoder.h"
+// steplane-fuzz-seeds CORPUS DEMO_SONGS TONE_TOOL: writes the seed inputs of
+// every fuzz target into CORPUS/<target>/, all made here or by our other
+// tools: the demo mix's step files (from DEMO_SONGS, steplane-demo's
+// output), feature samples of the step-file format, the standard commands
+// files, the key-learning tool's maps and one with every kind of binding,
+// options and settings files, bitmaps of every depth and encoding of the
+// format, and short tones (TONE_TOOL, steplane-tone) as Ogg Vorbis, chained
+// and cut, and as MP3.
+#include "keymap/LearnedMaps.h"
 #include "keymap/StandardMaps.h"
+
+#include <SDL/SDL.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -109,26 +114,22 @@ void writeBitmaps(const fs::path& folder) {
     writeBytes(folder / "rle4.bmp", Bitmap{8, 4, 4, 2, palette(16), rle4}.bytes());
 }
 
-// A short tone, a different pitch per channel, falling in loudness.
-std::vector<int16_t> tone(int rate, int channels, double seconds) {
-    const size_t frames = static_cast<size_t>(seconds * rate);
-    std::vector<int16_t> samples(frames * channels);
-    for (size_t i = 0; i < frames; ++i) {
-        for (int c = 0; c < channels; ++c) {
-            const double t = static_cast<double>(i) / rate;
-            samples[i * channels + c] =
-                static_cast<int16_t>(10000 * (1 - t / seconds) * std::sin(2 * M_PI * 330 * (c + 1) * t));
-        }
-    }
-    return samples;
+// A short tone written by steplane-tone, which is kept out of this program:
+// its Vorbis encoder and the game's decoder share symbol names.
+bool tone(const std::string& toneTool, const fs::path& path, int rate, int channels, double seconds,
+          int serial = 1) {
+    const std::string command = "'" + toneTool + "' '" + path.string() + "' " + std::to_string(rate) + " " +
+                                std::to_string(channels) + " " + std::to_string(seconds) + " " +
+                                std::to_string(serial);
+    return std::system(command.c_str()) == 0;
 }
 
-bool writeMusic(const fs::path& folder) {
+// Ogg Vorbis tones, and two of them chained.
+bool writeMusic(const fs::path& folder, const std::string& toneTool) {
     const fs::path mono = folder / "mono-8000.ogg";
     const fs::path stereo = folder / "stereo-11025.ogg";
-    if (!writeOgg(mono.string(), tone(8000, 1, 0.5), 1, 8000, 0.0f, {"TITLE=seed"}, 1) ||
-        !writeOgg(stereo.string(), tone(11025, 2, 0.4), 2, 11025, 0.0f, {"TITLE=seed two"}, 2) ||
-        !writeOgg((folder / "mono-22050.ogg").string(), tone(22050, 1, 0.3), 1, 22050, 0.0f, {}, 3)) {
+    if (!tone(toneTool, mono, 8000, 1, 0.5, 1) || !tone(toneTool, stereo, 11025, 2, 0.4, 2) ||
+        !tone(toneTool, folder / "mono-22050.ogg", 22050, 1, 0.3, 3)) {
         return false;
     }
     // Two links of different format in one file, and the same with the second
@@ -140,6 +141,81 @@ bool writeMusic(const fs::path& folder) {
     Bytes cut = first;
     cut.insert(cut.end(), second.begin(), second.begin() + std::min<size_t>(1000, second.size()));
     return writeBytes(folder / "chained.ogg", chained) && writeBytes(folder / "chained-cut.ogg", cut);
+}
+
+// The same tones as MP3 (steplane-tone writes an ID3 tag and a leading info
+// frame), at a rate of each MPEG version.
+bool writeMp3Music(const fs::path& folder, const std::string& toneTool) {
+    return tone(toneTool, folder / "mono-8000.mp3", 8000, 1, 0.25) &&
+           tone(toneTool, folder / "mono-22050.mp3", 22050, 1, 0.3) &&
+           tone(toneTool, folder / "stereo-44100.mp3", 44100, 2, 0.2);
+}
+
+// The two maps the key-learning tool writes for a controller answered with
+// keys for the panels, a hat for the menu directions, an axis side and
+// buttons; and for a keyboard alone.
+bool writeLearnedMaps(const fs::path& folder) {
+    auto key = [](int symbol) { return LearnedInput{InputKind::Key, symbol, 0, 0, 0}; };
+    const std::vector<LearnedInput> controller = {
+        key(SDLK_a), key(SDLK_s), key(SDLK_w), key(SDLK_d),
+        {InputKind::Hat, 0, 0, 0, SDL_HAT_UP}, {InputKind::Hat, 0, 0, 0, SDL_HAT_DOWN},
+        {InputKind::Axis, 0, 1, 0, -32767}, {InputKind::Axis, 0, 1, 0, 32767},
+        {InputKind::Button, 0, 1, 3, 0}, {InputKind::Button, 0, 1, 9, 0}};
+    const std::vector<LearnedInput> keyboard = {
+        key(SDLK_LEFT), key(SDLK_DOWN), key(SDLK_UP), key(SDLK_RIGHT), key(SDLK_i),
+        key(SDLK_k), key(SDLK_j), key(SDLK_l), key(SDLK_SPACE), key(SDLK_q)};
+    for (const auto& [name, inputs] : {std::pair{"controller", controller}, std::pair{"keyboard", keyboard}}) {
+        const LearnedMaps maps = learnedMaps(inputs);
+        if (!writeCommandsFile((folder / (std::string("learned-") + name + "-commandsgp2x")).string(), maps.game) ||
+            !writeCommandsFile((folder / (std::string("learned-") + name + "-commandsmenugp2x")).string(),
+                               maps.menu)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A map of every kind of binding: keys, hat directions, both sides of an
+// axis, plain buttons, and the volume buttons (which turn the built-in
+// volume keys off).
+std::vector<CommandRecord> everyKindOfBinding() {
+    std::vector<CommandRecord> records;
+    const int keys[] = {SDLK_LEFT, SDLK_DOWN, SDLK_UP, SDLK_RIGHT};
+    const uint8_t hatMasks[] = {SDL_HAT_LEFT, SDL_HAT_DOWN, SDL_HAT_UP, SDL_HAT_RIGHT};
+    const int16_t axisValues[] = {-32767, 32767, -32767, 32767};
+    const char* names[] = {"LEFT", "DOWN", "UP", "RIGHT"};
+    for (uint16_t panel = 0; panel < 4; ++panel) {
+        CommandRecord key;
+        key.target = panel + 1;
+        key.command = 1;
+        key.repeat = 1;
+        key.setName(names[panel]);
+        key.key = keys[panel];
+        CommandRecord hat = key;
+        hat.key = 0;
+        hat.hatEventType = SDL_JOYHATMOTION;
+        hat.hatJoystick = 0;
+        hat.hat = 0;
+        hat.hatMask = hatMasks[panel];
+        CommandRecord axis = key;
+        axis.key = 0;
+        axis.axisEventType = SDL_JOYAXISMOTION;
+        axis.axisJoystick = 0;
+        axis.axisIndex = panel / 2;
+        axis.axisValue = axisValues[panel];
+        axis.axisSign = axis.axisValue > 0 ? 1 : 255;
+        CommandRecord button = key;
+        button.key = 0;
+        button.repeat = panel % 2;
+        button.buttonEventType = SDL_JOYBUTTONDOWN;
+        button.buttonJoystick = 1;
+        button.button = static_cast<uint8_t>(9 + panel);
+        records.insert(records.end(), {key, hat, axis, button});
+    }
+    CommandRecord volume = records.back();
+    volume.button = 16;
+    records.push_back(volume);
+    return records;
 }
 
 // Small step files, each showing a few features of the format.
@@ -160,8 +236,8 @@ void writeStepFiles(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        fprintf(stderr, "usage: steplane-fuzz-seeds CORPUS DEMO_SONGS\n");
+    if (argc != 4) {
+        fprintf(stderr, "usage: steplane-fuzz-seeds CORPUS DEMO_SONGS TONE_TOOL\n");
         return 2;
     }
     const fs::path corpus = argv[1];
@@ -184,6 +260,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const fs::path maps = folder("ButtonMapFuzz");
+    if (!writeCommandsFile((maps / "commandsgp2x").string(), gameCommands()) ||
+        !writeCommandsFile((maps / "commandsmenugp2x").string(), menuCommands()) ||
+        !writeCommandsFile((maps / "every-kind-of-binding").string(), everyKindOfBinding()) ||
+        !writeLearnedMaps(maps)) {
+        return 1;
+    }
+
     const fs::path options = folder("OptionsFuzz");
     writeBytes(options / "volume-96", {255, 0, 1, 0, 96});
     writeBytes(options / "other-byte-order", {0, 255, 0, 1, 128});
@@ -195,5 +279,5 @@ int main(int argc, char** argv) {
     std::ofstream(settings / "garbled") << "offset=12ms\nno equals sign\noffset=5000";
 
     writeBitmaps(folder("BitmapFuzz"));
-    return writeMusic(folder("MusicDecodeFuzz")) ? 0 : 1;
+    return writeMusic(folder("MusicDecodeFuzz"), argv[3]) && writeMp3Music(folder("Mp3DecodeFuzz"), argv[3]) ? 0 : 1;
 }

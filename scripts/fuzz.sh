@@ -28,6 +28,8 @@ cmake --build "$build_dir" -j"$(nproc)" --target "${targets[@]}" -- --no-print-d
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+# Undefined behaviour is a finding too, not just a line in the log.
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 

@@ -1,6 +1,6 @@
 #include "menus/StepMenuMix.h"
 #include "platform/ProgramEntry.h"
 
-int main() {
-    return runProgram([] { new StepMenuMix(); });
+int main(int argc, char** argv) {
+    return runProgram(argc, argv, [] { new StepMenuMix(); });
 }

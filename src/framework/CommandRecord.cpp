@@ -28,7 +28,9 @@ bool writeField(FILE* file, const T& field) {
 }  // namespace
 
 bool readCommandRecord(FILE* file, CommandRecord& record) {
-    if (!file || feof(file)) return false;
+    // A read error (a folder in the file's place, a failing disk) ends the
+    // file as its end does.
+    if (!file || feof(file) || ferror(file)) return false;
     uint16_t marker = CommandsFileMarker;
     uint16_t version = 0;
     readField(file, CommandsFileMarker, marker);
@@ -39,7 +41,7 @@ bool readCommandRecord(FILE* file, CommandRecord& record) {
     if (fread(name, sizeof name, 1, file) == 1) std::memcpy(record.name, name, sizeof name);
     record.name[sizeof record.name - 1] = '\0';
     readField(file, marker, record.repeat);
-    if (feof(file)) return false;
+    if (feof(file) || ferror(file)) return false;
     readField(file, marker, record.key);
     readField(file, marker, record.axisIndex);
     readField(file, marker, record.axisJoystick);

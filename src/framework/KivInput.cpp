@@ -16,6 +16,16 @@ void eraseHeld(std::vector<CommandRecord*>& held, Predicate predicate) {
     held.erase(std::remove_if(held.begin(), held.end(), predicate), held.end());
 }
 
+template <typename T>
+bool contains(const std::vector<T>& list, T value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+template <typename T>
+void eraseValue(std::vector<T>& list, T value) {
+    list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
 // Keyboard stand-ins for the console's buttons, for machines without its
 // joystick driver: the first candidate the map binds is used.
 struct KeyButtons {
@@ -29,6 +39,8 @@ const KeyButtons DesktopKeys[] = {
     {SDLK_RIGHT, {6, 14}},     {SDLK_k, {6, 14}},       {SDLK_RETURN, {13}},
     {SDLK_BACKSPACE, {8}},     {SDLK_PLUS, {16}},       {SDLK_KP_PLUS, {16}},
     {SDLK_MINUS, {17}},        {SDLK_KP_MINUS, {17}},
+    // SDL reports Shift+= on US and UK keyboards as '=', not '+'.
+    {SDLK_EQUALS, {16}},
 };
 
 constexpr uint8_t DesktopJoystick = 0;
@@ -39,6 +51,8 @@ bool KivMain::loadCommands(const std::string& path) {
     FILE* file = fopen(path.c_str(), "rb");
     if (!file) return false;
     HeldCommands.clear();  // they point into the map being replaced
+    pressedThisFrame.clear();
+    releasedAfterPass.clear();
     commands.clear();
     CommandRecord record;
     while (readCommandRecord(file, record)) {
@@ -87,7 +101,7 @@ void KivMain::keyDown(int key) {
     bool bound = false;
     for (CommandRecord& record : commands) {
         if (record.key == key) {
-            HeldCommands.push_back(&record);
+            holdCommand(&record);
             bound = true;
         }
     }
@@ -106,7 +120,7 @@ void KivMain::keyUp(int key) {
     bool bound = false;
     for (const CommandRecord& record : commands) bound = bound || record.key == key;
     if (bound) {
-        eraseHeld(HeldCommands, [key](CommandRecord* record) { return record->key == key; });
+        releaseHeld([key](const CommandRecord* record) { return record->key == key; });
         return;
     }
     if (key == EscapeKey) return;
@@ -120,27 +134,28 @@ void KivMain::axisMotion(uint8_t joystick, uint8_t axis, int16_t value) {
         return record->axisJoystick == joystick && record->axisIndex == axis &&
                static_cast<int>(record->axisValue) * value > 0;
     };
+    if (value == 0) {
+        // A stick at rest holds nothing on its axis, whichever side.
+        releaseHeld([&](const CommandRecord* record) {
+            return record->axisJoystick == joystick && record->axisIndex == axis && record->axisValue != 0;
+        });
+        return;
+    }
     if (value >= -AxisReleaseLimit && value <= AxisReleaseLimit) {
-        for (size_t i = HeldCommands.size(); i-- > 0;) {
-            if (sameSide(HeldCommands[i])) {
-                HeldCommands.erase(HeldCommands.begin() + i);
-                break;
-            }
-        }
+        releaseHeld(sameSide, true);
         return;
     }
     if (std::any_of(HeldCommands.begin(), HeldCommands.end(), sameSide)) return;
     if (std::abs(static_cast<int>(value)) <= AxisPressLimit) return;
     for (CommandRecord& record : commands) {
-        if (sameSide(&record)) HeldCommands.push_back(&record);
+        if (sameSide(&record)) holdCommand(&record);
     }
 }
 
 void KivMain::hatMotion(uint8_t joystick, uint8_t hat, uint8_t value) {
     logf("hat %d %d %d\n", joystick, hat, value);
-    eraseHeld(HeldCommands, [&](CommandRecord* record) {
-        return record->hatJoystick == joystick && record->hat == hat &&
-               (record->hatMask & value) == 0;
+    releaseHeld([&](const CommandRecord* record) {
+        return record->hatJoystick == joystick && record->hat == hat && (record->hatMask & value) == 0;
     });
     if (value == 0) return;
     // A diagonal counts as one direction, taken clockwise.
@@ -154,7 +169,7 @@ void KivMain::hatMotion(uint8_t joystick, uint8_t hat, uint8_t value) {
     logf("->%d\n", value);
     for (CommandRecord& record : commands) {
         if (record.hatJoystick == joystick && record.hat == hat && (record.hatMask & value) != 0) {
-            HeldCommands.push_back(&record);
+            holdCommand(&record);
         }
     }
 }
@@ -193,17 +208,18 @@ void KivMain::buttonDown(uint8_t joystick, uint8_t button, bool fromKeyboard) {
         // A learned button takes its number over from the console's meaning.
         for (CommandRecord& record : commands) {
             if (record.isLearnedButton() && record.buttonJoystick == joystick && record.button == button) {
-                HeldCommands.push_back(&record);
+                holdCommand(&record);
             }
         }
     } else if (button > LastStickButton) {
         for (CommandRecord& record : commands) {
             if (!record.isLearnedButton() && record.buttonJoystick == joystick && record.button == button) {
-                HeldCommands.push_back(&record);
+                holdCommand(&record);
             }
         }
     } else {
         DirectionButtons.push_back(button);
+        stickPressedThisFrame.push_back(button);
     }
     printf("down:%d\n", button);
     fflush(stdout);
@@ -211,16 +227,15 @@ void KivMain::buttonDown(uint8_t joystick, uint8_t button, bool fromKeyboard) {
 
 void KivMain::buttonUp(uint8_t joystick, uint8_t button, bool fromKeyboard) {
     if (!fromKeyboard && bindsLearnedButton(joystick, button)) {
-        eraseHeld(HeldCommands, [&](CommandRecord* record) {
+        releaseHeld([&](const CommandRecord* record) {
             return record->isLearnedButton() && record->buttonJoystick == joystick && record->button == button;
         });
     } else if (button > LastStickButton) {
-        eraseHeld(HeldCommands, [button](CommandRecord* record) {
+        releaseHeld([button](const CommandRecord* record) {
             return !record->isLearnedButton() && record->button == button;
         });
     } else {
-        DirectionButtons.erase(std::remove(DirectionButtons.begin(), DirectionButtons.end(), button),
-                               DirectionButtons.end());
+        releaseStickButton(button);
     }
     printf("up:%d\n", button);
     fflush(stdout);
@@ -231,10 +246,47 @@ void KivMain::resolveDirections() {
     eraseHeld(HeldCommands, [](CommandRecord* record) {
         return record->button <= LastStickButton && !record->isLearnedButton();
     });
-    if (DirectionButtons.empty()) return;
-    const uint8_t direction = DirectionButtons.back();
-    if (direction % 2 != 0) return;  // a diagonal yields nothing
-    for (CommandRecord& record : commands) {
-        if (record.button == direction && !record.isLearnedButton()) HeldCommands.push_back(&record);
+    if (!DirectionButtons.empty() && DirectionButtons.back() % 2 == 0) {  // a diagonal yields nothing
+        const uint8_t direction = DirectionButtons.back();
+        for (CommandRecord& record : commands) {
+            if (record.button == direction && !record.isLearnedButton()) HeldCommands.push_back(&record);
+        }
     }
+    // A direction tapped within this frame's events has now had its frame.
+    for (uint8_t button : stickReleasedAfterResolve) eraseValue(DirectionButtons, button);
+    stickReleasedAfterResolve.clear();
+    stickPressedThisFrame.clear();
+}
+
+void KivMain::holdCommand(CommandRecord* record) {
+    HeldCommands.push_back(record);
+    pressedThisFrame.push_back(record);
+    eraseValue(releasedAfterPass, record);  // pressed again after a release
+}
+
+void KivMain::releaseHeld(const std::function<bool(const CommandRecord*)>& matches, bool justOne) {
+    for (size_t i = HeldCommands.size(); i-- > 0;) {
+        CommandRecord* record = HeldCommands[i];
+        if (!matches(record)) continue;
+        if (contains(pressedThisFrame, record)) {
+            if (!contains(releasedAfterPass, record)) releasedAfterPass.push_back(record);
+        } else {
+            HeldCommands.erase(HeldCommands.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        if (justOne) return;
+    }
+}
+
+void KivMain::releaseStickButton(uint8_t button) {
+    if (contains(stickPressedThisFrame, button)) {
+        if (!contains(stickReleasedAfterResolve, button)) stickReleasedAfterResolve.push_back(button);
+    } else {
+        eraseValue(DirectionButtons, button);
+    }
+}
+
+void KivMain::releaseTaps() {
+    for (CommandRecord* record : releasedAfterPass) eraseValue(HeldCommands, record);
+    releasedAfterPass.clear();
+    pressedThisFrame.clear();
 }

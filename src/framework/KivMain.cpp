@@ -60,6 +60,7 @@ bool KivMain::update() {
     for (size_t i = HeldCommands.size(); i-- > 0;) {
         if (HeldCommands[i]->repeat == 0) HeldCommands.erase(HeldCommands.begin() + i);
     }
+    releaseTaps();
     return true;
 }
 
@@ -168,7 +169,7 @@ void KivMain::render() {
         drawObject(*object, object->x, object->y);
     }
     if (objectLock) SDL_mutexV(objectLock);
-    SDL_Flip(Screen);
+    presentScreen(holding);
 }
 
 void KivMain::drawViewport(Viewport& viewport) {

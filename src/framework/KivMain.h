@@ -5,9 +5,11 @@
 
 #include "CommandRecord.h"
 #include "Viewport.h"
+#include "platform/Presentation.h"
 
 #include <SDL/SDL.h>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +74,7 @@ public:
     KivSurface* background = nullptr;     // owned
     std::vector<KivSurface*> surfaces;    // owned
     bool running = false;
+    Holding holding = Holding::Upright;  // how the player reads this scene's picture
     std::vector<CommandRecord> commands;  // the ButtonMap
     std::vector<CommandRecord*> HeldCommands;  // not owned: point into commands
 
@@ -90,11 +93,26 @@ private:
     // The console button a keyboard key stands for when the map binds no
     // record to the key itself; -1 for none.
     int buttonForKey(int key) const;
+    // Every press of a record by an event goes through here.
+    void holdCommand(CommandRecord* record);
+    // Releases the held entries that match, the latest first (only that one
+    // when justOne). A record pressed by this frame's events stays held
+    // through this frame's object pass, so that a tap shorter than a frame
+    // still reaches its objects once.
+    void releaseHeld(const std::function<bool(const CommandRecord*)>& matches, bool justOne = false);
+    void releaseStickButton(uint8_t button);
+    // After the frame's pass: what was pressed and released within it leaves.
+    void releaseTaps();
     void drawViewport(Viewport& viewport);
     void drawObject(const KivObject& object, int screenX, int screenY);
     void objectPass();
 
     bool currentRemoved = false;  // the object at cursor was removed during the pass
+    // Pressed by this frame's events, and of those, released again in it.
+    std::vector<CommandRecord*> pressedThisFrame;
+    std::vector<CommandRecord*> releasedAfterPass;
+    std::vector<uint8_t> stickPressedThisFrame;
+    std::vector<uint8_t> stickReleasedAfterResolve;
 };
 
 // The scene the entry point drives; set by every scene's constructor.

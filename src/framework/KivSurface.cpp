@@ -1,52 +1,17 @@
 #include "KivSurface.h"
 
+#include "BitmapCheck.h"
 #include "platform/Platform.h"
 
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-uint32_t little(const unsigned char* bytes, int count) {
-    uint32_t value = 0;
-    for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[i];
-    return value;
-}
-
-// A look at the BMP header before SDL reads the file: its size, depth and
-// pixel data must fit the file, so that a damaged bitmap is refused rather
-// than read past its end or into an absurd allocation.
-bool plausibleBitmap(const std::string& path) {
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) return false;
-    unsigned char header[54];
-    const bool whole = fread(header, 1, sizeof header, file) == sizeof header;
-    fseek(file, 0, SEEK_END);
-    const long fileSize = ftell(file);
-    fclose(file);
-    if (!whole || header[0] != 'B' || header[1] != 'M') return false;
-    const uint32_t dataOffset = little(header + 10, 4);
-    const int32_t width = static_cast<int32_t>(little(header + 18, 4));
-    const int32_t height = static_cast<int32_t>(little(header + 22, 4));
-    const uint32_t depth = little(header + 28, 2);
-    const uint32_t compression = little(header + 30, 4);
-    constexpr int32_t MaxSide = 8192;
-    if (width <= 0 || width > MaxSide || height == 0 || height < -MaxSide || height > MaxSide) return false;
-    if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32) return false;
-    if (compression != 0) return compression <= 3 && dataOffset < static_cast<uint32_t>(fileSize);
-    const uint64_t rowBytes = ((static_cast<uint64_t>(width) * depth + 31) / 32) * 4;
-    const uint64_t rows = static_cast<uint64_t>(height < 0 ? -static_cast<int64_t>(height) : height);
-    return dataOffset + rowBytes * rows <= static_cast<uint64_t>(fileSize);
-}
-
-}  // namespace
 
 KivSurface::~KivSurface() { free(); }
 
 bool KivSurface::load(const std::string& path) {
     free();
     SDL_Surface* loaded = nullptr;
-    SDL_RWops* file = plausibleBitmap(path) ? SDL_RWFromFile(path.c_str(), "rb") : nullptr;
+    SDL_RWops* file = readableBitmap(path) ? SDL_RWFromFile(path.c_str(), "rb") : nullptr;
     if (file) loaded = SDL_LoadBMP_RW(file, 1);
     if (!loaded) {
         logf("file %s not found\n", path.c_str());

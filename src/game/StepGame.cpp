@@ -30,7 +30,9 @@ Frame arrowCell(KivSurface* sheet, int direction, int k) {
 
 }  // namespace
 
-StepGame::StepGame() = default;
+// The lanes run along the screen's long edge: the player holds the console
+// a quarter turn clockwise, pads at the top.
+StepGame::StepGame() { holding = Holding::QuarterTurnClockwise; }
 StepGame::~StepGame() = default;
 
 KivSurface* StepGame::loadSheet(const char* path, bool keyed) {

@@ -1,5 +1,7 @@
 #include "Platform.h"
 
+#include "Presentation.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <utility>
@@ -18,7 +20,7 @@ bool initPlatform() {
     log("SDL initiated");
     ScreenWidth = DisplayWidth;
     ScreenHeight = DisplayHeight;
-    Screen = SDL_SetVideoMode(DisplayWidth, DisplayHeight, DisplayDepth, 0);
+    Screen = openScreen();
     if (!Screen) {
         log("Error while initializing screen\n");
         return false;
@@ -27,9 +29,7 @@ bool initPlatform() {
         if (SDL_Joystick* joystick = SDL_JoystickOpen(i)) Joysticks.push_back(joystick);
     }
     SDL_InitSubSystem(SDL_INIT_AUDIO);
-    // Without a sound device the game still starts; sound calls then fail
-    // on their own.
-    Mix_OpenAudio(AudioFrequency, AUDIO_S16LSB, AudioChannels, AudioBufferFrames);
+    openAudio();
     SDL_ShowCursor(SDL_DISABLE);
     return true;
 }
@@ -38,6 +38,7 @@ bool shutdownPlatform() {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     for (uint16_t i = 0; i < Joysticks.size(); ++i) SDL_JoystickClose(Joysticks[i]);
+    closeScreen();
     SDL_Quit();
     return true;
 }

@@ -1,5 +1,8 @@
 #include "PlatformDevices.h"
 
+#include "SceneEvents.h"
+
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -19,7 +22,7 @@ void setDevices(PlatformDevices* replacement) {
 uint32_t SdlDevices::ticks() { return SDL_GetTicks(); }
 void SdlDevices::delay(uint32_t ms) { SDL_Delay(ms); }
 void SdlDevices::pumpEvents() { SDL_PumpEvents(); }
-int SdlDevices::pollEvent(SDL_Event* event) { return SDL_PollEvent(event); }
+int SdlDevices::pollEvent(SDL_Event* event) { return pollSceneEvent(event); }
 int SdlDevices::playChunk(Mix_Chunk* chunk) { return Mix_PlayChannelTimed(-1, chunk, 0, -1); }
 int SdlDevices::channelsPlaying() { return Mix_Playing(-1); }
 void SdlDevices::haltChannels() { Mix_HaltChannel(-1); }
@@ -37,6 +40,8 @@ int SdlDevices::setMusicPosition(double seconds) { return Mix_SetMusicPosition(s
 int SdlDevices::playingMusic() { return Mix_PlayingMusic(); }
 
 void SdlDevices::execLauncher() {
+    // The exec drops whatever standard output still holds.
+    fflush(stdout);
     if (chdir(LauncherFolder) != 0) {
         // The exec below fails as well on a machine without the console's
         // folder; nothing else to do about it.

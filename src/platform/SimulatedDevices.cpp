@@ -1,5 +1,6 @@
 #include "SimulatedDevices.h"
 
+#include "SceneEvents.h"
 #include "framework/KivMain.h"
 
 SimulatedDevices::SimulatedDevices() {
@@ -32,7 +33,7 @@ void SimulatedDevices::pumpEvents() {
     }
 }
 
-int SimulatedDevices::pollEvent(SDL_Event* event) { return SDL_PollEvent(event); }
+int SimulatedDevices::pollEvent(SDL_Event* event) { return pollSceneEvent(event); }
 
 int SimulatedDevices::playChunk(Mix_Chunk* chunk) {
     if (!chunk || !audioOpen) return -1;

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -71,6 +73,28 @@ int32_t gapMilliseconds(std::string_view text) {
     return static_cast<int32_t>(std::min(std::max(value, low), high));
 }
 
+// A number of the tempo-change list (digits and points), as strtod reads
+// it. Up to 15 digits and one point the quotient of two exactly held
+// doubles is the same correctly rounded value, without strtod's cost.
+double listNumber(const std::string& text) {
+    static const double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    uint64_t mantissa = 0;
+    int digits = 0;
+    int fraction = -1;  // digits after the point, -1 before it
+    for (char c : text) {
+        if (c == '.') {
+            if (fraction >= 0) return strtod(text.c_str(), nullptr);
+            fraction = 0;
+            continue;
+        }
+        if (++digits > 15) return strtod(text.c_str(), nullptr);
+        mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+        if (fraction >= 0) ++fraction;
+    }
+    return static_cast<double>(mantissa) / PowersOfTen[fraction > 0 ? fraction : 0];
+}
+
 // "beat=bpm" entries separated by "," and ended by ";"; the beat counts
 // sixteenth notes. Only digits and the decimal point make up a number.
 void readTempoChanges(SongInfo& song, std::string_view value) {
@@ -82,9 +106,9 @@ void readTempoChanges(SongInfo& song, std::string_view value) {
         } else if (c == '=') {
             inSecond = true;
         } else if (c == ',' || c == ';') {
-            const double bpm = strtod(second.c_str(), nullptr);
+            const double bpm = listNumber(second);
             if (inSecond && isValidTempo(bpm)) {
-                song.addTempoChange({strtod(first.c_str(), nullptr) * 0.25, bpm});
+                song.tempoChanges.push_back({listNumber(first) * 0.25, bpm});
             } else if (inSecond || !first.empty()) {
                 ++song.notes.droppedTempoChanges;
             }
@@ -155,32 +179,47 @@ size_t startChart(SongInfo& song, std::string_view value) {
 // Applies one header line (its "#" dropped); returns where note text
 // starts in it, or npos.
 size_t readHeader(SongInfo& song, std::string_view line) {
-    auto key = [&](const char* name) {
-        if (!startsWith(line, name)) return false;
-        line.remove_prefix(strlen(name));
+    auto key = [&](const auto& name) {
+        const size_t length = sizeof(name) - 1;
+        if (line.compare(0, length, name) != 0) return false;
+        line.remove_prefix(length);
         return true;
     };
-    if (key("TITLE:")) {
-        song.title = headerText(line);
-    } else if (key("ARTIST:")) {
-        song.artist = headerText(line);
-    } else if (key("GAP:")) {
-        song.gap = gapMilliseconds(line);
-    } else if (key("SAMPLESTART:")) {
-        song.sampleStart = leadingDecimal(line);
-    } else if (key("SAMPLELENGTH:")) {
-        song.sampleLength = leadingDecimal(line);
-    } else if (key("BPM:")) {
-        song.bpm = leadingDecimal(line);
-        song.measureLength = measureLengthOf(song.bpm);
-        song.setSubdivision(8, 0.5);
-    } else if (key("CHANGEBPM:")) {
-        readTempoChanges(song, line);
-    } else if (key("FREEZE:")) {
-        song.notes.droppedFreezes += readFreezes(song.freezes, std::string(line));
-    } else if (key("SINGLE:")) {
-        const size_t notes = startChart(song, line);
-        return notes == std::string_view::npos ? notes : notes + strlen("SINGLE:");
+    // Told apart by the first letter first: most lines are other keys.
+    switch (line.empty() ? '\0' : line[0]) {
+    case 'T':
+        if (key("TITLE:")) song.title = headerText(line);
+        break;
+    case 'A':
+        if (key("ARTIST:")) song.artist = headerText(line);
+        break;
+    case 'G':
+        if (key("GAP:")) song.gap = gapMilliseconds(line);
+        break;
+    case 'B':
+        if (key("BPM:")) {
+            song.bpm = leadingDecimal(line);
+            song.measureLength = measureLengthOf(song.bpm);
+            song.setSubdivision(8, 0.5);
+        }
+        break;
+    case 'C':
+        if (key("CHANGEBPM:")) readTempoChanges(song, line);
+        break;
+    case 'F':
+        if (key("FREEZE:")) song.notes.droppedFreezes += readFreezes(song.freezes, std::string(line));
+        break;
+    case 'S':
+        if (key("SAMPLESTART:")) {
+            song.sampleStart = leadingDecimal(line);
+        } else if (key("SAMPLELENGTH:")) {
+            song.sampleLength = leadingDecimal(line);
+        } else if (key("SINGLE:")) {
+            const size_t notes = startChart(song, line);
+            return notes == std::string_view::npos ? notes : notes + strlen("SINGLE:");
+        }
+        break;
+    default: break;
     }
     return std::string_view::npos;
 }
@@ -188,8 +227,8 @@ size_t readHeader(SongInfo& song, std::string_view line) {
 }  // namespace
 
 bool readDwi(SongInfo& song, const std::string& path, bool headerOnly) {
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) return false;
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return false;
     song.currentChart = nullptr;
     song.holdNext = false;
     song.openHolds.clear();
@@ -217,6 +256,6 @@ bool readDwi(SongInfo& song, const std::string& path, bool headerOnly) {
             readNotes(song, line.substr(1 + notes));
         }
     }
-    fclose(file);
+    close(file);
     return true;
 }

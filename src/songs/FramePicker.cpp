@@ -39,6 +39,36 @@ size_t pickFrames(const int16_t* in, size_t count, int16_t* out, size_t room, co
     return written;
 }
 
+// The same when the rates divide evenly (44100 Hz into 22050 Hz, say): a
+// fixed stride through the source, and the count known before the loop.
+template <int FixedSource, int FixedOutput>
+size_t pickStrided(const int16_t* in, size_t count, int16_t* out, size_t room, uint64_t stride, uint64_t& next,
+                   int runtimeSource, int runtimeOutput) {
+    const int sourceChannels = FixedSource ? FixedSource : runtimeSource;
+    const int outputChannels = FixedOutput ? FixedOutput : runtimeOutput;
+    const size_t picked = static_cast<size_t>(std::min<uint64_t>(room, (count - next + stride - 1) / stride));
+    const int16_t* frame = in + next * sourceChannels;
+    const size_t step = static_cast<size_t>(stride) * sourceChannels;
+    for (size_t i = 0; i < picked; ++i) {
+        for (int c = 0; c < outputChannels; ++c) out[c] = frame[c < sourceChannels ? c : sourceChannels - 1];
+        out += outputChannels;
+        frame += step;
+    }
+    next += picked * stride;
+    return picked;
+}
+
+template <int FixedSource, int FixedOutput>
+size_t pickAny(const int16_t* in, size_t count, int16_t* out, size_t room, const Stepping& step, uint64_t& next,
+               uint32_t& fraction, int runtimeSource, int runtimeOutput) {
+    if (step.fraction == 0) {
+        return pickStrided<FixedSource, FixedOutput>(in, count, out, room, step.whole, next, runtimeSource,
+                                                     runtimeOutput);
+    }
+    return pickFrames<FixedSource, FixedOutput>(in, count, out, room, step, next, fraction, runtimeSource,
+                                                runtimeOutput);
+}
+
 }  // namespace
 
 FramePicker::FramePicker(uint32_t sourceRate, int sourceChannels, uint32_t outputRate, int outputChannels)
@@ -66,13 +96,13 @@ size_t FramePicker::pick(const int16_t* frames, size_t count, int16_t* out, size
     const Stepping step{wholeStep, fractionStep, outputRate};
     if (sourceChannels <= 2 && outputChannels <= 2) {
         switch ((sourceChannels - 1) * 2 + (outputChannels - 1)) {
-        case 0: return pickFrames<1, 1>(frames, count, out, room, step, next, fraction, 0, 0);
-        case 1: return pickFrames<1, 2>(frames, count, out, room, step, next, fraction, 0, 0);
-        case 2: return pickFrames<2, 1>(frames, count, out, room, step, next, fraction, 0, 0);
-        default: return pickFrames<2, 2>(frames, count, out, room, step, next, fraction, 0, 0);
+        case 0: return pickAny<1, 1>(frames, count, out, room, step, next, fraction, 0, 0);
+        case 1: return pickAny<1, 2>(frames, count, out, room, step, next, fraction, 0, 0);
+        case 2: return pickAny<2, 1>(frames, count, out, room, step, next, fraction, 0, 0);
+        default: return pickAny<2, 2>(frames, count, out, room, step, next, fraction, 0, 0);
         }
     }
-    return pickFrames<0, 0>(frames, count, out, room, step, next, fraction, sourceChannels, outputChannels);
+    return pickAny<0, 0>(frames, count, out, room, step, next, fraction, sourceChannels, outputChannels);
 }
 
 bool FramePicker::append(const int16_t* frames, size_t count, SampleBuffer& out) {

@@ -9,7 +9,9 @@ namespace {
 // to a freeze's beat lies on it.
 constexpr double SameBeatTolerance = 1e-6;
 
-bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r") == std::string::npos; }
+bool isBlank(const std::string& text) {
+    return text.find_first_not_of(" \t\r") == std::string::npos;
+}
 
 // The whole of text as a finite number (spaces around it allowed).
 bool readNumber(const std::string& text, double& value) {

@@ -1,13 +1,31 @@
 #include "LineReader.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
-// Bytes read at a time; a whole step file usually fits.
+
+// Bytes read at a time at most; a whole step file usually fits.
 constexpr size_t BlockSize = 64 * 1024;
+constexpr size_t SmallestBlock = 4 * 1024;
+
+// A block just larger than the file, so that a small file costs a small
+// allocation (a fresh large one each time would fault its pages in anew).
+size_t blockFor(int descriptor) {
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || status.st_size < 0) return BlockSize;
+    const auto size = static_cast<unsigned long long>(status.st_size) + 1;
+    return static_cast<size_t>(std::clamp<unsigned long long>(size, SmallestBlock, BlockSize));
+}
+
 }  // namespace
 
-LineReader::LineReader(FILE* file) : file(file), block(new char[BlockSize]), capacity(BlockSize) {}
+LineReader::LineReader(int descriptor) : descriptor(descriptor), capacity(blockFor(descriptor)) {
+    block.reset(new char[capacity]);
+}
 
 bool LineReader::fill() {
     if (begin > 0) {
@@ -22,9 +40,14 @@ bool LineReader::fill() {
         block = std::move(larger);
         capacity *= 2;
     }
-    const size_t got = fread(block.get() + end, 1, capacity - end, file);
-    end += got;
-    return got > 0;
+    ssize_t got;
+    do {
+        got = read(descriptor, block.get() + end, capacity - end);
+    } while (got < 0 && errno == EINTR);
+    // A read error ends the file like its end does.
+    if (got <= 0) return false;
+    end += static_cast<size_t>(got);
+    return true;
 }
 
 int LineReader::peek() {

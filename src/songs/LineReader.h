@@ -10,7 +10,7 @@
 
 class LineReader {
 public:
-    explicit LineReader(FILE* file);  // not owned; read from where it stands
+    explicit LineReader(int descriptor);  // an open file, not owned; read from where it stands
 
     // The first byte of the next line, or EOF when no line is left.
     int peek();
@@ -25,7 +25,7 @@ private:
     // and reads more; false when the file has nothing more.
     bool fill();
 
-    FILE* file;
+    int descriptor;
     std::unique_ptr<char[]> block;  // owned
     size_t capacity;
     size_t begin = 0;  // first unread byte

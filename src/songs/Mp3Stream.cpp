@@ -25,7 +25,8 @@ size_t id3v2Length(const unsigned char* bytes, size_t available) {
     for (int i = 6; i < 10; ++i) {
         if (bytes[i] & 0x80) return 0;  // sizes are "synchsafe": seven bits a byte
     }
-    const size_t body = (size_t{bytes[6]} << 21) | (size_t{bytes[7]} << 14) | (size_t{bytes[8]} << 7) | bytes[9];
+    const size_t body =
+        (size_t{bytes[6]} << 21) | (size_t{bytes[7]} << 14) | (size_t{bytes[8]} << 7) | bytes[9];
     const bool footer = bytes[5] & 0x10;
     return 10 + body + (footer ? 10 : 0);
 }
@@ -70,22 +71,25 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::string& path) {
     std::unique_ptr<Mp3Stream> mp3(new Mp3Stream(file));
     if (!mp3->nextHeader()) return nullptr;
     const mad_header& header = mp3->decoder->frame.header;
-    if (header.layer != MAD_LAYER_III && header.layer != MAD_LAYER_II && header.layer != MAD_LAYER_I) return nullptr;
+    if (header.layer != MAD_LAYER_III && header.layer != MAD_LAYER_II && header.layer != MAD_LAYER_I)
+        return nullptr;
     mp3->channelCount = MAD_NCHANNELS(&header);
     mp3->sampleRate = static_cast<long>(header.samplerate);
     // A leading frame that carries the stream's length instead of sound.
     mad_stream& stream = mp3->decoder->stream;
     const size_t frameBytes = static_cast<size_t>(stream.next_frame - stream.this_frame);
     const size_t at = header.layer == MAD_LAYER_III ? infoTagOffset(header) : frameBytes;
-    if (at + 4 <= frameBytes && (memcmp(stream.this_frame + at, "Xing", 4) == 0 ||
-                                 memcmp(stream.this_frame + at, "Info", 4) == 0)) {
+    if (at + 4 <= frameBytes &&
+        (memcmp(stream.this_frame + at, "Xing", 4) == 0 || memcmp(stream.this_frame + at, "Info", 4) == 0)) {
         // Flag 1: a big-endian count of the audio frames follows the flags.
         const unsigned char* tag = stream.this_frame + at;
         if (at + 12 <= frameBytes && (tag[7] & 1)) {
-            const uint64_t frames = (uint64_t{tag[8]} << 24) | (uint64_t{tag[9]} << 16) | (uint64_t{tag[10]} << 8) | tag[11];
+            const uint64_t frames =
+                (uint64_t{tag[8]} << 24) | (uint64_t{tag[9]} << 16) | (uint64_t{tag[10]} << 8) | tag[11];
             const uint64_t perFrame = header.layer == MAD_LAYER_I ? 384
-                                      : header.layer == MAD_LAYER_II || !(header.flags & MAD_FLAG_LSF_EXT) ? 1152
-                                                                                                             : 576;
+                                      : header.layer == MAD_LAYER_II || !(header.flags & MAD_FLAG_LSF_EXT)
+                                          ? 1152
+                                          : 576;
             mp3->declared = frames * perFrame;
         }
         // The LAME extension begins 120 bytes after the tag with its 9-character version.

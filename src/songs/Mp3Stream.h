@@ -16,7 +16,7 @@ public:
     static std::unique_ptr<Mp3Stream> open(const std::string& path);
 
     int channels() const { return channelCount; }  // 1 or 2
-    long rate() const { return sampleRate; }         // Hz
+    long rate() const { return sampleRate; }       // Hz
     // The encoder named by a leading Xing/LAME frame ("LAME3.100"), or "".
     const std::string& encoder() const { return encoderName; }
     // Samples per channel that a leading Xing/LAME frame says the stream

@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include "platform/Platform.h"
+#include "platform/PlatformDevices.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +33,9 @@ bool readOptions() {
 }
 
 bool writeOptions() {
+    // Without an open mixer every volume reads 0: the stored volume stays.
+    int frequency = 0, channels = 0;
+    if (!devices().querySpec(&frequency, &channels)) return false;
     FILE* file = fopen(OptionsPath, "wb");
     if (!file) return false;
     writeLittle16(file, OptionsMarker);

@@ -58,18 +58,13 @@ void SongInfo::moveToChartOrigin() {
     stepTaken = false;
 }
 
-void SongInfo::addTempoChange(const TempoChange& change) {
-    tempoChanges.push_back(change);
-    tempoCursor.add(change.beat, tempoChanges.size() - 1);
-}
-
 void SongInfo::advance() {
     lastStepStart = {cursorTime, cursorBeat, timeStep, beatStep, measureLength};
     stepTaken = true;
     cursorTime += timeStep;
     cursorBeat += beatStep;
     holdNext = false;
-    const size_t due = tempoCursor.dueAt(cursorBeat);
+    const size_t due = tempoCursor.dueAt(cursorBeat, tempoChanges);
     if (due == TempoChangeCursor::None) return;
     measureLength = measureLengthOf(tempoChanges[due].bpm);
     timeStep = measureLength * beatStep / 4;
@@ -87,7 +82,7 @@ void SongInfo::stepBack() {
         cursorTime -= timeStep;
         cursorBeat -= beatStep;
     }
-    tempoCursor.moveTo(cursorBeat);
+    tempoCursor.moveTo(cursorBeat, tempoChanges);
 }
 
 void SongInfo::addStep(int direction) {

@@ -12,11 +12,6 @@
 #include <string>
 #include <vector>
 
-struct TempoChange {
-    double beat;  // position in beats
-    double bpm;   // the new tempo
-};
-
 // What the reader met in a step file that it could not take as written;
 // steplane-check tells a pack's author about it.
 struct ReaderNotes {
@@ -55,8 +50,6 @@ public:
     // before: the cursor and the step lengths go back to where the last
     // advance started (one step back before a chart's first advance).
     void stepBack();
-    // Appends a tempo change to tempoChanges and to the cursor's index.
-    void addTempoChange(const TempoChange& change);
     // The cursor at the chart origin, in eighth notes at the base tempo.
     void moveToChartOrigin();
     void setSubdivision(double stepsPerMeasure, double beatsPerStep);

@@ -16,29 +16,50 @@ const char* const KeepFileName = "do_not_delete.txt";
 
 int byteOrder(const dirent** a, const dirent** b) { return strcmp((*a)->d_name, (*b)->d_name); }
 
-}  // namespace
+// A directory read once: its entry names in byte order, without "." and
+// "..", and the count of all its entries as the listing logs it.
+struct Entries {
+    std::vector<std::string> names;
+    int count = -1;  // -1 when the directory cannot be read
+};
 
-bool listDirectory(std::vector<std::string>& out, const std::string& dir, const std::string& ext) {
+Entries readEntries(const std::string& dir) {
+    Entries entries;
+    dirent** found = nullptr;
+    entries.count = scandir(dir.c_str(), &found, nullptr, byteOrder);
+    for (int i = 0; i < entries.count; ++i) {
+        const char* name = found[i]->d_name;
+        if (strcmp(name, ".") != 0 && strcmp(name, "..") != 0) entries.names.emplace_back(name);
+        std::free(found[i]);
+    }
+    std::free(found);
+    return entries;
+}
+
+// One listing of dir from entries read before, with its console lines.
+bool listEntries(std::vector<std::string>& out, const std::string& dir, const Entries& entries,
+                 const std::string& ext) {
     out.clear();
-    dirent** entries = nullptr;
-    const int count = scandir(dir.c_str(), &entries, nullptr, byteOrder);
-    logf("Scanning %s(%d)\n", dir.c_str(), count);
-    if (count < 0) return false;
-    for (int i = 0; i < count; ++i) {
-        const std::string name = entries[i]->d_name;
-        std::free(entries[i]);
-        if (name == "." || name == ".." || name == KeepFileName) continue;
+    logf("Scanning %s(%d)\n", dir.c_str(), entries.count);
+    if (entries.count < 0) return false;
+    for (const std::string& name : entries.names) {
+        if (name == KeepFileName) continue;
         if (!ext.empty()) {
             const size_t dot = name.rfind('.');
-            const std::string after = dot == std::string::npos ? name : name.substr(dot + 1);
-            logf("%d %s\n", dot == std::string::npos ? -1 : static_cast<int>(dot), after.c_str());
-            if (after != ext) continue;
+            const char* after = dot == std::string::npos ? name.c_str() : name.c_str() + dot + 1;
+            logf("%d %s\n", dot == std::string::npos ? -1 : static_cast<int>(dot), after);
+            if (ext != after) continue;
         }
         out.push_back(name);
         log(name + "\n");
     }
-    std::free(entries);
     return true;
+}
+
+}  // namespace
+
+bool listDirectory(std::vector<std::string>& out, const std::string& dir, const std::string& ext) {
+    return listEntries(out, dir, readEntries(dir), ext);
 }
 
 SongProblem readSongFolder(SongInfo& song, const std::string& folder, bool headerOnly,
@@ -52,14 +73,16 @@ SongProblem readSongFolder(SongInfo& song, const std::string& folder, bool heade
     song.gap = 0;
     song.bpm = 0;
     song.musicPath.clear();
+    // The folder is read once; each listing below logs as if read anew.
+    const Entries entries = readEntries(folder);
     std::vector<std::string> files;
-    if (!listDirectory(files, folder, "dwi")) return SongProblem::FolderUnreadable;
+    if (!listEntries(files, folder, entries, "dwi")) return SongProblem::FolderUnreadable;
     if (files.empty()) return SongProblem::NoStepFile;
     if (files.size() > 1) return SongProblem::SeveralStepFiles;
     const std::string stepPath = folder + "/" + files[0];
     if (stepFile) *stepFile = stepPath;
-    listDirectory(files, folder, "ogg");
-    if (files.empty()) listDirectory(files, folder, "mp3");
+    listEntries(files, folder, entries, "ogg");
+    if (files.empty()) listEntries(files, folder, entries, "mp3");
     if (files.empty()) return SongProblem::NoMusic;
     song.musicPath = folder + "/" + files[0];
     if (!readDwi(song, stepPath, headerOnly)) return SongProblem::StepFileUnreadable;
@@ -86,6 +109,8 @@ std::vector<SongInfo> scanMix(const std::string& mixName) {
     std::vector<std::string> entries;
     listDirectory(entries, mixFolder, "");
     std::vector<SongInfo> songs;
+    // Room for every entry at once: growing would copy each song again.
+    songs.reserve(entries.size());
     SongInfo record;
     for (const std::string& entry : entries) {
         if (loadSong(record, mixFolder + entry, true)) songs.push_back(record);

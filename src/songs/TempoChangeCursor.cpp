@@ -10,19 +10,29 @@ constexpr double Tolerance = 1e-6;
 
 void TempoChangeCursor::clear() {
     lastAtBeat.clear();
+    indexed = 0;
     rewind();
 }
 
-void TempoChangeCursor::add(double beat, size_t index) {
-    // Changes closer together than the tolerance count as one beat, where
-    // the last one wins; so no step ever has more than two to choose from.
-    auto near = lastAtBeat.lower_bound(beat - Tolerance);
-    if (near != lastAtBeat.end() && near->first <= beat + Tolerance) {
-        near->second = index;
-    } else {
-        lastAtBeat.emplace_hint(near, beat, index);
+void TempoChangeCursor::takeIn(const std::vector<TempoChange>& changes) {
+    if (indexed == changes.size()) return;
+    if (indexed > changes.size()) {
+        // The list was emptied behind the cursor's back: index it anew.
+        lastAtBeat.clear();
+        indexed = 0;
     }
-    moveTo(positionBeat);
+    for (; indexed < changes.size(); ++indexed) {
+        const double beat = changes[indexed].beat;
+        // Changes closer together than the tolerance count as one beat, where
+        // the last one wins; so no step ever has more than two to choose from.
+        auto near = lastAtBeat.lower_bound(beat - Tolerance);
+        if (near != lastAtBeat.end() && near->first <= beat + Tolerance) {
+            near->second = indexed;
+        } else {
+            lastAtBeat.emplace_hint(near, beat, indexed);
+        }
+    }
+    position = lastAtBeat.lower_bound(positionBeat - Tolerance);
 }
 
 void TempoChangeCursor::rewind() {
@@ -30,12 +40,14 @@ void TempoChangeCursor::rewind() {
     positionBeat = -std::numeric_limits<double>::infinity();
 }
 
-void TempoChangeCursor::moveTo(double beat) {
+void TempoChangeCursor::moveTo(double beat, const std::vector<TempoChange>& changes) {
+    takeIn(changes);
     position = lastAtBeat.lower_bound(beat - Tolerance);
     positionBeat = beat;
 }
 
-size_t TempoChangeCursor::dueAt(double beat) {
+size_t TempoChangeCursor::dueAt(double beat, const std::vector<TempoChange>& changes) {
+    takeIn(changes);
     while (position != lastAtBeat.end() && position->first < beat - Tolerance) ++position;
     positionBeat = beat;
     size_t due = None;

@@ -3,6 +3,9 @@
 #include "platform/SimulatedDevices.h"
 #include "support/TestFiles.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -78,15 +81,52 @@ TEST_F(CommandsFileTest, ReadsEitherByteOrder) {
 }
 
 TEST_F(CommandsFileTest, VersionOneThenVersionTwo) {
-    CommandRecord first = sample(1, 2, 3);
-    first.axisSign = 1;  // a version 1 record has none: the working record's value stays
-    writeFile("map", recordBytes(first, 1, false) + recordBytes(sample(5, 6, 7), 2, false));
-    ASSERT_TRUE(scene->loadCommands("map"));
-    ASSERT_EQ(scene->commands.size(), 2u);
-    EXPECT_EQ(scene->commands[0].axisSign, 0);
-    EXPECT_EQ(scene->commands[0].button, 3);
-    EXPECT_EQ(scene->commands[1].target, 5);
-    EXPECT_EQ(scene->commands[1].axisSign, 255);
+    // In the other byte order the version must be swapped too, or version 1
+    // reads as 256 and its record takes a byte of the next one.
+    for (bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        CommandRecord first = sample(1, 2, 3);
+        first.axisSign = 1;  // a version 1 record has none: the working record's value stays
+        writeFile("map", recordBytes(first, 1, bigEndian) + recordBytes(sample(5, 6, 7), 2, bigEndian));
+        ASSERT_TRUE(scene->loadCommands("map"));
+        ASSERT_EQ(scene->commands.size(), 2u);
+        EXPECT_EQ(scene->commands[0].axisSign, 0);
+        EXPECT_EQ(scene->commands[0].button, 3);
+        EXPECT_EQ(scene->commands[1].target, 5);
+        EXPECT_EQ(scene->commands[1].command, 6);
+        EXPECT_EQ(scene->commands[1].axisSign, 255);
+    }
+}
+
+// A stream that gives its bytes and then fails, as a failing disk does.
+ssize_t readThenFail(void* cookie, char* buffer, size_t size) {
+    auto* rest = static_cast<std::string*>(cookie);
+    if (rest->empty()) {
+        errno = EIO;
+        return -1;
+    }
+    const size_t n = std::min(size, rest->size());
+    rest->copy(buffer, n);
+    rest->erase(0, n);
+    return static_cast<ssize_t>(n);
+}
+
+TEST_F(CommandsFileTest, ReadErrorEndsTheFileWithTheRecordsReadSoFar) {
+    // A folder in the file's place opens, but every read of it fails.
+    makeFolder("folder");
+    scene->commands = {sample(1, 1, 9)};
+    ASSERT_TRUE(scene->loadCommands("folder"));
+    EXPECT_TRUE(scene->commands.empty());
+
+    std::string bytes = recordBytes(sample(1, 1, 9), 2, false);
+    FILE* stream = fopencookie(&bytes, "r", cookie_io_functions_t{readThenFail, nullptr, nullptr, nullptr});
+    ASSERT_NE(stream, nullptr);
+    CommandRecord record;
+    int read = 0;
+    while (read < 10 && readCommandRecord(stream, record)) ++read;
+    fclose(stream);
+    EXPECT_EQ(read, 1);
+    EXPECT_EQ(record.button, 9);
 }
 
 TEST_F(CommandsFileTest, TruncatedRecords) {

@@ -79,10 +79,61 @@ TEST_F(InputTest, AxisThresholds) {
     EXPECT_EQ(frame({axisEvent(0, 0, 10001)}), Codes{2});
     EXPECT_EQ(frame({axisEvent(0, 0, 32767)}), Codes{2});  // already held: not twice
     EXPECT_EQ(frame({axisEvent(0, 0, 10000)}), Codes{2});  // neither presses nor releases
-    EXPECT_EQ(frame({axisEvent(0, 0, 0)}), Codes{2});      // 0 releases nothing
     EXPECT_EQ(frame({axisEvent(0, 0, -9999)}), Codes{2});  // the other side releases nothing
     EXPECT_EQ(frame({axisEvent(0, 0, 9999)}), Codes{});
+    // A stick at rest reports exactly 0, which releases either side.
+    CommandRecord& left = bind(3);
+    left.axisJoystick = 0;
+    left.axisIndex = 0;
+    left.axisValue = -1;
+    for (int16_t side : {20000, -20000}) {
+        EXPECT_EQ(frame({axisEvent(0, 0, side)}), Codes{side > 0 ? 2 : 3});
+        EXPECT_EQ(frame({axisEvent(0, 0, 0)}), Codes{});
+        EXPECT_EQ(frame({axisEvent(0, 1, side)}), Codes{});  // another axis
+        EXPECT_EQ(frame({axisEvent(0, 1, 0)}), Codes{});
+    }
     EXPECT_NE(output.find("axis 0 0 10001\n"), std::string::npos);
+}
+
+TEST_F(InputTest, TapShorterThanAFrameReachesItsObjectsInThatFrameOnly) {
+    // Pressed and released within one frame's events, by key, button, hat,
+    // axis and stick direction; a press and release across frames as before.
+    scene->commands.reserve(8);
+    bind(1).key = SDLK_a;
+    CommandRecord& button = bind(2);
+    button.button = 13;
+    button.buttonJoystick = 0;
+    CommandRecord& hat = bind(3);
+    hat.hatJoystick = 0;
+    hat.hat = 0;
+    hat.hatMask = SDL_HAT_UP;
+    CommandRecord& axis = bind(4);
+    axis.axisJoystick = 0;
+    axis.axisIndex = 0;
+    axis.axisValue = 1;
+    CommandRecord& stick = bind(5);
+    stick.button = 2;
+    stick.buttonJoystick = 0;
+    const std::vector<std::pair<SDL_Event, SDL_Event>> taps = {
+        {keyEvent(true, SDLK_a), keyEvent(false, SDLK_a)},
+        {buttonEvent(true, 13), buttonEvent(false, 13)},
+        {hatEvent(0, 0, SDL_HAT_UP), hatEvent(0, 0, SDL_HAT_CENTERED)},
+        {axisEvent(0, 0, 32767), axisEvent(0, 0, 0)},
+        {buttonEvent(true, 2), buttonEvent(false, 2)},
+    };
+    for (size_t i = 0; i < taps.size(); ++i) {
+        SCOPED_TRACE("tap " + std::to_string(i));
+        const int code = static_cast<int>(i) + 1;
+        EXPECT_EQ(frame({taps[i].first, taps[i].second}), Codes{code});
+        EXPECT_EQ(frame(), Codes{});
+        EXPECT_EQ(frame({taps[i].first}), Codes{code});
+        EXPECT_EQ(frame({taps[i].second}), Codes{});
+        // Released and pressed again within a frame: still held after it.
+        EXPECT_EQ(frame({taps[i].first}), Codes{code});
+        EXPECT_EQ(frame({taps[i].second, taps[i].first}), Codes{code});
+        EXPECT_EQ(frame(), Codes{code});
+        EXPECT_EQ(frame({taps[i].second}), Codes{});
+    }
 }
 
 TEST_F(InputTest, HatDiagonalsTakeTheClockwiseDirection) {
@@ -137,6 +188,10 @@ TEST_F(InputTest, VolumeKeysStepByTwelveAndStopAtZero) {
     frame({buttonEvent(true, 16)});
     EXPECT_EQ(Mix_VolumeMusic(-1), 112);
     EXPECT_EQ(Mix_Volume(-1, -1), 112);
+    Mix_VolumeMusic(12);  // above 11: both go down by 12
+    frame({buttonEvent(true, 17)});
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    EXPECT_EQ(Mix_Volume(-1, -1), 100);
     Mix_VolumeMusic(11);
     frame({buttonEvent(true, 17)});
     EXPECT_EQ(Mix_VolumeMusic(-1), 0);

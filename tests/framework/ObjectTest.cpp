@@ -1,3 +1,4 @@
+#include "framework/BitmapCheck.h"
 #include "framework/BitmapFont.h"
 #include "framework/StepItem.h"
 #include "support/SceneHelpers.h"
@@ -118,6 +119,110 @@ TEST(KivSurface, DamagedBitmapsAreRefusedAsMissing) {
         EXPECT_EQ(said, std::string("file ") + path + " not found\n");
     }
     EXPECT_TRUE(surface.load("good.bmp"));
+}
+
+// The bytes of a 2 x 2 BMP: an OS/2 (12-byte) or Windows (40-byte) header,
+// optional colour masks, a palette of BGR(A) entries and bottom-up rows of
+// the given bytes, each padded to four bytes.
+struct Bmp {
+    uint32_t infoSize = 40;
+    int32_t height = 2;
+    uint16_t depth = 24;
+    uint32_t compression = 0;
+    uint32_t colours = 0;  // palette entries the header names (Windows only)
+    std::vector<uint32_t> masks;
+    std::vector<uint32_t> palette;  // 0xRRGGBB
+    std::vector<std::string> rows;  // bottom row first
+    int64_t dataOffsetShift = 0;    // moves the pixel data offset the header gives
+    std::string bytes() const {
+        std::string tables, pixels;
+        auto put = [](std::string& out, uint64_t value, int size) {
+            for (int i = 0; i < size; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+        };
+        for (uint32_t mask : masks) put(tables, mask, 4);
+        for (uint32_t colour : palette) put(tables, colour, infoSize == 12 ? 3 : 4);
+        for (const std::string& row : rows) pixels += row + std::string((4 - row.size() % 4) % 4, '\0');
+        std::string info;
+        put(info, infoSize, 4);
+        if (infoSize == 12) {
+            put(info, 2, 2);
+            put(info, static_cast<uint16_t>(height), 2);
+            put(info, 1, 2);
+            put(info, depth, 2);
+        } else {
+            put(info, 2, 4);
+            put(info, static_cast<uint32_t>(height), 4);
+            put(info, 1, 2);
+            put(info, depth, 2);
+            put(info, compression, 4);
+            put(info, pixels.size(), 4);
+            put(info, 0, 8);
+            put(info, colours, 4);
+            put(info, 0, 4);
+        }
+        const uint64_t offset = 14 + info.size() + tables.size() + dataOffsetShift;
+        std::string file = "BM";
+        put(file, 14 + info.size() + tables.size() + pixels.size(), 4);
+        put(file, 0, 4);
+        put(file, offset, 4);
+        return file + info + tables + pixels;
+    }
+};
+
+TEST(KivSurface, BitmapsSdlReadsAreAcceptedAndOnesItWouldMisreadRefused) {
+    SimulatedDevices machine;
+    ScratchFolder folder;
+    const std::string bgr24 = std::string("\x00\x00\xff", 3) + std::string("\x00\xff\x00", 3);  // red, green
+    const std::string rgb565 = std::string("\x00\xf8", 2) + std::string("\xe0\x07", 2);
+    const std::string argb32 = std::string("\x00\x00\xff\x00", 4) + std::string("\x00\xff\x00\x00", 4);
+    const std::vector<uint32_t> masks565 = {0xf800, 0x07e0, 0x001f};
+    const std::vector<uint32_t> masks8888 = {0xff0000, 0xff00, 0xff};
+    const std::vector<uint32_t> twoColours = {0xff0000, 0x00ff00};
+    std::vector<uint32_t> fullPalette(256, 0);
+    fullPalette[1] = 0xff0000;
+    fullPalette[2] = 0x00ff00;
+    struct Case {
+        const char* name;
+        Bmp bmp;
+        bool readable;
+    };
+    const std::vector<Case> cases = {
+        {"os2-24", {12, 2, 24, 0, 0, {}, {}, {bgr24, bgr24}}, true},
+        {"os2-8", {12, 2, 8, 0, 0, {}, fullPalette, {"\x01\x02", "\x01\x02"}}, true},
+        {"os2-1", {12, 2, 1, 0, 0, {}, twoColours, {"\x40", "\x40"}}, true},
+        {"win-24-top-down", {40, -2, 24, 0, 0, {}, {}, {bgr24, bgr24}}, true},
+        {"bitfields-16", {40, 2, 16, 3, 0, masks565, {}, {rgb565, rgb565}}, true},
+        {"bitfields-32", {40, 2, 32, 3, 0, masks8888, {}, {argb32, argb32}}, true},
+        {"win-4-two-colours", {40, 2, 4, 0, 2, {}, twoColours, {"\x01", "\x01"}}, true},
+        // Pixel data cut short behind bitfield masks.
+        {"bitfields-short", {40, 2, 32, 3, 0, masks8888, {}, {argb32}}, false},
+        // More palette entries than the depth has (and than SDL's palette holds).
+        {"palette-300", {40, 2, 8, 0, 300, {}, fullPalette, {"\x01\x02", "\x01\x02"}}, false},
+        {"palette-17-of-4-bits", {40, 2, 4, 0, 17, {}, twoColours, {"\x01", "\x01"}}, false},
+        // A palette that runs past the end of the file.
+        {"palette-past-end", {40, 2, 8, 0, 256, {}, {0xff0000, 0x00ff00}, {"\x00\x01", "\x00\x01"}}, false},
+        {"run-length", {40, 2, 8, 1, 2, {}, twoColours, {"\x00\x01", "\x00\x01"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = std::string(c.name) + ".bmp";
+        writeFile(path, c.bmp.bytes());
+        EXPECT_EQ(readableBitmap(path), c.readable);
+        KivSurface surface;
+        const std::string said = capturedOutput([&] { EXPECT_EQ(surface.load(path), c.readable); });
+        if (!c.readable) {
+            EXPECT_EQ(said, "file " + path + " not found\n");
+            continue;
+        }
+        if (!surface.surface) continue;
+        // The top-left pixel is red and the one right of it green.
+        SDL_LockSurface(surface.surface);
+        const auto* row = static_cast<const uint16_t*>(surface.surface->pixels);
+        const uint16_t left = row[0], right = row[1];
+        SDL_UnlockSurface(surface.surface);
+        EXPECT_EQ(left, SDL_MapRGB(surface.surface->format, 255, 0, 0));
+        EXPECT_EQ(right, SDL_MapRGB(surface.surface->format, 0, 255, 0));
+    }
 }
 
 TEST(KivSurface, FilledSurfaceTakesBlueGreenRedBytes) {

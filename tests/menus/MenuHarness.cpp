@@ -15,7 +15,7 @@ void writeSong(const std::string& folder, const std::string& title, int rating, 
     }
 }
 
-void tap(SimulatedDevices& machine, uint32_t at, int key) {
+void tap(SimulatedDevices& machine, uint32_t at, int key, uint32_t holdMs) {
     machine.keyAt(at, true, key);
-    machine.keyAt(at + 40, false, key);
+    machine.keyAt(at + holdMs, false, key);
 }

@@ -20,8 +20,8 @@
 void writeSong(const std::string& folder, const std::string& title, int rating = 3,
                double sampleStart = 15, bool realMusic = false);
 
-// Presses and releases a key 40 ms later.
-void tap(SimulatedDevices& machine, uint32_t at, int key);
+// Presses and releases a key holdMs later.
+void tap(SimulatedDevices& machine, uint32_t at, int key, uint32_t holdMs = 40);
 
 class MenuTest : public testing::Test {
 protected:

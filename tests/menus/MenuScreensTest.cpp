@@ -39,7 +39,8 @@ TEST_F(MenuTest, MixSelectStopsAtItsEndsAndReachesMixesBelowTheScreen) {
     frames(mixes, 150 * 30);
     machine.keyAt(machine.now, false, SDLK_DOWN);
     EXPECT_EQ(mixes->menuList->current->index, 24u);
-    tap(machine, machine.now + 200, SDLK_RETURN);
+    SavedSongIndex = 3;  // a song played before: the chosen mix still opens on its first
+    tap(machine, machine.now + 200, SDLK_RETURN, 0);  // shorter than a frame
     frames(mixes, 400);
     ASSERT_NE(current<StepMenuSong>(), nullptr);
     EXPECT_EQ(ChosenMix, "mix124");
@@ -57,6 +58,16 @@ TEST_F(MenuTest, QuittingFromTheMixSelectWritesTheOptions) {
     mixes->run();
     EXPECT_EQ(CurrentScene, nullptr);
     EXPECT_EQ(readFile("res/options").size(), 5u);
+
+    // A run without a sound device leaves the stored volume as it was.
+    const std::string stored("\xff\x00\x01\x00\x4d", 5);
+    writeFile("res/options", stored);
+    machine.audioOpen = false;
+    mixes = new StepMenuMix;
+    machine.keyAt(machine.now + 50, true, SDLK_ESCAPE);
+    frames(mixes, 100);
+    mixes->run();
+    EXPECT_EQ(readFile("res/options"), stored);
 }
 
 TEST_F(MenuTest, SavedIndexPastTheListHighlightsTheFirstEntry) {
@@ -188,6 +199,25 @@ TEST_F(MenuTest, DifficultyBoundsAndFeet) {
     EXPECT_EQ(feetFrames(), (std::vector<int>{6, 6, 6, 6, 6, 6, 6, 6, 7, 7}));  // MANIAC rated 8
 }
 
+TEST_F(MenuTest, QuitFromTheSongSelectStopsThePreviewAndForgetsTheDifficulty) {
+    writeSong("songs/M/a", "A", 3, 0, true);
+    ChosenDifficulty = 1;
+    auto* songs = new StepMenuSong("M");
+    frames(songs, 400);
+    ASSERT_NE(CurrentMusic, nullptr);  // the preview plays
+    tap(machine, machine.now, SDLK_RIGHT);
+    frames(songs, 200);
+    EXPECT_EQ(songs->difficulty, 2);
+    const int halts = machine.musicHalts;
+    tap(machine, machine.now, SDLK_ESCAPE);
+    frames(songs, 50);
+    EXPECT_NE(current<StepMenuMix>(), nullptr);
+    EXPECT_EQ(CurrentMusic, nullptr);
+    EXPECT_GT(machine.musicHalts, halts);
+    EXPECT_EQ(ChosenDifficulty, 1);
+    songs->end();
+}
+
 TEST_F(MenuTest, FailedFullLoadKeepsTheSongSelect) {
     writeSong("songs/M/a", "A");
     auto* songs = new StepMenuSong("M");
@@ -282,6 +312,11 @@ TEST_F(MenuTest, ResultsShowWhatTheyWereGivenAndBackLeadsToTheSongSelect) {
         frames(results, 16);
         EXPECT_EQ(textAt(results, 30), "You lose!");
         EXPECT_EQ(textAt(results, 72), "Marvelous: 65535");
+        EXPECT_EQ(textAt(results, 84), "Perfect: 2");
+        EXPECT_EQ(textAt(results, 96), "Great: 3");
+        EXPECT_EQ(textAt(results, 108), "Good: 4");
+        EXPECT_EQ(textAt(results, 120), "Boo: 5");
+        EXPECT_EQ(textAt(results, 132), "Missed: 6");
         EXPECT_EQ(textAt(results, 156), "Max Combo: 7");
         EXPECT_EQ(textAt(results, 180), "Score: 0");
         tap(machine, machine.now, SDLK_RETURN);  // within 300 ms: nothing
@@ -296,6 +331,24 @@ TEST_F(MenuTest, ResultsShowWhatTheyWereGivenAndBackLeadsToTheSongSelect) {
         results->end();
         songs->end();
     }
+}
+
+TEST_F(MenuTest, ResultsLeftByEveryWayAtOnceHandOverOnce) {
+    // The quit key, the quit button and select in one frame: a second
+    // successor would never run nor be deleted.
+    ChosenMix = "M";
+    auto* results = new StepEndGame;
+    results->setResults(1, 0, 0, 0, 0, 0, 0, 0, 0);
+    frames(results, 400);
+    machine.keyAt(machine.now + 1, true, SDLK_ESCAPE);
+    machine.buttonAt(machine.now + 1, true, QuitButton);
+    machine.keyAt(machine.now + 1, true, SDLK_RETURN);
+    frames(results, 16);
+    KivMain* successor = CurrentScene;
+    ASSERT_NE(current<StepMenuSong>(), nullptr);
+    results->end();
+    EXPECT_EQ(CurrentScene, successor);
+    successor->end();
 }
 
 TEST_F(MenuTest, ResultsTimingRowSaysLateEarlyOrOnTime) {

@@ -6,6 +6,7 @@
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -98,13 +99,39 @@ TEST(ProgramEntry, ReadsTheAudioOffsetAtStartUp) {
     ASSERT_TRUE(initPlatform());
 }
 
+TEST(ProgramEntry, StartUpFailureHandsTheConsoleBackWithItsMessage) {
+    SimulatedDevices machine;
+    shutdownPlatform();
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    static bool sceneMade = false;
+    testing::internal::CaptureStdout();
+    const int status = runProgram([] { sceneMade = true; });
+    fflush(stdout);
+    const std::string output = testing::internal::GetCapturedStdout();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_TRUE(initPlatform());
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(output.rfind("Cant initiate SDL: ", 0), 0u) << output;
+    EXPECT_FALSE(sceneMade);
+    EXPECT_EQ(machine.launcherExecs, 1);
+}
+
 TEST(ProgramEntry, MissingLauncherReturnsToTheCaller) {
     // On the console itself this would replace the test process.
     if (access("/usr/gp2x/gp2xmenu", X_OK) == 0) GTEST_SKIP() << "the console's launcher is here";
     char before[4096];
     ASSERT_NE(getcwd(before, sizeof before), nullptr);
     SdlDevices real;
+    // Whatever standard output holds goes out before the exec, which would drop it.
+    testing::internal::CaptureStdout();
+    log("last words");
+    const size_t pending = __fpending(stdout);
     real.execLauncher();  // returns: the exec failed, so the program can exit with status 0
+    const size_t left = __fpending(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "last words");
+    if (pending > 0) {  // standard output is buffered here
+        EXPECT_EQ(left, 0u);
+    }
     char after[4096];
     ASSERT_NE(getcwd(after, sizeof after), nullptr);
     if (access("/usr/gp2x", F_OK) != 0) {

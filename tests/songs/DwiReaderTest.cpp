@@ -163,6 +163,17 @@ TEST(DwiReader, TempoChangeList) {
     }
 }
 
+TEST(DwiReader, TempoChangeNumbersReadExactlyAsStrtodReadsThem) {
+    for (std::string number : {"140.5", "0.1", "133.333333", "123456789012345", "1234567890123456",
+                               "99999999999999.9", "0.000000000000001", "1.2.3", "007.250", "12."}) {
+        Read read("#CHANGEBPM:" + number + "=" + number + ";\n");
+        const double expected = strtod(number.c_str(), nullptr);
+        ASSERT_EQ(read.song.tempoChanges.size(), 1u) << number;
+        EXPECT_EQ(read.song.tempoChanges[0].bpm, expected) << number;
+        EXPECT_EQ(read.song.tempoChanges[0].beat, expected * 0.25) << number;
+    }
+}
+
 TEST(DwiReader, TempoChangeAppliesFromItsBeat) {
     // At beat 1 the tempo doubles: eighths become 125 ms.
     Read read(Header + "#CHANGEBPM:4=240;\n#SINGLE:BASIC:1:2222;\n");

@@ -18,7 +18,7 @@ TEST(Freezes, ListEntriesAndWhatIsDropped) {
              Case{"160.000=53.000,161.5=54.25;", {{40, 53}, {40.375, 54.25}}, 0},
              Case{"8=0;", {{2, 0}}, 0},
              Case{"64=-12522,abc=5,7,8=inf,9=nan,10=,=3,12=100;", {{3, 100}}, 7},
-             Case{"4=100", {}, 1},            // never ended
+             Case{"4=100", {}, 1},                 // never ended
              Case{"4=100;5=200;", {{1, 100}}, 0},  // the rest of the line is ignored
              Case{";", {}, 0},
          }) {
@@ -54,12 +54,15 @@ TEST(Freezes, StepsAfterAFreezeComeLaterAndTheStepOnItDoesNot) {
         if (item->kind == ItemHold) holdEnd = static_cast<StepSongHold*>(item)->getEndTime();
     }
     const std::vector<std::pair<double, double>> expected = {
-        {622, 0}, {872, 0.5}, {1122, 1}, {1372, 1.5},
-        {1622, 2},                   // on the first freeze's beat: before it
-        {1872 + 1000, 2.5},          // after it: 1000 ms later
-        {1997 + 1000, 2.75},         // a tap and a hold on the left
+        {622, 0},
+        {872, 0.5},
+        {1122, 1},
+        {1372, 1.5},
+        {1622, 2},            // on the first freeze's beat: before it
+        {1872 + 1000, 2.5},   // after it: 1000 ms later
+        {1997 + 1000, 2.75},  // a tap and a hold on the left
         {1997 + 1000, 2.75},
-        {3122 + 1000 + 250, 4.5}};   // after both; tempo 60 from beat 4 as without freezes
+        {3122 + 1000 + 250, 4.5}};  // after both; tempo 60 from beat 4 as without freezes
     ASSERT_EQ(timesAndBeats.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_DOUBLE_EQ(timesAndBeats[i].first, expected[i].first) << i;

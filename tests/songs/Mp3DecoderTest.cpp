@@ -33,11 +33,12 @@ TEST_P(Mp3DecoderTest, OutputFrameJComesFromSourceFrameJTimesTheRateRatio) {
         SongInfo song;
         song.musicPath = "tone.mp3";
         const std::string output = capturedOutput([&] { ASSERT_TRUE(decodeMusic(song)); });
-        EXPECT_NE(output.find("\nBitstream is " + std::to_string(channels) + " channel, " + std::to_string(rate) +
-                              "Hz\n"),
+        EXPECT_NE(output.find("\nBitstream is " + std::to_string(channels) + " channel, " +
+                              std::to_string(rate) + "Hz\n"),
                   std::string::npos)
             << output;
-        EXPECT_NE(output.find("\nDecoded length: " + std::to_string(sourceFrames) + " samples\n"), std::string::npos)
+        EXPECT_NE(output.find("\nDecoded length: " + std::to_string(sourceFrames) + " samples\n"),
+                  std::string::npos)
             << output;
         EXPECT_NE(output.find("Encoded by: LAME"), std::string::npos) << output;
         // Every output frame whose source frame exists.
@@ -66,7 +67,8 @@ TEST(Mp3Decoder, FailuresLeaveTheMusicEmptyAndDamageIsSurvived) {
     writeFile("empty.mp3", "");
     ASSERT_TRUE(makeTone("tone.mp3", 44100, 2, 2));
     std::string damaged = readFile("tone.mp3");
-    for (size_t i = damaged.size() / 4; i < damaged.size() / 2; i += 3) damaged[i] = static_cast<char>(i * 13);
+    for (size_t i = damaged.size() / 4; i < damaged.size() / 2; i += 3)
+        damaged[i] = static_cast<char>(i * 13);
     writeFile("damaged.mp3", damaged);
     SongInfo song;
     for (const char* path : {"missing.mp3", "garbage.mp3", "empty.mp3"}) {

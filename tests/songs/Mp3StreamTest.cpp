@@ -22,7 +22,8 @@ TEST(Mp3Stream, SamplesMatchABareLibmadLoopWithoutTagsOrInfoFrame) {
         ASSERT_TRUE(makeTone("tone.mp3", rate, channels, 2.5));
         int referenceChannels = 0;
         long referenceRate = 0;
-        const std::vector<int16_t> reference = referenceMp3Samples("tone.mp3", referenceChannels, referenceRate);
+        const std::vector<int16_t> reference =
+            referenceMp3Samples("tone.mp3", referenceChannels, referenceRate);
         ASSERT_EQ(referenceChannels, channels);
         ASSERT_EQ(referenceRate, rate);
         // An ID3v1 tag at the end is no frame either.
@@ -56,11 +57,13 @@ TEST(Mp3Stream, DamagedAndCutFilesDecodeWhatTheyCanAndEnd) {
     ASSERT_TRUE(makeTone("tone.mp3", 44100, 2, 3));
     const std::string whole = readFile("tone.mp3");
     std::string damaged = whole;
-    for (size_t i = damaged.size() / 3; i < damaged.size() * 2 / 3; i += 5) damaged[i] = static_cast<char>(i * 7);
+    for (size_t i = damaged.size() / 3; i < damaged.size() * 2 / 3; i += 5)
+        damaged[i] = static_cast<char>(i * 7);
     writeFile("damaged.mp3", damaged);
     writeFile("cut.mp3", whole.substr(0, whole.size() / 2 + 333));
     // A tag that claims to run past the end of the file.
-    writeFile("longtag.mp3", whole.substr(0, whole.size() / 2) + "ID3\x04" + std::string("\x00\x00\x7f\x7f\x7f\x7f", 6));
+    writeFile("longtag.mp3",
+              whole.substr(0, whole.size() / 2) + "ID3\x04" + std::string("\x00\x00\x7f\x7f\x7f\x7f", 6));
     std::vector<int16_t> frame;
     for (const char* path : {"damaged.mp3", "cut.mp3", "longtag.mp3"}) {
         auto mp3 = Mp3Stream::open(path);

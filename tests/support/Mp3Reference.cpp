@@ -18,7 +18,8 @@ std::vector<int16_t> referenceMp3Samples(const std::string& path, int& channels,
     mad_stream_init(&stream);
     mad_frame_init(&frame);
     mad_synth_init(&synth);
-    mad_stream_buffer(&stream, reinterpret_cast<const unsigned char*>(bytes.data()) + tag, bytes.size() - tag);
+    mad_stream_buffer(&stream, reinterpret_cast<const unsigned char*>(bytes.data()) + tag,
+                      bytes.size() - tag);
     int frames = 0;
     while (true) {
         if (mad_frame_decode(&frame, &stream) != 0) {

@@ -88,9 +88,11 @@ std::multiset<std::string> expectedWarnings(const RealSong& song) {
     if (song.chartModes.find_first_of("DCO") != std::string::npos) codes.insert("other-play-styles");
     std::set<std::string> kinds, keys;
     const std::regex single(R"(^#SINGLE:(\w+):)", std::regex::multiline);
-    for (std::sregex_iterator it(text.begin(), text.end(), single), end; it != end; ++it) kinds.insert((*it)[1]);
+    for (std::sregex_iterator it(text.begin(), text.end(), single), end; it != end; ++it)
+        kinds.insert((*it)[1]);
     for (const std::string& kind : kinds) {
-        if (kind != "BASIC" && kind != "ANOTHER" && kind != "MANIAC" && kind != "SMANIAC") codes.insert("other-difficulty");
+        if (kind != "BASIC" && kind != "ANOTHER" && kind != "MANIAC" && kind != "SMANIAC")
+            codes.insert("other-difficulty");
     }
     const std::regex key(R"(^#(DISPLAYBPM|CDTITLE|GENRE|FILE):)", std::regex::multiline);
     for (std::sregex_iterator it(text.begin(), text.end(), key), end; it != end; ++it) keys.insert((*it)[1]);
@@ -141,7 +143,8 @@ TEST(RealPack, EverySongIsListedAndCheckedWithTheWarningsItsFileCallsFor) {
     for (RealSong& song : songs) {
         const std::string folder = "songs/Real/" + song.folder;
         makeFolder(folder);
-        std::filesystem::copy_file(song.source, folder + "/" + std::filesystem::path(song.source).filename().string());
+        std::filesystem::copy_file(song.source,
+                                   folder + "/" + std::filesystem::path(song.source).filename().string());
         song.musicMs = neededMusicMs(song.source);
         song.capped = song.musicMs > LongestMusicMs;
         song.musicMs = std::min(song.musicMs, LongestMusicMs);
@@ -153,7 +156,8 @@ TEST(RealPack, EverySongIsListedAndCheckedWithTheWarningsItsFileCallsFor) {
     for (unsigned w = 0; w < std::max(2u, std::thread::hardware_concurrency()); ++w) {
         workers.emplace_back([&] {
             for (size_t i; (i = next++) < songs.size();) {
-                if (!makeTone("songs/Real/" + songs[i].folder + "/music.ogg", 8000, 1, songs[i].musicMs / 1000)) {
+                if (!makeTone("songs/Real/" + songs[i].folder + "/music.ogg", 8000, 1,
+                              songs[i].musicMs / 1000)) {
                     ++failures;
                 }
             }

@@ -62,7 +62,8 @@ TEST_F(SongCheckerTest, EachSongLeftOutForTheGamesOwnReason) {
     ASSERT_TRUE(report.readable);
     ASSERT_EQ(report.mixes.size(), 1u);
     std::map<std::string, std::string> reasons;
-    for (const SongReport& each : report.mixes[0].songs) reasons[each.folder] = each.playable ? "" : each.reason.code;
+    for (const SongReport& each : report.mixes[0].songs)
+        reasons[each.folder] = each.playable ? "" : each.reason.code;
     EXPECT_EQ(reasons, (std::map<std::string, std::string>{{"a fine", ""},
                                                            {"b no steps", "no-step-file"},
                                                            {"c two steps", "several-step-files"},
@@ -87,15 +88,18 @@ TEST_F(SongCheckerTest, EachSongLeftOutForTheGamesOwnReason) {
     const SongReport& upper = report.mixes[0].songs.back();
     EXPECT_EQ(codesOf(upper.warnings), std::set<std::string>{"extension-case"});
     EXPECT_EQ(upper.warnings.size(), 2u);  // both files named
-    EXPECT_NE(upper.warnings[0].text.find("rename it to \"Song.dwi\""), std::string::npos) << upper.warnings[0].text;
+    EXPECT_NE(upper.warnings[0].text.find("rename it to \"Song.dwi\""), std::string::npos)
+        << upper.warnings[0].text;
 
     const auto [text, status] = runCheck("");
     EXPECT_EQ(status, 1);
-    EXPECT_NE(text.find("Mix\n  a fine: playable: \"Song\" by Someone; charts BASIC 3 (4 steps); music music.ogg, 0:03\n"),
+    EXPECT_NE(text.find("Mix\n  a fine: playable: \"Song\" by Someone; charts BASIC 3 (4 steps); music "
+                        "music.ogg, 0:03\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("  d no music: left out: no music file"), std::string::npos) << text;
-    EXPECT_NE(text.find("\n7 song folders in 1 mix: 1 playable, 6 left out; 2 warnings\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n7 song folders in 1 mix: 1 playable, 6 left out; 2 warnings\n"), std::string::npos)
+        << text;
     EXPECT_EQ(text.find("Scanning"), std::string::npos);  // the game's console lines stay out of the report
 }
 
@@ -107,16 +111,20 @@ TEST_F(SongCheckerTest, WarningsForWhatTheGameReadsDifferently) {
         std::set<std::string> codes;
     };
     const std::vector<Case> cases = {
-        {"styles", Header + "#DOUBLE:BASIC:2:22;\n#SOLO:BASIC:2:22;\n#SINGLE:BASIC:1:2;\n", {"other-play-styles"}},
+        {"styles",
+         Header + "#DOUBLE:BASIC:2:22;\n#SOLO:BASIC:2:22;\n#SINGLE:BASIC:1:2;\n",
+         {"other-play-styles"}},
         {"beginner", Header + "#SINGLE:BEGINNER:1:2;\n#SINGLE:BASIC:1:2;\n", {"other-difficulty"}},
-        {"keys", Header + "#DISPLAYBPM:150;\n#CDTITLE:x.png;\n#GENRE:Pop;\n#FILE:a.mp3;\n#SINGLE:BASIC:1:2;\n",
+        {"keys",
+         Header + "#DISPLAYBPM:150;\n#CDTITLE:x.png;\n#GENRE:Pop;\n#FILE:a.mp3;\n#SINGLE:BASIC:1:2;\n",
          {"ignored-key"}},
         {"late", Header + "#SINGLE:BASIC:1:" + std::string(16, '2') + ";\n", {"steps-after-music"}},
         {"tempo", Header + "#CHANGEBPM:8=0,12=;\n#SINGLE:BASIC:1:2;\n", {"dropped-tempo-changes"}},
         {"freeze", Header + "#FREEZE:8=-100,x;\n#SINGLE:BASIC:1:2;\n", {"dropped-freezes"}},
         {"open", Header + "#SINGLE:BASIC:1:4!4;\n", {"open-hold"}},
         {"stray", Header + "#SINGLE:BASIC:1:(!4)4!4 !4;\n", {"stray-hold-mark"}},
-        {"titles", "#TITLE:" + longName + ";\n#ARTIST:" + longName + ";\n#BPM:120;\n#SINGLE:BASIC:1:2;\n",
+        {"titles",
+         "#TITLE:" + longName + ";\n#ARTIST:" + longName + ";\n#BPM:120;\n#SINGLE:BASIC:1:2;\n",
          {"long-title", "long-artist"}},
         {"nothing", Header, {"no-charts"}},
     };
@@ -134,19 +142,24 @@ TEST_F(SongCheckerTest, WarningsForWhatTheGameReadsDifferently) {
     // Eighths at 120 BPM from 122 ms to 3872 ms; the tone's decoded length is 2.88 s.
     for (const SongReport& each : report.mixes[0].songs) {
         if (each.folder != "late") continue;
-        EXPECT_NE(each.warnings[0].text.find("BASIC: 4 steps come after the music ends at 0:02.9 (the last at 0:03.9)"), std::string::npos)
+        EXPECT_NE(each.warnings[0].text.find(
+                      "BASIC: 4 steps come after the music ends at 0:02.9 (the last at 0:03.9)"),
+                  std::string::npos)
             << each.warnings[0].text;
     }
     const auto [json, status] = runCheck("--json songs/");
     EXPECT_EQ(status, 0);  // every song playable, warnings or not
-    EXPECT_EQ(json.rfind("{\"songsFolder\": \"songs\", \"readable\": true, \"mixes\": [{\"mix\": \"Mix\", ", 0), 0u)
+    EXPECT_EQ(
+        json.rfind("{\"songsFolder\": \"songs\", \"readable\": true, \"mixes\": [{\"mix\": \"Mix\", ", 0), 0u)
         << json;
-    EXPECT_NE(json.find("{\"folder\": \"open\", \"playable\": true, \"title\": \"Song\", \"artist\": \"Someone\", "
-                        "\"charts\": [{\"difficulty\": \"BASIC\", \"rating\": 1, \"steps\": 2}], \"music\": "
-                        "\"music.ogg\", \"musicSeconds\": 2.8"),
-              std::string::npos)
+    EXPECT_NE(
+        json.find("{\"folder\": \"open\", \"playable\": true, \"title\": \"Song\", \"artist\": \"Someone\", "
+                  "\"charts\": [{\"difficulty\": \"BASIC\", \"rating\": 1, \"steps\": 2}], \"music\": "
+                  "\"music.ogg\", \"musicSeconds\": 2.8"),
+        std::string::npos)
         << json;
-    EXPECT_NE(json.find("\"summary\": {\"mixes\": 1, \"songs\": 11, \"playable\": 11, \"leftOut\": 0, \"warnings\": 15}}"),
+    EXPECT_NE(json.find("\"summary\": {\"mixes\": 1, \"songs\": 11, \"playable\": 11, \"leftOut\": 0, "
+                        "\"warnings\": 15}}"),
               std::string::npos)
         << json;
 }

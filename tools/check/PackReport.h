@@ -23,8 +23,8 @@ struct SongReport {
     Finding reason;  // why the game leaves it out (playable: empty)
     std::string title, artist;
     std::vector<ChartOffer> charts;
-    std::string musicFile;      // name inside the folder; empty when none
-    double musicSeconds = -1;   // as the game decodes it; below 0 when it cannot
+    std::string musicFile;     // name inside the folder; empty when none
+    double musicSeconds = -1;  // as the game decodes it; below 0 when it cannot
     std::vector<Finding> warnings;
 };
 

@@ -52,8 +52,10 @@ void printFindings(const std::vector<Finding>& findings, FILE* out) {
 
 void printText(const PackReport& report, FILE* out) {
     if (!report.readable) {
-        fprintf(out, "No songs folder at %s: the game finds its songs in \"songs\" beside it, one folder per mix.\n",
-                report.songsFolder.c_str());
+        fprintf(
+            out,
+            "No songs folder at %s: the game finds its songs in \"songs\" beside it, one folder per mix.\n",
+            report.songsFolder.c_str());
         return;
     }
     for (const MixReport& mix : report.mixes) {
@@ -61,18 +63,20 @@ void printText(const PackReport& report, FILE* out) {
         for (const Finding& warning : mix.warnings) fprintf(out, "  warning: %s\n", warning.text.c_str());
         for (const SongReport& song : mix.songs) {
             fprintf(out, "  %s: %s\n", song.folder.c_str(), songLine(song).c_str());
-            for (const Finding& warning : song.warnings) fprintf(out, "    warning: %s\n", warning.text.c_str());
+            for (const Finding& warning : song.warnings)
+                fprintf(out, "    warning: %s\n", warning.text.c_str());
         }
     }
     const size_t songs = report.songCount(), playable = report.playableCount();
-    fprintf(out, "%s in %s: %zu playable, %zu left out; %s\n", plural(songs, "song folder", "song folders").c_str(),
+    fprintf(out, "%s in %s: %zu playable, %zu left out; %s\n",
+            plural(songs, "song folder", "song folders").c_str(),
             plural(report.mixes.size(), "mix", "mixes").c_str(), playable, songs - playable,
             plural(report.warningCount(), "warning", "warnings").c_str());
 }
 
 void printJson(const PackReport& report, FILE* out) {
-    fprintf(out, "{\"songsFolder\": %s, \"readable\": %s, \"mixes\": [", jsonQuoted(report.songsFolder).c_str(),
-            report.readable ? "true" : "false");
+    fprintf(out, "{\"songsFolder\": %s, \"readable\": %s, \"mixes\": [",
+            jsonQuoted(report.songsFolder).c_str(), report.readable ? "true" : "false");
     for (size_t m = 0; m < report.mixes.size(); ++m) {
         const MixReport& mix = report.mixes[m];
         fprintf(out, "%s{\"mix\": %s, \"warnings\": ", m ? ", " : "", jsonQuoted(mix.name).c_str());
@@ -80,17 +84,18 @@ void printJson(const PackReport& report, FILE* out) {
         fprintf(out, ", \"songs\": [");
         for (size_t s = 0; s < mix.songs.size(); ++s) {
             const SongReport& song = mix.songs[s];
-            fprintf(out, "%s{\"folder\": %s, \"playable\": %s", s ? ", " : "", jsonQuoted(song.folder).c_str(),
-                    song.playable ? "true" : "false");
+            fprintf(out, "%s{\"folder\": %s, \"playable\": %s", s ? ", " : "",
+                    jsonQuoted(song.folder).c_str(), song.playable ? "true" : "false");
             if (!song.playable) {
-                fprintf(out, ", \"reason\": {\"code\": %s, \"text\": %s}", jsonQuoted(song.reason.code).c_str(),
-                        jsonQuoted(song.reason.text).c_str());
+                fprintf(out, ", \"reason\": {\"code\": %s, \"text\": %s}",
+                        jsonQuoted(song.reason.code).c_str(), jsonQuoted(song.reason.text).c_str());
             }
-            fprintf(out, ", \"title\": %s, \"artist\": %s, \"charts\": [", jsonQuoted(trimmed(song.title)).c_str(),
-                    jsonQuoted(trimmed(song.artist)).c_str());
+            fprintf(out, ", \"title\": %s, \"artist\": %s, \"charts\": [",
+                    jsonQuoted(trimmed(song.title)).c_str(), jsonQuoted(trimmed(song.artist)).c_str());
             for (size_t c = 0; c < song.charts.size(); ++c) {
                 fprintf(out, "%s{\"difficulty\": %s, \"rating\": %d, \"steps\": %zu}", c ? ", " : "",
-                        jsonQuoted(song.charts[c].difficulty).c_str(), song.charts[c].rating, song.charts[c].steps);
+                        jsonQuoted(song.charts[c].difficulty).c_str(), song.charts[c].rating,
+                        song.charts[c].steps);
             }
             fprintf(out, "], \"music\": %s, \"musicSeconds\": %s, \"warnings\": ",
                     song.musicFile.empty() ? "null" : jsonQuoted(song.musicFile).c_str(),
@@ -101,7 +106,8 @@ void printJson(const PackReport& report, FILE* out) {
         fprintf(out, "]}");
     }
     const size_t songs = report.songCount(), playable = report.playableCount();
-    fprintf(out, "], \"summary\": {\"mixes\": %zu, \"songs\": %zu, \"playable\": %zu, \"leftOut\": %zu, "
-                 "\"warnings\": %zu}}\n",
+    fprintf(out,
+            "], \"summary\": {\"mixes\": %zu, \"songs\": %zu, \"playable\": %zu, \"leftOut\": %zu, "
+            "\"warnings\": %zu}}\n",
             report.mixes.size(), songs, playable, songs - playable, report.warningCount());
 }

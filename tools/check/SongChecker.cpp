@@ -17,7 +17,8 @@ namespace {
 const char* const DifficultyLabels[] = {"BASIC", "ANOTHER", "MANIAC", "SMANIAC"};
 const char* const PanelNames[] = {"", "left", "down", "up", "right"};
 
-size_t PackReportTotal(const PackReport& report, size_t (*count)(const MixReport&)) {
+// A count added up over the report's mixes.
+size_t totalOver(const PackReport& report, size_t (*count)(const MixReport&)) {
     size_t total = 0;
     for (const MixReport& mix : report.mixes) total += count(mix);
     return total;
@@ -43,7 +44,8 @@ std::string clockTime(double ms) {
     const bool negative = ms < 0;
     const long tenths = static_cast<long>((negative ? -ms : ms) / 100 + 0.5);
     char text[32];
-    snprintf(text, sizeof text, "%s%ld:%02ld.%ld", negative ? "-" : "", tenths / 600, tenths / 10 % 60, tenths % 10);
+    snprintf(text, sizeof text, "%s%ld:%02ld.%ld", negative ? "-" : "", tenths / 600, tenths / 10 % 60,
+             tenths % 10);
     return text;
 }
 
@@ -62,9 +64,9 @@ std::string plural(size_t count, const std::string& one, const std::string& many
 
 // The header keys of a step file ("#KEY:" at a line's start), in file order.
 struct StepFileKeys {
-    std::vector<std::string> keys;        // every key once
-    std::vector<std::string> styles;      // "DOUBLE", "COUPLE", "SOLO" as found
-    std::vector<std::string> singleKinds; // difficulties after "#SINGLE:"
+    std::vector<std::string> keys;         // every key once
+    std::vector<std::string> styles;       // "DOUBLE", "COUPLE", "SOLO" as found
+    std::vector<std::string> singleKinds;  // difficulties after "#SINGLE:"
 };
 
 StepFileKeys scanKeys(const std::string& path) {
@@ -99,47 +101,54 @@ void warnAboutExtensionCase(const std::string& folder, std::vector<Finding>& war
         const std::string lower = lowerCase(extension);
         if (extension == lower || (lower != "dwi" && lower != "ogg" && lower != "mp3")) continue;
         const std::string renamed = name.substr(0, name.size() - extension.size()) + lower;
-        warnings.push_back({"extension-case", "\"" + name + "\" is not seen: the game only looks for files ending in \"." +
-                                                  lower + "\" in lower case; rename it to \"" + renamed + "\""});
+        warnings.push_back(
+            {"extension-case", "\"" + name + "\" is not seen: the game only looks for files ending in \"." +
+                                   lower + "\" in lower case; rename it to \"" + renamed + "\""});
     }
 }
 
 Finding reasonFor(SongProblem problem, const std::string& folder) {
     std::vector<std::string> stepFiles;
     switch (problem) {
-    case SongProblem::None: break;
-    case SongProblem::FolderUnreadable:
-        return {"not-a-folder", "this is not a folder the game can open; every entry of a mix must be a song folder"};
-    case SongProblem::NoStepFile:
-        return {"no-step-file", "no step file: the folder needs one file whose name ends in \".dwi\""};
-    case SongProblem::SeveralStepFiles:
-        listDirectory(stepFiles, folder, "dwi");
-        return {"several-step-files", plural(stepFiles.size(), "step file", "step files") + " (" + joined(stepFiles) +
-                                          "): the game takes a song only with exactly one \".dwi\" file in its folder"};
-    case SongProblem::NoMusic:
-        return {"no-music", "no music file: the folder needs a file whose name ends in \".ogg\" or \".mp3\""};
-    case SongProblem::StepFileUnreadable:
-        return {"unreadable-step-file", "the step file cannot be opened (check that it may be read)"};
-    case SongProblem::InvalidTempo:
-        return {"no-tempo", "the step file gives no usable tempo: \"#BPM:\" must be a number above 0, or no step "
-                            "can be timed"};
+        case SongProblem::None:
+            break;
+        case SongProblem::FolderUnreadable:
+            return {"not-a-folder",
+                    "this is not a folder the game can open; every entry of a mix must be a song folder"};
+        case SongProblem::NoStepFile:
+            return {"no-step-file", "no step file: the folder needs one file whose name ends in \".dwi\""};
+        case SongProblem::SeveralStepFiles:
+            listDirectory(stepFiles, folder, "dwi");
+            return {"several-step-files",
+                    plural(stepFiles.size(), "step file", "step files") + " (" + joined(stepFiles) +
+                        "): the game takes a song only with exactly one \".dwi\" file in its folder"};
+        case SongProblem::NoMusic:
+            return {"no-music",
+                    "no music file: the folder needs a file whose name ends in \".ogg\" or \".mp3\""};
+        case SongProblem::StepFileUnreadable:
+            return {"unreadable-step-file", "the step file cannot be opened (check that it may be read)"};
+        case SongProblem::InvalidTempo:
+            return {"no-tempo",
+                    "the step file gives no usable tempo: \"#BPM:\" must be a number above 0, or no step "
+                    "can be timed"};
     }
     return {};
 }
 
 void warnAboutKeys(const StepFileKeys& keys, std::vector<Finding>& warnings) {
     if (!keys.styles.empty()) {
-        std::vector<std::string> named;
-        for (const std::string& style : keys.styles) named.push_back(style);
-        warnings.push_back({"other-play-styles", "has " + joined(named) + " charts: this game plays only SINGLE charts "
-                                                 "(one player on four panels), so they are not offered"});
+        warnings.push_back({"other-play-styles", "has " + joined(keys.styles) +
+                                                     " charts: this game plays only SINGLE charts "
+                                                     "(one player on four panels), so they are not offered"});
     }
     for (const std::string& kind : keys.singleKinds) {
-        if (std::find(std::begin(DifficultyLabels), std::end(DifficultyLabels), kind) != std::end(DifficultyLabels)) {
+        if (std::find(std::begin(DifficultyLabels), std::end(DifficultyLabels), kind) !=
+            std::end(DifficultyLabels)) {
             continue;
         }
-        warnings.push_back({"other-difficulty", "has a SINGLE " + kind + " chart: this game offers only BASIC, "
-                                                "ANOTHER, MANIAC and SMANIAC, so it is not offered"});
+        warnings.push_back({"other-difficulty", "has a SINGLE " + kind +
+                                                    " chart: this game offers only BASIC, "
+                                                    "ANOTHER, MANIAC and SMANIAC, so it is not offered"});
     }
     const std::map<std::string, std::string> ignored = {
         {"DISPLAYBPM", "the tempo shown is not used; the song select shows no tempo"},
@@ -157,18 +166,21 @@ void warnAboutLength(const std::string& what, const std::string& text, std::vect
     std::string shown = text;
     while (!shown.empty() && shown.back() == ' ') shown.pop_back();
     if (shown.size() <= SongSelectRowCharacters) return;
-    warnings.push_back({"long-" + what, "the " + what + " is " + std::to_string(shown.size()) + " characters long; a row "
-                        "of the song select holds " + std::to_string(SongSelectRowCharacters) +
-                        ", so it is cut off on the screen"});
+    warnings.push_back({"long-" + what, "the " + what + " is " + std::to_string(shown.size()) +
+                                            " characters long; a row "
+                                            "of the song select holds " +
+                                            std::to_string(SongSelectRowCharacters) +
+                                            ", so it is cut off on the screen"});
 }
 
 void warnAboutReading(const SongInfo& song, std::vector<Finding>& warnings) {
     const ReaderNotes& notes = song.notes;
     if (notes.droppedTempoChanges) {
-        warnings.push_back({"dropped-tempo-changes",
-                            "#CHANGEBPM: " + plural(notes.droppedTempoChanges, "entry is", "entries are") +
-                                " left out as invalid (each must be beat=tempo, the tempo a number above 0, "
-                                "followed by \",\" or \";\"), so the steps after them follow the tempo before"});
+        warnings.push_back(
+            {"dropped-tempo-changes",
+             "#CHANGEBPM: " + plural(notes.droppedTempoChanges, "entry is", "entries are") +
+                 " left out as invalid (each must be beat=tempo, the tempo a number above 0, "
+                 "followed by \",\" or \";\"), so the steps after them follow the tempo before"});
     }
     if (notes.strayHoldMarks) {
         warnings.push_back({"stray-hold-mark",
@@ -194,10 +206,11 @@ void warnAboutCharts(const SongInfo& song, double musicMs, std::vector<Finding>&
             if (item->kind == ItemHold) {
                 auto* hold = static_cast<StepSongHold*>(item);
                 if (hold->getEndTime() == 0) {
-                    warnings.push_back({"open-hold", label + ": the hold on the " +
-                                                         PanelNames[std::clamp(item->getDirection(), 0, 4)] +
-                                                         " panel at " + clockTime(item->getTime()) +
-                                                         " is never released: no later step on that panel ends it"});
+                    warnings.push_back(
+                        {"open-hold", label + ": the hold on the " +
+                                          PanelNames[std::clamp(item->getDirection(), 0, 4)] + " panel at " +
+                                          clockTime(item->getTime()) +
+                                          " is never released: no later step on that panel ends it"});
                 }
                 end = std::max(end, hold->getEndTime());
             }
@@ -207,10 +220,11 @@ void warnAboutCharts(const SongInfo& song, double musicMs, std::vector<Finding>&
             }
         }
         if (late) {
-            warnings.push_back({"steps-after-music", label + ": " + plural(late, "step comes", "steps come") +
-                                                         " after the music ends at " + clockTime(musicMs) +
-                                                         " (the last at " + clockTime(lastEnd) +
-                                                         "); the song ends with its music, so they are never played"});
+            warnings.push_back(
+                {"steps-after-music", label + ": " + plural(late, "step comes", "steps come") +
+                                          " after the music ends at " + clockTime(musicMs) +
+                                          " (the last at " + clockTime(lastEnd) +
+                                          "); the song ends with its music, so they are never played"});
         }
     }
 }
@@ -241,8 +255,9 @@ SongReport checkSong(const std::string& mixFolder, const std::string& name) {
         report.charts.push_back({DifficultyLabels[d], chart.rating, chart.items.size()});
     }
     if (report.charts.empty()) {
-        report.warnings.push_back({"no-charts", "no SINGLE BASIC, ANOTHER, MANIAC or SMANIAC chart: the song is listed, "
-                                                "but has nothing to step on"});
+        report.warnings.push_back({"no-charts",
+                                   "no SINGLE BASIC, ANOTHER, MANIAC or SMANIAC chart: the song is listed, "
+                                   "but has nothing to step on"});
     }
     double musicMs = -1;
     if (decodeMusic(song)) {
@@ -251,8 +266,9 @@ SongReport checkSong(const std::string& mixFolder, const std::string& name) {
         musicMs = song.music.alen * 1000.0 / (2.0 * rate * channels);
         report.musicSeconds = musicMs / 1000;
     } else {
-        report.warnings.push_back({"undecodable-music", "the music file cannot be decoded: the song would start and end "
-                                                        "at once, with no music and no steps"});
+        report.warnings.push_back({"undecodable-music",
+                                   "the music file cannot be decoded: the song would start and end "
+                                   "at once, with no music and no steps"});
     }
     warnAboutReading(song, report.warnings);
     warnAboutCharts(song, musicMs, report.warnings);
@@ -264,18 +280,18 @@ SongReport checkSong(const std::string& mixFolder, const std::string& name) {
 }  // namespace
 
 size_t PackReport::songCount() const {
-    return PackReportTotal(*this, [](const MixReport& mix) { return mix.songs.size(); });
+    return totalOver(*this, [](const MixReport& mix) { return mix.songs.size(); });
 }
 
 size_t PackReport::playableCount() const {
-    return PackReportTotal(*this, [](const MixReport& mix) {
+    return totalOver(*this, [](const MixReport& mix) {
         return static_cast<size_t>(std::count_if(mix.songs.begin(), mix.songs.end(),
                                                  [](const SongReport& song) { return song.playable; }));
     });
 }
 
 size_t PackReport::warningCount() const {
-    return PackReportTotal(*this, [](const MixReport& mix) {
+    return totalOver(*this, [](const MixReport& mix) {
         size_t count = mix.warnings.size();
         for (const SongReport& song : mix.songs) count += song.warnings.size();
         return count;
@@ -293,7 +309,8 @@ PackReport checkSongsFolder(const std::string& songsFolder) {
         const std::string mixFolder = songsFolder + "/" + mixName + "/";
         std::vector<std::string> songs;
         if (!isFolder(mixFolder) || !listDirectory(songs, mixFolder, "")) {
-            mix.warnings.push_back({"not-a-mix", "not a folder: the mix select lists it, but it holds no songs"});
+            mix.warnings.push_back(
+                {"not-a-mix", "not a folder: the mix select lists it, but it holds no songs"});
         }
         for (const std::string& name : songs) mix.songs.push_back(checkSong(mixFolder, name));
         if (!songs.empty() && std::none_of(mix.songs.begin(), mix.songs.end(),

@@ -30,17 +30,18 @@ bool writeMp3(const std::string& path, const std::vector<int16_t>& samples, int 
     if (!file) return false;
     // An MPEG audio decoder's synthesis filter lags its input by 529 samples.
     constexpr int DecoderDelay = 529;
-    const size_t skip = options.alignToDecoder
-                            ? static_cast<size_t>(lame_get_encoder_delay(lame.get()) + DecoderDelay) * channels
-                            : 0;
-    std::vector<int16_t> input(samples.begin() + static_cast<long>(std::min(skip, samples.size())), samples.end());
+    const size_t skip =
+        options.alignToDecoder
+            ? static_cast<size_t>(lame_get_encoder_delay(lame.get()) + DecoderDelay) * channels
+            : 0;
+    std::vector<int16_t> input(samples.begin() + static_cast<long>(std::min(skip, samples.size())),
+                               samples.end());
     const int frames = static_cast<int>(input.size() / channels);
     std::vector<unsigned char> out(static_cast<size_t>(frames) * 5 / 4 + 7200);
-    int n = channels == 1
-                ? lame_encode_buffer(lame.get(), input.data(), input.data(), frames, out.data(),
-                                     static_cast<int>(out.size()))
-                : lame_encode_buffer_interleaved(lame.get(), input.data(), frames, out.data(),
-                                                 static_cast<int>(out.size()));
+    int n = channels == 1 ? lame_encode_buffer(lame.get(), input.data(), input.data(), frames, out.data(),
+                                               static_cast<int>(out.size()))
+                          : lame_encode_buffer_interleaved(lame.get(), input.data(), frames, out.data(),
+                                                           static_cast<int>(out.size()));
     bool ok = n >= 0 && fwrite(out.data(), 1, static_cast<size_t>(n), file) == static_cast<size_t>(n);
     n = lame_encode_flush(lame.get(), out.data(), static_cast<int>(out.size()));
     ok = ok && n >= 0 && fwrite(out.data(), 1, static_cast<size_t>(n), file) == static_cast<size_t>(n);

@@ -7,9 +7,9 @@
 #include <vector>
 
 struct Mp3Options {
-    int kbps = 96;            // constant bit rate
-    std::string title;        // written as an ID3v2 tag at the front when not empty
-    bool infoFrame = true;    // a leading Xing/LAME frame holding the stream's length
+    int kbps = 96;          // constant bit rate
+    std::string title;      // written as an ID3v2 tag at the front when not empty
+    bool infoFrame = true;  // a leading Xing/LAME frame holding the stream's length
     // Drops the encoder's and the decoder's delay from the front, so that a
     // plain decoder's output lines up with the samples given (for music
     // that charts are timed against).

@@ -1,6 +1,7 @@
-// steplane-tone OUT.ogg|OUT.mp3 RATE CHANNELS SECONDS: writes a test signal
-// as Ogg Vorbis or MP3 (by the extension), a slow sweep per channel, for
-// decoder fixtures and benchmarks.
+// steplane-tone OUT.ogg|OUT.mp3 RATE CHANNELS SECONDS [SERIAL]: writes a test
+// signal as Ogg Vorbis or MP3 (by the extension), a slow sweep per channel,
+// for decoder fixtures and benchmarks. SERIAL numbers an Ogg stream (1 by
+// default); the links of a chained file need different ones.
 // Kept apart from the game's decoder: the encoder's floating-point Vorbis
 // library and the game's integer one share symbol names.
 #include "common/Mp3Encoder.h"
@@ -12,13 +13,14 @@
 #include <cstring>
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        fprintf(stderr, "usage: steplane-tone OUT.ogg|OUT.mp3 RATE CHANNELS SECONDS\n");
+    if (argc != 5 && argc != 6) {
+        fprintf(stderr, "usage: steplane-tone OUT.ogg|OUT.mp3 RATE CHANNELS SECONDS [SERIAL]\n");
         return 2;
     }
     const int rate = atoi(argv[2]);
     const int channels = atoi(argv[3]);
     const double seconds = atof(argv[4]);
+    const int serial = argc == 6 ? atoi(argv[5]) : 1;
     if (rate <= 0 || channels <= 0 || seconds < 0) return 2;
     const size_t frames = static_cast<size_t>(seconds * rate);
     std::vector<int16_t> samples(frames * channels);
@@ -36,5 +38,5 @@ int main(int argc, char** argv) {
         options.title = "steplane tone";
         return writeMp3(argv[1], samples, channels, rate, options) ? 0 : 1;
     }
-    return writeOgg(argv[1], samples, channels, rate, 0.2f, {"TITLE=steplane tone"}) ? 0 : 1;
+    return writeOgg(argv[1], samples, channels, rate, 0.2f, {"TITLE=steplane tone"}, serial) ? 0 : 1;
 }

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Instructions of the desktop window's present step at the default scale 2,
+# upright and turned, against those of one game frame (update + render, the
+# present step taken out), counted by callgrind: bench/present.sh [BUILD_DIR]
+set -euo pipefail
+build=${1:-build}
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+
+# Instructions counted while inside the functions named, for one run.
+count() {
+  local toggles=()
+  while [ "$1" != "--" ]; do toggles+=(--toggle-collect="$1"); shift; done
+  shift
+  valgrind --tool=callgrind --callgrind-out-file="$out" "${toggles[@]}" "$@" >/dev/null 2>&1
+  callgrind_annotate "$out" 2>/dev/null | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1}'
+}
+
+frames=600
+frame=$(count 'StepGame::update()' 'KivMain::render()' -- "$build/bench/bench-frames" --frames $frames)
+inGame=$(count 'presentScreen(Holding)' -- "$build/bench/bench-frames" --frames $frames)
+frame=$(((frame - inGame) / frames))
+echo "game frame without the present step: $frame instructions"
+for view in upright turned; do
+  # The difference of two runs leaves out the window's first shaping.
+  short=$(count 'presentScreen(Holding)' -- "$build/bench/bench-present" $view 100)
+  long=$(count 'presentScreen(Holding)' -- "$build/bench/bench-present" $view 200)
+  present=$(((long - short) / 100))
+  echo "$view present: $present instructions, $((present * 1000 / frame / 10)).$((present * 1000 / frame % 10))% of a frame"
+done

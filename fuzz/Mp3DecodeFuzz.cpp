@@ -1,0 +1,25 @@
+// Fuzz target: any bytes as a song's MP3 music, decoded whole for the
+// game's mixer format (22050 Hz mono, from the simulated devices). The
+// decoder goes by the ".mp3" extension, so the input is linked under
+// that name.
+#include "ResourceFolder.h"
+#include "platform/SimulatedDevices.h"
+#include "songs/MusicDecoder.h"
+#include "songs/SongInfo.h"
+
+#include <cstdint>
+
+namespace {
+constexpr const char* MusicName = "music.mp3";
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static SimulatedDevices machine;
+    static ResourceFolder folder(MusicName);
+    if (!folder.input.fill(data, size)) return 0;
+    SongInfo song;
+    song.musicPath = MusicName;
+    decodeMusic(song);
+    freeMusic(song);
+    return 0;
+}

@@ -1,0 +1,101 @@
+#include "DesktopWindow.h"
+
+#include "Platform.h"
+#include "ScreenScaler.h"
+
+namespace {
+const char* const WindowTitle = "steplane";
+// Software surfaces only: the picture is written by the CPU every frame.
+constexpr Uint32 WindowFlags = SDL_SWSURFACE;
+}  // namespace
+
+bool offersMode(SDL_Rect** modes, int width, int height) {
+    if (modes == reinterpret_cast<SDL_Rect**>(-1)) return true;  // any size
+    if (!modes) return false;
+    for (SDL_Rect** mode = modes; *mode; ++mode) {
+        if ((*mode)->w == width && (*mode)->h == height) return true;
+    }
+    return false;
+}
+
+SDL_Surface* DesktopWindow::open() {
+    close();  // a second bring-up starts afresh
+    SDL_WM_SetCaption(WindowTitle, WindowTitle);
+    fullscreen = false;
+    if (settings.fullscreen) {
+        const PictureSize size = pictureSize(DisplayWidth, DisplayHeight, settings.scale, false);
+        if (offersMode(SDL_ListModes(nullptr, SDL_FULLSCREEN | WindowFlags), size.width, size.height)) {
+            surface = SDL_SetVideoMode(size.width, size.height, DisplayDepth, SDL_FULLSCREEN | WindowFlags);
+            fullscreen = surface != nullptr;
+        }
+        if (!fullscreen) logf("No fullscreen mode of %dx%d: showing a window\n", size.width, size.height);
+    }
+    turned = false;
+    if (fullscreen) {
+        placePicture();
+    } else if (!setMode(false)) {
+        return nullptr;
+    }
+    // The screen takes the window's pixel format, so that putting it into
+    // the window is a plain copy.
+    const SDL_PixelFormat* format = surface->format;
+    screen = SDL_CreateRGBSurface(WindowFlags, DisplayWidth, DisplayHeight, DisplayDepth, format->Rmask,
+                                  format->Gmask, format->Bmask, 0);
+    return screen;
+}
+
+void DesktopWindow::close() {
+    if (screen) SDL_FreeSurface(screen);
+    screen = nullptr;
+    surface = nullptr;
+}
+
+bool DesktopWindow::setWindowed(int width, int height) {
+    surface = SDL_SetVideoMode(width, height, DisplayDepth, WindowFlags);
+    return surface != nullptr;
+}
+
+bool DesktopWindow::setMode(bool turn) {
+    turned = turn;
+    if (fullscreen) {
+        placePicture();
+        return true;
+    }
+    const PictureSize size = pictureSize(DisplayWidth, DisplayHeight, settings.scale, turn);
+    if (setWindowed(size.width, size.height)) {
+        placePicture();
+        return true;
+    }
+    logf("Cant open a %dx%d window: %s\n", size.width, size.height, SDL_GetError());
+    return false;
+}
+
+void DesktopWindow::placePicture() {
+    pictureScale = settings.scale;
+    PictureSize size = pictureSize(DisplayWidth, DisplayHeight, pictureScale, turned);
+    while (pictureScale > 1 && (size.width > surface->w || size.height > surface->h)) {
+        size = pictureSize(DisplayWidth, DisplayHeight, --pictureScale, turned);
+    }
+    pictureX = (surface->w - size.width) / 2;
+    pictureY = (surface->h - size.height) / 2;
+    // Around a picture smaller than the mode, black.
+    SDL_FillRect(surface, nullptr, 0);
+}
+
+void DesktopWindow::present(Holding holding) {
+    if (!screen || !surface) return;
+    const bool turn = settings.turnGameView && holding == Holding::QuarterTurnClockwise;
+    if (turn != turned && !setMode(turn)) {
+        // The other shape could not be had: go on upright in whatever opens.
+        if (!setMode(false)) {
+            surface = nullptr;
+            return;
+        }
+    }
+    const PictureSize size = pictureSize(DisplayWidth, DisplayHeight, pictureScale, turned);
+    if (size.width > surface->w || size.height > surface->h) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return;
+    scaleScreen(*screen, *surface, pictureScale, turned, pictureX, pictureY);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_Flip(surface);
+}

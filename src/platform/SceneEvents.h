@@ -1,0 +1,15 @@
+// SDL's event queue as the scenes see it, and the machine's request to
+// leave the program (the desktop window's close button, Ctrl+C, SIGTERM).
+#pragma once
+
+#include <SDL/SDL.h>
+
+// SDL_PollEvent, except that events the presentation keeps for itself are
+// passed over: 1 and fills event when one for the scenes was waiting, else 0.
+int pollSceneEvent(SDL_Event* event);
+
+using LeaveHandler = void (*)();
+// The entry point's answer to a request to leave; none by default.
+void setLeaveHandler(LeaveHandler handler);
+// Called by the presentation when the machine asks the program to leave.
+void requestLeave();

@@ -1,0 +1,186 @@
+#include "ScreenScaler.h"
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define STEPLANE_HAVE_AVX2_PATHS 1
+#endif
+
+namespace {
+
+// A 16-bit picture in memory: pitch in pixels.
+struct Pixels {
+    uint16_t* data;
+    int pitch;
+    uint16_t* row(int y) const { return data + static_cast<ptrdiff_t>(y) * pitch; }
+};
+
+// Repeats the first row of a block of scale rows into the others.
+void repeatRow(const Pixels& target, int y, int scale, int width) {
+    for (int k = 1; k < scale; ++k) {
+        std::memcpy(target.row(y + k), target.row(y), static_cast<size_t>(width) * sizeof(uint16_t));
+    }
+}
+
+void uprightAnyScale(const Pixels& source, int width, int height, const Pixels& target, int scale) {
+    for (int sy = 0; sy < height; ++sy) {
+        const uint16_t* in = source.row(sy);
+        uint16_t* out = target.row(sy * scale);
+        for (int sx = 0; sx < width; ++sx) {
+            for (int k = 0; k < scale; ++k) *out++ = in[sx];
+        }
+        repeatRow(target, sy * scale, scale, width * scale);
+    }
+}
+
+void turnedAnyScale(const Pixels& source, int width, int height, const Pixels& target, int scale) {
+    for (int sx = 0; sx < width; ++sx) {
+        uint16_t* out = target.row(sx * scale);
+        for (int sy = height - 1; sy >= 0; --sy) {
+            const uint16_t pixel = source.row(sy)[sx];
+            for (int k = 0; k < scale; ++k) *out++ = pixel;
+        }
+        repeatRow(target, sx * scale, scale, height * scale);
+    }
+}
+
+#ifdef STEPLANE_HAVE_AVX2_PATHS
+// Scale 2, the default window, with 256-bit registers: both rows of a
+// pixel pair are stored from the same register, and the turned picture is
+// transposed sixteen columns by eight rows at a time. Needs a width that is
+// a multiple of 16 and a height that is a multiple of 8.
+
+__attribute__((target("avx2"))) inline __m256i loadPixels(const uint16_t* at) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+// Stores pixels at row and at the row below it (pitch in pixels).
+__attribute__((target("avx2"))) inline void storeTwice(__m256i pixels, uint16_t* row, ptrdiff_t pitch) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row), pixels);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + pitch), pixels);
+}
+
+// Pixels 0-15 of v, each twice, as two registers (pixels 0-7 and 8-15).
+__attribute__((target("avx2"))) inline void doubled(__m256i v, __m256i& first, __m256i& second) {
+    const __m256i quarters = _mm256_permute4x64_epi64(v, _MM_SHUFFLE(3, 1, 2, 0));
+    first = _mm256_unpacklo_epi16(quarters, quarters);
+    second = _mm256_unpackhi_epi16(quarters, quarters);
+}
+
+__attribute__((target("avx2"))) void uprightDouble(const Pixels source, int width, int height,
+                                                   const Pixels target) {
+    const ptrdiff_t out = target.pitch;
+    for (int sy = 0; sy < height; ++sy) {
+        const uint16_t* in = source.row(sy);
+        uint16_t* top = target.row(2 * sy);
+        for (int sx = 0; sx < width; sx += 16) {
+            __m256i first, second;
+            doubled(loadPixels(in + sx), first, second);
+            storeTwice(first, top + 2 * sx, out);
+            storeTwice(second, top + 2 * sx + 16, out);
+        }
+    }
+}
+
+// Interleaves the 16-bit, 32-bit or 64-bit elements of a and b within each
+// 128-bit half: the three steps of an 8x8 transpose.
+template <int Bits>
+__attribute__((target("avx2"))) inline void interleave(__m256i& a, __m256i& b) {
+    __m256i low, high;
+    if constexpr (Bits == 16) {
+        low = _mm256_unpacklo_epi16(a, b);
+        high = _mm256_unpackhi_epi16(a, b);
+    } else if constexpr (Bits == 32) {
+        low = _mm256_unpacklo_epi32(a, b);
+        high = _mm256_unpackhi_epi32(a, b);
+    } else {
+        low = _mm256_unpacklo_epi64(a, b);
+        high = _mm256_unpackhi_epi64(a, b);
+    }
+    a = low;
+    b = high;
+}
+
+// pixels holds two screen columns, 8 pixels each: its low half goes, each
+// pixel twice, into the picture rows at left and below, its high half into
+// the rows at right and below.
+__attribute__((target("avx2"))) inline void storeColumnPair(__m256i pixels, uint16_t* left, uint16_t* right,
+                                                           ptrdiff_t pitch) {
+    const __m256i low = _mm256_unpacklo_epi16(pixels, pixels);
+    const __m256i high = _mm256_unpackhi_epi16(pixels, pixels);
+    storeTwice(_mm256_permute2x128_si256(low, high, 0x20), left, pitch);
+    storeTwice(_mm256_permute2x128_si256(low, high, 0x31), right, pitch);
+}
+
+__attribute__((target("avx2"))) void turnedDouble(const Pixels source, int width, int height,
+                                                  const Pixels target) {
+    const ptrdiff_t in = source.pitch, out = target.pitch;
+    for (int by = 0; by < height; by += 8) {
+        // Screen rows by .. by + 7 land, in reverse order, at picture
+        // columns 2 * (height - 8 - by) onward.
+        const uint16_t* bottom = source.row(by + 7);
+        uint16_t* picture = target.data + 2 * (height - 8 - by);
+        for (int bx = 0; bx < width; bx += 16) {
+            // rN: screen row by + 7 - N, pixels bx .. bx + 15. Each 128-bit
+            // half is one 8x8 block; the interleaves transpose both at once.
+            const uint16_t* p = bottom + bx;
+            __m256i r0 = loadPixels(p), r1 = loadPixels(p - in), r2 = loadPixels(p - 2 * in);
+            __m256i r3 = loadPixels(p - 3 * in), r4 = loadPixels(p - 4 * in), r5 = loadPixels(p - 5 * in);
+            __m256i r6 = loadPixels(p - 6 * in), r7 = loadPixels(p - 7 * in);
+            interleave<16>(r0, r1), interleave<16>(r2, r3), interleave<16>(r4, r5), interleave<16>(r6, r7);
+            interleave<32>(r0, r2), interleave<32>(r1, r3), interleave<32>(r4, r6), interleave<32>(r5, r7);
+            interleave<64>(r0, r4), interleave<64>(r2, r6), interleave<64>(r1, r5), interleave<64>(r3, r7);
+            // Now r0, r4, r2, r6, r1, r5, r3, r7 hold screen columns bx + 0
+            // to bx + 7 (low halves) and bx + 8 to bx + 15 (high halves),
+            // each from row by + 7 down to row by: picture rows 2 (bx + j)
+            // and 2 (bx + 8 + j).
+            uint16_t* left = picture + 2 * bx * out;
+            uint16_t* right = left + 16 * out;
+            const ptrdiff_t next = 2 * out;
+            storeColumnPair(r0, left, right, out);
+            storeColumnPair(r4, left + next, right + next, out);
+            storeColumnPair(r2, left + 2 * next, right + 2 * next, out);
+            storeColumnPair(r6, left + 3 * next, right + 3 * next, out);
+            storeColumnPair(r1, left + 4 * next, right + 4 * next, out);
+            storeColumnPair(r5, left + 5 * next, right + 5 * next, out);
+            storeColumnPair(r3, left + 6 * next, right + 6 * next, out);
+            storeColumnPair(r7, left + 7 * next, right + 7 * next, out);
+        }
+    }
+}
+
+bool avx2Usable(int width, int height, int scale) {
+    static const bool cpuHasAvx2 = __builtin_cpu_supports("avx2");
+    return cpuHasAvx2 && scale == 2 && width % 16 == 0 && height % 8 == 0;
+}
+#endif
+
+}  // namespace
+
+PictureSize pictureSize(int width, int height, int scale, bool turned) {
+    return turned ? PictureSize{height * scale, width * scale} : PictureSize{width * scale, height * scale};
+}
+
+void scaleScreen(const SDL_Surface& screen, SDL_Surface& target, int scale, bool turned, int x, int y) {
+    const Pixels source{static_cast<uint16_t*>(screen.pixels), screen.pitch / 2};
+    const Pixels picture{static_cast<uint16_t*>(target.pixels) + static_cast<ptrdiff_t>(y) * (target.pitch / 2) + x,
+                         target.pitch / 2};
+    const int width = screen.w, height = screen.h;
+#ifdef STEPLANE_HAVE_AVX2_PATHS
+    if (avx2Usable(width, height, scale)) {
+        if (turned) {
+            turnedDouble(source, width, height, picture);
+        } else {
+            uprightDouble(source, width, height, picture);
+        }
+        return;
+    }
+#endif
+    if (turned) {
+        turnedAnyScale(source, width, height, picture, scale);
+    } else {
+        uprightAnyScale(source, width, height, picture, scale);
+    }
+}

@@ -1,0 +1,20 @@
+// Puts the 16-bit screen into a 16-bit window surface of the same pixel
+// format: every screen pixel becomes a square of scale by scale window
+// pixels (nearest neighbour), optionally turned a quarter turn clockwise.
+#pragma once
+
+#include <SDL/SDL.h>
+
+// Size in window pixels of the picture of a width x height screen.
+struct PictureSize {
+    int width;
+    int height;
+};
+PictureSize pictureSize(int width, int height, int scale, bool turned);
+
+// Draws the picture of screen into target with its top-left corner at
+// (x, y); the picture must lie inside target. Turned, screen pixel (sx, sy)
+// lands at picture column (height - 1 - sy) and row sx, both times scale:
+// the screen's left edge becomes the top, its top edge the right side.
+// Both surfaces must be locked when SDL_MUSTLOCK says so.
+void scaleScreen(const SDL_Surface& screen, SDL_Surface& target, int scale, bool turned, int x, int y);

@@ -1,0 +1,105 @@
+// The window's close button, Ctrl+C and SIGTERM all reach the program as
+// SDL's quit event: from any scene it leaves as the mix select's Escape does.
+#include "game/StepGame.h"
+#include "menus/StepEndGame.h"
+#include "menus/StepLoading.h"
+#include "menus/StepMenuMix.h"
+#include "menus/StepMenuSong.h"
+#include "platform/Platform.h"
+#include "platform/ProgramEntry.h"
+#include "songs/MusicDecoder.h"
+#include "songs/SongLibrary.h"
+#include "support/GameWorld.h"
+#include "support/SceneHelpers.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+struct LeaveCase {
+    const char* name;
+    FirstSceneFactory first;
+    std::vector<std::string> scenesRun;  // every scene that ran, in order
+    bool selectAsWell = false;           // Return pressed in the frame of the quit event
+};
+
+void PrintTo(const LeaveCase& leave, std::ostream* out) { *out << leave.name; }
+
+std::string sceneName(const KivMain* scene) {
+    if (dynamic_cast<const StepMenuMix*>(scene)) return "mix select";
+    if (dynamic_cast<const StepMenuSong*>(scene)) return "song select";
+    if (dynamic_cast<const StepLoading*>(scene)) return "loading";
+    if (dynamic_cast<const StepGame*>(scene)) return "game";
+    if (dynamic_cast<const StepEndGame*>(scene)) return "results";
+    return "other";
+}
+
+SDL_Event quitEvent() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    event.quit.type = SDL_QUIT;
+    return event;
+}
+
+class LeavingTest : public testing::TestWithParam<LeaveCase> {
+protected:
+    LeavingTest() {
+        writeMenuArt();
+        writeGameArt();
+        copyStandardCommands();
+        // A minute of music, so that the game cannot end by itself.
+        loadTestSong("#TITLE:Long;\n#BPM:120;\n#SINGLE:BASIC:1:\n" + std::string(200, '2') + ";\n", 60000);
+    }
+    ~LeavingTest() override {
+        SongToPlay.clearCharts();
+        freeMusic(SongToPlay);
+    }
+    ScratchFolder folder;
+    SimulatedDevices machine;
+};
+
+TEST_P(LeavingTest, QuitEventEndsTheProgramWithTheOptionsWritten) {
+    const LeaveCase& leave = GetParam();
+    std::vector<std::string> ran;
+    machine.watchers.push_back([&] {
+        if (CurrentScene && CurrentScene->running && (ran.empty() || ran.back() != sceneName(CurrentScene))) {
+            ran.push_back(sceneName(CurrentScene));
+        }
+        return false;
+    });
+    const uint32_t quitAt = machine.now + 300;
+    if (leave.selectAsWell) machine.keyAt(quitAt, true, SDLK_RETURN);
+    machine.at(quitAt, quitEvent());
+    channelVolume(77);
+    int status = -1;
+    const std::string output = capturedOutput([&] { status = runProgram(leave.first); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(machine.launcherExecs, 1);
+    EXPECT_EQ(CurrentScene, nullptr);
+    EXPECT_EQ(ran, leave.scenesRun);
+    EXPECT_LT(machine.now, quitAt + 100) << "left at once";
+    const std::string options = readFile("res/options");
+    ASSERT_EQ(options.size(), 5u);
+    EXPECT_EQ(static_cast<uint8_t>(options[4]), 77);
+    EXPECT_NE(output.find("vol=77\n"), std::string::npos);
+    // The program shut the platform down; bring it back for the other tests.
+    capturedOutput([] { ASSERT_TRUE(initPlatform()); });
+    channelVolume(128);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromEveryScene, LeavingTest,
+    testing::Values(LeaveCase{"MixSelect", [] { new StepMenuMix; }, {"mix select"}},
+                    LeaveCase{"SongSelect", [] { new StepMenuSong("Test"); }, {"song select"}},
+                    LeaveCase{"LoadingThenGame", [] { new StepLoading; }, {"loading", "game"}},
+                    LeaveCase{"Game", [] { new StepGame; }, {"game"}},
+                    LeaveCase{"Results", [] { new StepEndGame; }, {"results"}},
+                    // The mix select hands over to the song select in the
+                    // frame of the quit event: the song select never runs.
+                    LeaveCase{"MixSelectWhileSelecting", [] { new StepMenuMix; }, {"mix select"}, true}),
+    [](const testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,70 @@
+// --offset MS on the desktop: read like the settings file's offset, and
+// winning over it for the run.
+#include "framework/KivMain.h"
+#include "platform/Platform.h"
+#include "platform/ProgramEntry.h"
+#include "platform/SimulatedDevices.h"
+#include "songs/Settings.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A first scene that leaves in its first frame.
+class LeavingAtOnce : public KivMain {
+public:
+    bool update() override {
+        quit();
+        return true;
+    }
+};
+
+class OffsetArgumentTest : public testing::Test {
+protected:
+    ~OffsetArgumentTest() override { AudioOffsetMs = 0; }
+    // Runs the program with these arguments; its exit status.
+    int run(std::vector<const char*> arguments) {
+        arguments.insert(arguments.begin(), "steplane");
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = runProgram(static_cast<int>(arguments.size()), arguments.data(),
+                                      [] { new LeavingAtOnce; });
+        fflush(stdout);
+        out = testing::internal::GetCapturedStdout();
+        err = testing::internal::GetCapturedStderr();
+        if (status == 0) initPlatform();  // the program ran and shut the platform down
+        return status;
+    }
+    SimulatedDevices machine;
+    ScratchFolder folder;
+    std::string out, err;
+};
+
+TEST_F(OffsetArgumentTest, TheArgumentWinsOverTheSettingsFile) {
+    writeFile("res/settings", "offset=20\n");
+    EXPECT_EQ(run({}), 0);
+    EXPECT_EQ(AudioOffsetMs, 20);
+    EXPECT_EQ(run({"--offset", "-35"}), 0);
+    EXPECT_EQ(AudioOffsetMs, -35);
+    EXPECT_NE(out.find("offset=-35 (--offset)\n"), std::string::npos);
+    EXPECT_EQ(run({"--offset=120", "--scale", "1"}), 0);
+    EXPECT_EQ(AudioOffsetMs, 120);
+    EXPECT_EQ(run({}), 0);  // for that run only
+    EXPECT_EQ(AudioOffsetMs, 20);
+}
+
+TEST_F(OffsetArgumentTest, ABadOffsetStopsWithOneLineAndTheHelp) {
+    for (const char* value : {"1001", "-2000", "12ms", "", "1.5"}) {
+        EXPECT_EQ(run({"--offset", value}), 2) << value;
+        EXPECT_NE(err.find("steplane: --offset takes a whole number of ms from -1000 to 1000, not '" +
+                           std::string(value) + "'"),
+                  std::string::npos)
+            << err;
+        EXPECT_NE(err.find("--offset MS"), std::string::npos);
+    }
+}
+
+}  // namespace
