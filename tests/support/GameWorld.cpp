@@ -43,10 +43,11 @@ void writeMenuArt() {
 }
 
 void copyStandardCommands() {
-    const std::string res = std::string(STEPLANE_BUILD_DIR) + "/game/res/";
+    // Written afresh rather than copied from the build's game folder, which
+    // may hold a map the developer learned for their own controller.
     makeFolder("res");
-    writeFile("res/commandsgp2x", readFile(res + "commandsgp2x"));
-    writeFile("res/commandsmenugp2x", readFile(res + "commandsmenugp2x"));
+    writeCommandsFile("res/commandsgp2x", gameCommands());
+    writeCommandsFile("res/commandsmenugp2x", menuCommands());
 }
 
 void loadTestSong(const std::string& dwi, int musicMs, int difficulty) {
@@ -64,14 +65,4 @@ void loadTestSong(const std::string& dwi, int musicMs, int difficulty) {
     }
     ChosenDifficulty = static_cast<uint8_t>(difficulty);
     ChosenMix = "Test";
-}
-
-std::vector<PlannedStep> chosenSteps(int difficulty) {
-    std::vector<PlannedStep> steps;
-    for (StepSongItem* item : SongToPlay.chart(difficulty).items) {
-        const bool hold = item->kind == ItemHold;
-        steps.push_back({item->getDirection(), item->getTime(),
-                         hold ? static_cast<StepSongHold*>(item)->getEndTime() : -1});
-    }
-    return steps;
 }

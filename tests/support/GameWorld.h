@@ -4,6 +4,7 @@
 
 #include "keymap/StandardMaps.h"
 #include "platform/SimulatedDevices.h"
+#include "PerfectPlay.h"
 #include "TestFiles.h"
 
 #include <string>
@@ -18,17 +19,9 @@ void writeSolidBmp(const std::string& path, int width, int height, uint8_t red, 
 void writeGameArt(int barHeight = 240);
 // The bitmaps of the menus: font sheet, song-select pictures, loading picture.
 void writeMenuArt();
-// The standard commands files from the build.
+// The standard commands files, as steplane-keymap writes them.
 void copyStandardCommands();
 
 // Loads the step-file text as the chosen song, in full, with silent
 // decoded music of musicMs milliseconds (none when musicMs is negative).
 void loadTestSong(const std::string& dwi, int musicMs, int difficulty = 1);
-
-// One step of a chart as the test plans its presses.
-struct PlannedStep {
-    int direction;
-    double time;
-    double endTime;  // holds only; -1 for taps
-};
-std::vector<PlannedStep> chosenSteps(int difficulty);
