@@ -6,7 +6,7 @@
 // reading those files (and the reader's own part of it, and the floor that
 // listing every song folder sets for any scan). The ratios are
 // printed at the end, each the median of pairs timed back to back so that a
-// drifting machine speed cancels out. Two hostile step files show that
+// drifting machine speed cancels out. Three hostile step files show that
 // reading stays linear in a file's size.
 #include "platform/Platform.h"
 #include "songs/DwiReader.h"
@@ -37,6 +37,7 @@ const char* const MixName = "Real";
 
 std::string Workspace;                // a fresh folder, removed at the end
 std::string ManyTempoChanges;         // 100 000 tempo changes and a chart of 20 000 steps
+std::string ManyFreezes;              // 100 000 freezes and a chart of 20 000 steps
 std::string LongRestLine;             // a chart whose one line is 10 MB of rests
 std::string Song;                     // the 3-minute song
 std::string Mp3Song;                  // the same length as MP3
@@ -66,15 +67,24 @@ bool prepare() {
     const std::string mp3 = std::string(STEPLANE_BUILD_DIR) + "/tools/steplane-tone " + Mp3Song + " 44100 2 180";
     if (std::system(mp3.c_str()) != 0) return false;
     ManyTempoChanges = Workspace + "/tempo.dwi";
+    ManyFreezes = Workspace + "/freezes.dwi";
     LongRestLine = Workspace + "/rests.dwi";
     FILE* tempo = fopen(ManyTempoChanges.c_str(), "wb");
+    FILE* freezes = fopen(ManyFreezes.c_str(), "wb");
     FILE* rests = fopen(LongRestLine.c_str(), "wb");
-    if (!tempo || !rests) return false;
+    if (!tempo || !freezes || !rests) return false;
     fputs("#BPM:120;\n#CHANGEBPM:", tempo);
     for (int i = 1; i <= 100000; ++i) fprintf(tempo, "%d=%d%c", i * 2, 100 + i % 100, i == 100000 ? ';' : ',');
     fputs("\n#SINGLE:BASIC:1:\n", tempo);
     for (int i = 0; i < 20000; ++i) fputc(i % 8 == 7 ? '\n' : '2', tempo);
     fputs(";\n", tempo);
+    // Listed back to front, as nothing obliges a file to order them.
+    fputs("#BPM:120;\n#FREEZE:", freezes);
+    for (int i = 100000; i >= 1; --i) fprintf(freezes, "%d=%d%c", i, 10 + i % 90, i == 1 ? ';' : ',');
+    fputs("\n#SINGLE:BASIC:1:\n", freezes);
+    for (int i = 0; i < 20000; ++i) fputc(i % 8 == 7 ? '\n' : (i % 16 == 3 ? '!' : '2'), freezes);
+    fputs(";\n", freezes);
+    fclose(freezes);
     fputs("#BPM:120;\n#SINGLE:BASIC:1:", rests);
     for (int i = 0; i < 10 * 1000 * 1000; ++i) fputc('0', rests);
     fputs("2;\n", rests);
@@ -248,6 +258,7 @@ void PlainReadOfRealMix(benchmark::State& state) {
 
 BENCHMARK(DecodeMusic)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(ReadFile, HundredThousandTempoChanges, &ManyTempoChanges)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(ReadFile, HundredThousandFreezes, &ManyFreezes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(ReadFile, TenMegabytesOfRests, &LongRestLine)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BareTremorLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(DecodeMp3Music)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -228,6 +228,7 @@ bool readDwi(SongInfo& song, const std::string& path, bool headerOnly) {
     song.tempoChanges.clear();
     song.tempoCursor.clear();
     song.freezes.clear();
+    song.freezeCursor.clear();
     song.notes = ReaderNotes();
     LineReader lines(file);
     int first;

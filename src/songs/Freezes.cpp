@@ -7,10 +7,6 @@
 
 namespace {
 
-// Steps of a sixth of a beat add up with rounding error: a step this close
-// to a freeze's beat lies on it.
-constexpr double SameBeatTolerance = 1e-6;
-
 bool isBlank(const std::string& text) {
     return text.find_first_not_of(" \t\r") == std::string::npos;
 }
@@ -59,12 +55,4 @@ int readFreezes(std::vector<Freeze>& freezes, const std::string& value) {
     // The list was never ended: what is left of it is not taken.
     if (!isBlank(entry)) ++dropped;
     return dropped;
-}
-
-double freezeDelay(const std::vector<Freeze>& freezes, double beat) {
-    double delay = 0;
-    for (const Freeze& freeze : freezes) {
-        if (beat > freeze.beat + SameBeatTolerance) delay += freeze.length;
-    }
-    return delay;
 }

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+// Steps of a sixth of a beat add up with rounding error: a step this close
+// to a freeze's beat lies on it.
+constexpr double SameBeatTolerance = 1e-6;
+
 struct Freeze {
     double beat;    // position in beats from the chart origin
     double length;  // milliseconds
@@ -15,8 +19,3 @@ struct Freeze {
 // how many entries were dropped as invalid: no "=", a beat or length that is
 // no finite number, a negative length, or no "," or ";" after it on the line.
 int readFreezes(std::vector<Freeze>& freezes, const std::string& value);
-
-// Milliseconds that the freezes add to a step at beat: the lengths of every
-// freeze whose beat lies before it (a freeze on the step's own beat comes
-// after that step).
-double freezeDelay(const std::vector<Freeze>& freezes, double beat);

@@ -89,8 +89,8 @@ void SongInfo::addStep(int direction) {
     for (auto it = openHolds.begin(); it != openHolds.end(); ++it) {
         if ((*it)->direction != direction) continue;
         // A release at no finite time leaves the hold no length at all.
-        (*it)->setEndTime(std::isfinite(cursorTime) ? cursorTime + freezeDelay(freezes, cursorBeat)
-                                                    : (*it)->getTime());
+        const double release = cursorTime + freezeCursor.delayAt(cursorBeat, freezes);
+        (*it)->setEndTime(std::isfinite(cursorTime) ? release : (*it)->getTime());
         openHolds.erase(it);
         return;
     }
@@ -103,7 +103,7 @@ void SongInfo::addStep(int direction) {
     } else {
         item = new StepSongArrow;
     }
-    item->setTime(cursorTime + freezeDelay(freezes, cursorBeat));
+    item->setTime(cursorTime + freezeCursor.delayAt(cursorBeat, freezes));
     item->setBeat(cursorBeat);
     item->setDirection(direction);
     currentChart->push_back(item);

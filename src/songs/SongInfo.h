@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Chart.h"
+#include "FreezeCursor.h"
 #include "Freezes.h"
 #include "TempoChangeCursor.h"
 
@@ -64,6 +65,7 @@ public:
     double beatStep = 0;
     std::vector<TempoChange> tempoChanges;
     std::vector<Freeze> freezes;  // in file order; already in the item times
+    FreezeCursor freezeCursor;    // indexes freezes
     ReaderNotes notes;
     TempoChangeCursor tempoCursor;  // indexes tempoChanges
     // The cursor as the last advance found it, for "!"; stepTaken stays

@@ -1,11 +1,28 @@
 // "#FREEZE:": what the list holds, and which steps it moves.
 #include "songs/DwiReader.h"
+#include "songs/FreezeCursor.h"
 #include "songs/Freezes.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
+
+// Every freeze looked at, in file order: what the cursor must add up to.
+double walkedDelay(const std::vector<Freeze>& freezes, double beat) {
+    double delay = 0;
+    for (const Freeze& freeze : freezes) {
+        if (beat > freeze.beat + SameBeatTolerance) delay += freeze.length;
+    }
+    return delay;
+}
+
+std::vector<double> itemTimes(const std::list<StepSongItem*>& items) {
+    std::vector<double> times;
+    for (StepSongItem* item : items) times.push_back(item->getTime());
+    return times;
+}
 
 TEST(Freezes, ListEntriesAndWhatIsDropped) {
     struct Case {
@@ -70,6 +87,60 @@ TEST(Freezes, StepsAfterAFreezeComeLaterAndTheStepOnItDoesNot) {
     }
     // Released at beat 3.5, past both freezes.
     EXPECT_DOUBLE_EQ(holdEnd, 2372 + 1000 + 250);
+}
+
+TEST(Freezes, TheCursorAddsWhatAWalkThroughEveryFreezeAdds) {
+    // Steps forward in every subdivision, one back now and then as "!" does,
+    // back to the origin for the next chart, and freezes listed in no order
+    // coming in between, some on beats the steps reach exactly.
+    std::mt19937 random(17);
+    const double steps[] = {0.5, 0.25, 1.0 / 6, 0.0625, 1.0 / 48};
+    std::vector<Freeze> freezes;
+    FreezeCursor cursor;
+    EXPECT_EQ(cursor.delayAt(3, freezes), 0);
+    for (int chart = 0; chart < 4; ++chart) {
+        double beat = 0, step = 0.5;
+        for (int i = 0; i < 1500; ++i) {
+            const unsigned roll = random() % 100;
+            if (roll < 3) {
+                for (unsigned n = random() % 40 + 1; n > 0; --n) {
+                    const bool ahead = random() % 2;
+                    const double at = ahead ? beat + step * (random() % 8) : (random() % 3000) / 48.0 - 2;
+                    freezes.push_back({at, static_cast<double>(random() % 1000)});
+                }
+            } else if (roll < 10) {
+                beat -= step;
+            } else {
+                if (roll < 15) step = steps[random() % 5];
+                beat += step;
+            }
+            ASSERT_EQ(cursor.delayAt(beat, freezes), walkedDelay(freezes, beat))
+                << "chart " << chart << " step " << i << " beat " << beat << " freezes " << freezes.size();
+        }
+    }
+    freezes.clear();
+    EXPECT_EQ(cursor.delayAt(10, freezes), 0);
+    freezes.push_back({1, 25});
+    EXPECT_EQ(cursor.delayAt(10, freezes), 25);
+}
+
+TEST(Freezes, AFreezeReadBetweenNoteLinesMovesOnlyTheStepsAfterIt) {
+    ScratchFolder folder;
+    // Origin 622 ms, eighths of 250 ms; 100 ms at beat 1 from the start,
+    // 1000 ms at beat 0.5 once two steps are read.
+    writeFile("song.dwi",
+              "#BPM:120;\n#GAP:500;\n#FREEZE:4=100;\n#SINGLE:BASIC:1:\n22\n#FREEZE:2=1000;\n2!2\n2;\n"
+              "#SINGLE:MANIAC:1:222;\n");
+    SongInfo song;
+    song.clearCharts();
+    ASSERT_TRUE(readDwi(song, "song.dwi", false));
+    // Beat 1 lies on the first freeze, after the second; the hold is
+    // released at beat 1.5, after both.
+    EXPECT_EQ(itemTimes(song.chart(Basic).items), (std::vector<double>{622, 872, 2122, 2122}));
+    ASSERT_EQ(song.chart(Basic).items.back()->kind, ItemHold);
+    EXPECT_EQ(static_cast<StepSongHold*>(song.chart(Basic).items.back())->getEndTime(), 1372 + 100 + 1000);
+    // The next chart starts over with both freezes in force.
+    EXPECT_EQ(itemTimes(song.chart(Maniac).items), (std::vector<double>{622, 872, 2122}));
 }
 
 }  // namespace
