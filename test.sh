@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test. ./test.sh --asan does the same in a second
-# build folder with AddressSanitizer and UndefinedBehaviorSanitizer.
+# build folder with AddressSanitizer and UndefinedBehaviorSanitizer;
+# ./test.sh --handheld builds the handheld's program (no desktop window) and
+# runs the tests that apply to it.
 # Each GoogleTest case runs as its own CTest test; the full log is kept in
 # the build folder and only failures, skips and the summary are shown.
 set -euo pipefail
@@ -15,6 +17,9 @@ if [ "${1:-}" = "--asan" ]; then
   flags=(-DCMAKE_BUILD_TYPE=Debug -DSTEPLANE_SANITIZE=ON -DSTEPLANE_BENCH=OFF)
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
   export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+elif [ "${1:-}" = "--handheld" ]; then
+  build_dir=build-handheld
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEPLANE_PLATFORM=handheld -DSTEPLANE_BENCH=OFF)
 fi
 steplane_build "$build_dir" "${flags[@]}"
 log="$build_dir/ctest.log"
