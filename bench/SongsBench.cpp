@@ -3,7 +3,8 @@
 // loop over the same file (the cost of our picking and buffering), the same
 // as an MP3 against a bare libmad loop, and the
 // header-only scan of a 200-song mix made of real step files against simply
-// reading those files (and the reader's own part of it). The ratios are
+// reading those files (and the reader's own part of it, and the floor that
+// listing every song folder sets for any scan). The ratios are
 // printed at the end, each the median of pairs timed back to back so that a
 // drifting machine speed cancels out. Two hostile step files show that
 // reading stays linear in a file's size.
@@ -17,6 +18,7 @@
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -162,22 +164,46 @@ void scanOnce() {
     benchmark::DoNotOptimize(songs.data());
 }
 
-void plainReadOnce() {
+void readWhole(const std::string& path, size_t& total) {
     static std::vector<char> block(64 * 1024);
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) std::abort();
+    size_t n;
+    while ((n = fread(block.data(), 1, block.size(), file)) > 0) total += n;
+    fclose(file);
+}
+
+void plainReadOnce() {
     size_t total = 0;
+    for (const std::string& path : StepFiles) readWhole(path, total);
+    benchmark::DoNotOptimize(total);
+}
+
+// Names in a folder, as bare as a listing gets.
+size_t entriesOf(const std::string& folder) {
+    dirent** entries = nullptr;
+    const int count = scandir(folder.c_str(), &entries, nullptr, alphasort);
+    for (int i = 0; i < count; ++i) free(entries[i]);
+    free(entries);
+    return static_cast<size_t>(count);
+}
+
+// What any header scan has to do at least: list the mix and each song
+// folder once, and read each step file.
+void listAndReadOnce() {
+    size_t total = entriesOf(std::string("songs/") + MixName);
     for (const std::string& path : StepFiles) {
-        FILE* file = fopen(path.c_str(), "rb");
-        if (!file) std::abort();
-        size_t n;
-        while ((n = fread(block.data(), 1, block.size(), file)) > 0) total += n;
-        fclose(file);
+        total += entriesOf(fs::path(path).parent_path().string());
+        readWhole(path, total);
     }
     benchmark::DoNotOptimize(total);
 }
 
+// One record for every file, as the scan keeps it.
 void headerReadsOnce() {
+    SongInfo song;
     for (const std::string& path : StepFiles) {
-        SongInfo song;
+        song.clearCharts();
         if (!readDwi(song, path, true)) std::abort();
         benchmark::DoNotOptimize(song.title.data());
     }
@@ -187,15 +213,8 @@ void HeaderReadsOfRealMix(benchmark::State& state) {
     for (auto _ : state) headerReadsOnce();
 }
 
-void ListingsOfRealMix(benchmark::State& state) {
-    std::vector<std::string> names;
-    for (auto _ : state) {
-        for (const std::string& path : StepFiles) {
-            const std::string folder = fs::path(path).parent_path().string();
-            listDirectory(names, folder, "dwi");
-            listDirectory(names, folder, "ogg");
-        }
-    }
+void ListAndReadOfRealMix(benchmark::State& state) {
+    for (auto _ : state) listAndReadOnce();
 }
 
 void DecodeMusic(benchmark::State& state) {
@@ -235,7 +254,7 @@ BENCHMARK(BareMadLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(HeaderScanOfRealMix)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainReadOfRealMix)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeaderReadsOfRealMix)->Unit(benchmark::kMillisecond);
-BENCHMARK(ListingsOfRealMix)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListAndReadOfRealMix)->Unit(benchmark::kMillisecond);
 
 // Processor time of the process, so that time spent waiting for the
 // processor on a shared machine is not counted.
@@ -247,9 +266,13 @@ double secondsOf(const std::function<void()>& work, int repeats) {
     return (end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) * 1e-9;
 }
 
-// Median of A's time over B's; every other pair times B first, so that
-// whichever runs second in a pair has no steady advantage.
-double pairedRatio(const std::function<void()>& a, const std::function<void()>& b, int pairs, int repeats) {
+struct Ratio {
+    double median, lowest, highest;
+};
+
+// A's time over B's in pairs, the median and the spread; every other pair
+// times B first, so that whichever runs second has no steady advantage.
+Ratio pairedRatio(const std::function<void()>& a, const std::function<void()>& b, int pairs, int repeats) {
     std::vector<double> ratios;
     for (int i = 0; i < pairs; ++i) {
         double timeOfA, timeOfB;
@@ -263,7 +286,12 @@ double pairedRatio(const std::function<void()>& a, const std::function<void()>& 
         ratios.push_back(timeOfA / timeOfB);
     }
     std::sort(ratios.begin(), ratios.end());
-    return ratios[ratios.size() / 2];
+    return {ratios[ratios.size() / 2], ratios.front(), ratios.back()};
+}
+
+void printRatio(const char* what, const Ratio& ratio) {
+    fprintf(stderr, "%s: %.3fx (median of pairs; lowest %.3f, highest %.3f)\n", what, ratio.median, ratio.lowest,
+            ratio.highest);
 }
 
 }  // namespace
@@ -287,15 +315,13 @@ int main(int argc, char** argv) {
         // A run narrowed to some of the benchmarks skips the ratios.
         const std::string filter = benchmark::GetBenchmarkFilter();
         if (filter.empty() || filter == "all" || filter == ".") {
-            const double scan = pairedRatio(scanOnce, plainReadOnce, 21, 5);
-            fprintf(stderr, "header scan / plain read of the same %d step files: %.2fx (median of 21 pairs)\n",
-                    MixSize, scan);
-            const double reads = pairedRatio(headerReadsOnce, plainReadOnce, 21, 5);
-            fprintf(stderr, "  of which the header-only reads / plain read: %.2fx (median of 21 pairs)\n", reads);
-            const double decode = pairedRatio(decodeOnce, bareTremorOnce, 11, 1);
-            fprintf(stderr, "decodeMusic / bare Tremor ov_read loop: %.3fx (median of 11 pairs)\n", decode);
-            const double mp3 = pairedRatio(decodeMp3Once, bareMadOnce, 11, 1);
-            fprintf(stderr, "decodeMusic of an MP3 / bare libmad loop: %.3fx (median of 11 pairs)\n", mp3);
+            printRatio("header scan / plain read of the same 200 step files", pairedRatio(scanOnce, plainReadOnce, 21, 5));
+            printRatio("  the reader alone (header-only readDwi) / plain read",
+                       pairedRatio(headerReadsOnce, plainReadOnce, 21, 5));
+            printRatio("  a scan's floor (one listing per folder + plain read) / plain read",
+                       pairedRatio(listAndReadOnce, plainReadOnce, 21, 5));
+            printRatio("decodeMusic / bare Tremor ov_read loop", pairedRatio(decodeOnce, bareTremorOnce, 11, 1));
+            printRatio("decodeMusic of an MP3 / bare libmad loop", pairedRatio(decodeMp3Once, bareMadOnce, 11, 1));
         }
     }
     if (chdir(home.c_str()) != 0) perror(home.c_str());

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz and runs each on
 # its seed corpus for SECONDS (default 60), as many at once as there are
-# cores. Fails when any target finds a crash, a hang or a leak; its report
-# is printed and the input that did it is kept in build-fuzz/findings/.
+# cores. Fails when any target finds a crash, a hang, a leak or undefined
+# behaviour; its report is printed and the input that did it is kept in
+# build-fuzz/findings/.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]      (all targets when none is named)
 # Inputs that reach new code are kept in build-fuzz/corpus/<target>/ and
 # feed the next run; the committed seeds in fuzz/corpus/ are only read.

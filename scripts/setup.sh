@@ -6,8 +6,10 @@ steplane_packages=(
   libvorbisidec-dev libogg-dev libvorbis-dev libmad0-dev libmp3lame-dev
   libgtest-dev libbenchmark-dev zlib1g-dev
 )
-# Only the fuzz step (scripts/fuzz.sh) needs these: clang and its libFuzzer runtime.
-steplane_fuzz_packages=(clang libclang-rt-dev)
+# Only the fuzz step (scripts/fuzz.sh) needs these: clang, its libFuzzer
+# runtime, and llvm for llvm-symbolizer, without which the sanitizers name no
+# function, and the leak suppressed by function name would count as found.
+steplane_fuzz_packages=(clang libclang-rt-dev llvm)
 
 # Installs the build's packages and any further ones named as arguments.
 steplane_install_packages() {

@@ -1,6 +1,7 @@
 #include "DwiReader.h"
 
 #include "LineReader.h"
+#include "PlainDecimal.h"
 
 #include <algorithm>
 #include <cctype>
@@ -62,7 +63,15 @@ long long leadingInteger(std::string_view text, size_t& used) {
     return value;
 }
 
-double leadingDecimal(std::string_view text) { return strtod(std::string(text).c_str(), nullptr); }
+// The decimal at the front of text, as strtod reads it.
+double leadingDecimal(std::string_view text) {
+    const size_t plain = text.find_first_not_of("+-0123456789.");
+    const bool ends = plain == std::string_view::npos || !isalnum(static_cast<unsigned char>(text[plain]));
+    double value;
+    // Plain digits ended by ";" or the like; strtod for exponents, "inf" and the rest.
+    if (ends && readPlainDecimal(text.substr(0, plain), value)) return value;
+    return strtod(std::string(text).c_str(), nullptr);
+}
 
 // A gap beyond the 32-bit range is held at its end rather than wrapped.
 int32_t gapMilliseconds(std::string_view text) {
@@ -73,26 +82,10 @@ int32_t gapMilliseconds(std::string_view text) {
     return static_cast<int32_t>(std::min(std::max(value, low), high));
 }
 
-// A number of the tempo-change list (digits and points), as strtod reads
-// it. Up to 15 digits and one point the quotient of two exactly held
-// doubles is the same correctly rounded value, without strtod's cost.
+// A number of the tempo-change list (digits and points), as strtod reads it.
 double listNumber(const std::string& text) {
-    static const double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    uint64_t mantissa = 0;
-    int digits = 0;
-    int fraction = -1;  // digits after the point, -1 before it
-    for (char c : text) {
-        if (c == '.') {
-            if (fraction >= 0) return strtod(text.c_str(), nullptr);
-            fraction = 0;
-            continue;
-        }
-        if (++digits > 15) return strtod(text.c_str(), nullptr);
-        mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
-        if (fraction >= 0) ++fraction;
-    }
-    return static_cast<double>(mantissa) / PowersOfTen[fraction > 0 ? fraction : 0];
+    double value;
+    return readPlainDecimal(text, value) ? value : strtod(text.c_str(), nullptr);
 }
 
 // "beat=bpm" entries separated by "," and ended by ";"; the beat counts

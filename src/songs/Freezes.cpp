@@ -1,5 +1,7 @@
 #include "Freezes.h"
 
+#include "PlainDecimal.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -15,6 +17,7 @@ bool isBlank(const std::string& text) {
 
 // The whole of text as a finite number (spaces around it allowed).
 bool readNumber(const std::string& text, double& value) {
+    if (readPlainDecimal(text, value)) return true;
     const char* start = text.c_str();
     char* end = nullptr;
     value = strtod(start, &end);

@@ -30,6 +30,10 @@ void logStreamInfo(OggVorbis_File& stream, const vorbis_info* info, ogg_int64_t 
     logf("Encoded by: %s\n\n", comments && comments->vendor ? comments->vendor : "");
 }
 
+// A stream rate the picker takes: above 0 and within 32 bits (long is
+// 32 bits on the handheld, 64 on the desktop).
+bool isUsableRate(long rate) { return rate > 0 && static_cast<unsigned long long>(rate) <= UINT32_MAX; }
+
 // Picks every link of the stream into samples; false when the output would
 // pass its limit or memory ran short.
 bool decodeStream(OggVorbis_File& stream, SampleBuffer& samples, uint32_t outRate) {
@@ -50,7 +54,7 @@ bool decodeStream(OggVorbis_File& stream, SampleBuffer& samples, uint32_t outRat
         }
         errors = 0;
         const vorbis_info* info = ov_info(&stream, section);
-        if (!info || info->channels <= 0 || info->rate <= 0 || info->rate > UINT32_MAX) continue;
+        if (!info || info->channels <= 0 || !isUsableRate(info->rate)) continue;
         // A chained stream may change its rate or channels from one link to the next.
         if (!format || info->rate != format->rate || info->channels != format->channels) {
             picker.reset(new FramePicker(static_cast<uint32_t>(info->rate), info->channels, outRate,
@@ -122,8 +126,8 @@ bool decodeMusic(SongInfo& song) {
     logStreamInfo(stream, info, total);
     int outRate = 0;
     int outChannels = 0;
-    if (!devices().querySpec(&outRate, &outChannels) || outRate <= 0 || outChannels <= 0 || info->rate <= 0 ||
-        info->rate > UINT32_MAX || info->channels <= 0) {
+    if (!devices().querySpec(&outRate, &outChannels) || outRate <= 0 || outChannels <= 0 ||
+        !isUsableRate(info->rate) || info->channels <= 0) {
         ov_clear(&stream);
         return false;
     }

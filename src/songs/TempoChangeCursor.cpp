@@ -46,7 +46,7 @@ void TempoChangeCursor::moveTo(double beat, const std::vector<TempoChange>& chan
     positionBeat = beat;
 }
 
-size_t TempoChangeCursor::dueAt(double beat, const std::vector<TempoChange>& changes) {
+size_t TempoChangeCursor::findDue(double beat, const std::vector<TempoChange>& changes) {
     takeIn(changes);
     while (position != lastAtBeat.end() && position->first < beat - Tolerance) ++position;
     positionBeat = beat;

@@ -23,10 +23,18 @@ public:
     void moveTo(double beat, const std::vector<TempoChange>& changes);
     // The index of the change due at beat, the last in file order when
     // several are, or None. Beats only move forward between calls.
-    size_t dueAt(double beat, const std::vector<TempoChange>& changes);
+    size_t dueAt(double beat, const std::vector<TempoChange>& changes) {
+        // Most steps of most charts have no change left ahead of them.
+        if (indexed == changes.size() && position == lastAtBeat.end()) {
+            positionBeat = beat;
+            return None;
+        }
+        return findDue(beat, changes);
+    }
 
 private:
     void takeIn(const std::vector<TempoChange>& changes);
+    size_t findDue(double beat, const std::vector<TempoChange>& changes);
 
     std::map<double, size_t> lastAtBeat;  // beat -> index of its last change; keys apart by more than the tolerance
     size_t indexed = 0;                   // changes taken into lastAtBeat

@@ -1,6 +1,7 @@
 #include "framework/KivMain.h"
 #include "support/SceneHelpers.h"
 #include "platform/SimulatedDevices.h"
+#include "support/GameWorld.h"
 #include "support/TestFiles.h"
 
 #include <algorithm>
@@ -186,7 +187,10 @@ std::string standardRecord(const char* name, uint16_t target, uint16_t command, 
 }
 
 TEST(StandardCommandsFiles, AreByteForByteTheShippedTables) {
-    const std::string res = std::string(STEPLANE_BUILD_DIR) + "/game/res/";
+    // Written as the build writes them; the build's own folder may hold a learned map.
+    ScratchFolder folder;
+    copyStandardCommands();
+    const std::string res = "res/";
     EXPECT_EQ(readFile(res + "commandsgp2x"),
               standardRecord("LEFT", 1, 1, 15) + standardRecord("DOWN", 2, 1, 13) +
                   standardRecord("UP", 3, 1, 12) + standardRecord("RIGHT", 4, 1, 14) +

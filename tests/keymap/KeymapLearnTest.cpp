@@ -211,6 +211,21 @@ TEST_F(KeymapLearnTest, EscapeStepsBackAndAnInputTakenInTheSameMapIsRefused) {
     reader->end();
 }
 
+TEST_F(KeymapLearnTest, ALearnedMapIsToldFromTheStandardOne) {
+    EXPECT_FALSE(holdsLearnedMap("res/commandsgp2x", gameCommands()));  // the standard file
+    EXPECT_FALSE(holdsLearnedMap("res/none", gameCommands()));
+    {
+        Learner learner(machine);
+        for (int key : {SDLK_a, SDLK_b, SDLK_c, SDLK_d, SDLK_e, SDLK_f, SDLK_g, SDLK_h, SDLK_i, SDLK_j}) {
+            learner.tapKey(key);
+        }
+        ASSERT_TRUE(learner.scene->saved);
+    }
+    EXPECT_TRUE(holdsLearnedMap("res/commandsgp2x", gameCommands()));
+    EXPECT_TRUE(holdsLearnedMap("res/commandsmenugp2x", menuCommands()));
+    EXPECT_FALSE(holdsLearnedMap("res/commandsgp2x", menuCommands()));  // not the map it extends
+}
+
 TEST_F(KeymapLearnTest, EscapeAtTheFirstStepLeavesAndWritesNothing) {
     const std::string before = readFile("res/commandsgp2x");
     Learner learner(machine);

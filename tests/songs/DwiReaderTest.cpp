@@ -290,6 +290,16 @@ TEST(DwiReader, GapAndRatingReadAlikeOnEveryMachine) {
     }
 }
 
+TEST(DwiReader, HeaderDecimalsReadExactlyAsStrtodReadsThem) {
+    for (std::string value : {"133.5;", "140.000", "-7.25;", "+3;", "1e2;", "0x10;", "12.5e1;", " 60;", "2.5.5;",
+                              "99999999999999999.5;", "0.1;", "inf;", "-;", "7;x"}) {
+        Read read("#BPM:" + value + "\n#SAMPLESTART:" + value + "\n");
+        const double expected = strtod(value.c_str(), nullptr);
+        EXPECT_EQ(read.song.sampleStart, expected) << value;
+        EXPECT_EQ(read.song.bpm, expected) << value;
+    }
+}
+
 TEST(DwiReader, NumbersAndSampleStart) {
     Read read("#GAP:-250;\n#SAMPLESTART:42.5;\n#BPM:133.5;\n");
     EXPECT_EQ(read.song.gap, -250);

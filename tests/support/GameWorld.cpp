@@ -42,10 +42,11 @@ void writeMenuArt() {
 }
 
 void copyStandardCommands() {
-    const std::string res = std::string(STEPLANE_BUILD_DIR) + "/game/res/";
+    // Written afresh rather than copied from the build's game folder, which
+    // may hold a map the developer learned for their own controller.
     makeFolder("res");
-    writeFile("res/commandsgp2x", readFile(res + "commandsgp2x"));
-    writeFile("res/commandsmenugp2x", readFile(res + "commandsmenugp2x"));
+    writeCommandsFile("res/commandsgp2x", gameCommands());
+    writeCommandsFile("res/commandsmenugp2x", menuCommands());
 }
 
 void loadTestSong(const std::string& dwi, int musicMs, int difficulty) {

@@ -18,7 +18,7 @@ void writeSolidBmp(const std::string& path, int width, int height, uint8_t red, 
 void writeGameArt(int barHeight = 240);
 // The bitmaps of the menus: font sheet, song-select pictures, loading picture.
 void writeMenuArt();
-// The standard commands files from the build.
+// The standard commands files, as steplane-keymap writes them.
 void copyStandardCommands();
 
 // Loads the step-file text as the chosen song, in full, with silent

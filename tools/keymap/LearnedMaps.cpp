@@ -4,6 +4,8 @@
 #include "menus/StepMenuManager.h"
 #include "songs/StepSongItem.h"
 
+#include <cstdio>
+
 namespace {
 constexpr uint16_t PanelCommand = 1;
 constexpr uint16_t MenuTarget = 1;
@@ -47,4 +49,22 @@ int stepUsing(const std::vector<LearnedInput>& inputs, size_t index, const Learn
         if (learnSteps()[i].menu == menu && inputs[i] == input) return static_cast<int>(i);
     }
     return -1;
+}
+
+bool holdsLearnedMap(const std::string& path, const std::vector<CommandRecord>& standard) {
+    FILE* scratch = tmpfile();
+    if (!scratch) return false;
+    for (const CommandRecord& record : standard) writeCommandRecord(scratch, record);
+    const long length = ftell(scratch);
+    std::string expected(static_cast<size_t>(length > 0 ? length : 0), '\0');
+    rewind(scratch);
+    const size_t written = fread(&expected[0], 1, expected.size(), scratch);
+    fclose(scratch);
+    if (written != expected.size()) return false;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::string start(expected.size() + 1, '\0');
+    const size_t read = fread(&start[0], 1, start.size(), file);
+    fclose(file);
+    return read == start.size() && start.compare(0, expected.size(), expected) == 0;
 }

@@ -2,6 +2,7 @@
 // maps it makes of the player's answers.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "LearnedInput.h"
@@ -33,3 +34,7 @@ LearnedMaps learnedMaps(const std::vector<LearnedInput>& inputs);
 
 // The step before index whose input in the same map equals input; -1 for none.
 int stepUsing(const std::vector<LearnedInput>& inputs, size_t index, const LearnedInput& input);
+
+// Whether the file at path is a learned map: the standard records followed
+// by more, as --learn writes them.
+bool holdsLearnedMap(const std::string& path, const std::vector<CommandRecord>& standard);

@@ -1,10 +1,13 @@
 // steplane-keymap FOLDER: writes the standard commands files "commandsgp2x"
 // (the game) and "commandsmenugp2x" (the menus) into FOLDER.
+// steplane-keymap --keep-learned FOLDER: the same, but leaves a file that
+// holds a learned map alone (the build uses this on the game's folder).
 // steplane-keymap --learn [GAMEFOLDER]: learns the player's controller and
 // writes both commands files under GAMEFOLDER/res.
 // steplane-keymap --calibrate [GAMEFOLDER]: measures the audio offset with
 // a click track and stores it in GAMEFOLDER/res/settings.
 #include <unistd.h>
+#include <utime.h>
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +15,7 @@
 
 #include "CalibrateScene.h"
 #include "KeymapLearnScene.h"
+#include "LearnedMaps.h"
 #include "StandardMaps.h"
 #include "framework/KivMain.h"
 #include "platform/ProgramEntry.h"
@@ -27,9 +31,19 @@ bool save(const std::string& path, const std::vector<CommandRecord>& records) {
     return ok;
 }
 
+// Writes the standard map to path unless keepLearned and path holds a
+// learned one, which is then only touched so the build sees it as made.
+bool writeStandard(const std::string& path, const std::vector<CommandRecord>& records, bool keepLearned) {
+    if (keepLearned && holdsLearnedMap(path, records)) {
+        printf("steplane-keymap: keeping the learned map in %s\n", path.c_str());
+        return utime(path.c_str(), nullptr) == 0;
+    }
+    return save(path, records);
+}
+
 int usage() {
     fprintf(stderr,
-            "usage: steplane-keymap FOLDER\n"
+            "usage: steplane-keymap [--keep-learned] FOLDER\n"
             "       steplane-keymap --learn [GAMEFOLDER]\n"
             "       steplane-keymap --calibrate [GAMEFOLDER]\n");
     return 2;
@@ -51,10 +65,11 @@ int main(int argc, char** argv) {
         const FirstSceneFactory calibrateScene = [] { new CalibrateScene; };
         return runProgram(learn ? learnScene : calibrateScene);
     }
-    if (argc != 2 || argv[1][0] == '-') return usage();
-    const std::string folder = argv[1];
-    if (!save(folder + "/commandsgp2x", gameCommands()) ||
-        !save(folder + "/commandsmenugp2x", menuCommands())) {
+    const bool keepLearned = std::strcmp(argv[1], "--keep-learned") == 0;
+    if (argc != (keepLearned ? 3 : 2) || argv[argc - 1][0] == '-') return usage();
+    const std::string folder = argv[argc - 1];
+    if (!writeStandard(folder + "/commandsgp2x", gameCommands(), keepLearned) ||
+        !writeStandard(folder + "/commandsmenugp2x", menuCommands(), keepLearned)) {
         fprintf(stderr, "steplane-keymap: cannot write into %s\n", folder.c_str());
         return 1;
     }
