@@ -1,41 +1,56 @@
-// Frame benchmark: the game scene playing the densest chart we have (200
-// BPM sixteenths with jumps and holds, over two minutes) through its real
-// update and render, on the dummy video driver and the simulated clock.
-// Prints the median frame cost, the whole song's cost and the peak number
-// of objects. `--frames N` stops after N frames (for callgrind runs).
+// Frame benchmark: the game scene playing whole songs as the player meets
+// them, with the game's own art (build/game/res), every step pressed on
+// time and every hold held to its end, through its real update and render
+// on the dummy video driver and the simulated clock. Two charts: the
+// densest real one we know (Bone Crusher, SMANIAC, read from the shared
+// step files beside the repository; skipped with a message when they are
+// absent) and our own dense 200 BPM chart.
+//
+//   bench-frames [real|own] [--frames N] [--mark-frames]
+//
+// real or own plays one chart only (both by default); --frames N stops each
+// after N frames. Prints, per chart, the outcome, the stretch of the
+// busiest 10 s, wall clock figures and the peak number of objects. With
+// --mark-frames, under callgrind, it dumps the counts after the set-up and
+// after every frame, which is how bench/callgrind.sh finds the whole song,
+// the busiest 10 s and the worst second.
 #include "game/StepGame.h"
 #include "keymap/StandardMaps.h"
 #include "menus/StepEndGame.h"
 #include "menus/StepMenuSong.h"
 #include "platform/Platform.h"
 #include "platform/SimulatedDevices.h"
+#include "songs/MusicDecoder.h"
 #include "songs/SongLibrary.h"
+#include "support/PerfectPlay.h"
 
-#include <algorithm>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_DUMP_STATS_AT(text) (void)(text)
+#endif
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string Workspace = "/tmp/steplane-bench-frames";
+FILE* console = stdout;
+long frameLimit = -1;      // frames per chart; -1: the whole song
+bool markFrames = false;   // callgrind dumps after the set-up and every frame
 
-void solidBmp(const std::string& path, int width, int height, uint8_t r, uint8_t g, uint8_t b) {
-    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 24, 0xff0000, 0xff00, 0xff, 0);
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, r, g, b));
-    // A key-coloured border, so that blits are colour-keyed as in the game.
-    SDL_Rect inner{4, 4, static_cast<Uint16>(width - 8), static_cast<Uint16>(height - 8)};
-    SDL_FillRect(surface, &inner, SDL_MapRGB(surface->format, r, g / 2, b));
-    SDL_SaveBMP(surface, path.c_str());
-    SDL_FreeSurface(surface);
+void mark(const char* what) {
+    if (markFrames && RUNNING_ON_VALGRIND) CALLGRIND_DUMP_STATS_AT(what);
 }
 
 // Nearly four minutes of 200 BPM: sixteenths, jumps and a hold every bar.
@@ -49,101 +64,166 @@ std::string densestChart() {
     return dwi + ";\n";
 }
 
-void prepare() {
-    fs::remove_all(Workspace);
-    fs::create_directories(Workspace + "/res");
-    fs::create_directories(Workspace + "/songs/Bench/densest");
-    const std::string res = Workspace + "/res/";
-    solidBmp(res + "pad.bmp", 256, 256, 200, 200, 200);
-    solidBmp(res + "bar.bmp", 24, 240, 0, 0, 255);
-    solidBmp(res + "barlife.bmp", 24, 240, 255, 255, 0);
-    for (const char* sheet : {"left", "down", "up", "right", "holdend2", "holdstart2"}) {
-        solidBmp(res + sheet + ".bmp", 256, 256, 255, 60, 0);
+struct BenchChart {
+    std::string name;
+    std::string dwi;  // the step file's text
+    int difficulty;
+};
+
+// The 10 s of the chart with the most steps (taps and hold heads).
+struct Stretch {
+    double from = 0;
+    size_t steps = 0;
+};
+
+Stretch busiestTenSeconds(const std::vector<PlannedStep>& steps) {
+    std::vector<double> times;
+    for (const PlannedStep& step : steps) times.push_back(step.time);
+    std::sort(times.begin(), times.end());
+    Stretch best;
+    for (size_t first = 0, last = 0; first < times.size(); ++first) {
+        while (last < times.size() && times[last] < times[first] + 10000) ++last;
+        if (last - first > best.steps) best = {times[first], last - first};
     }
-    solidBmp(res + "hold2.bmp", 512, 256, 0, 128, 128);
-    solidBmp(res + "judgenote.bmp", 182, 100, 255, 255, 255);
-    fs::copy_file(std::string(STEPLANE_BUILD_DIR) + "/game/res/commandsgp2x", res + "commandsgp2x");
-    std::ofstream(Workspace + "/songs/Bench/densest/densest.dwi") << densestChart();
-    std::ofstream(Workspace + "/songs/Bench/densest/densest.ogg") << "";
+    return best;
+}
+
+// Plays the chart perfectly in a fresh game folder; false when it cannot be read.
+bool play(const BenchChart& chart, const fs::path& folder) {
+    const fs::path song = folder / "songs" / "Bench" / chart.name;
+    fs::create_directories(song);
+    std::ofstream(song / (chart.name + ".dwi")) << chart.dwi;
+    std::ofstream(song / (chart.name + ".ogg")) << "";
+    SimulatedDevices machine;
+    if (!loadSong(SongToPlay, song.string(), false)) return false;
+    ChosenDifficulty = static_cast<uint8_t>(chart.difficulty);
+    ChosenMix = "Bench";
+    const std::vector<PlannedStep> steps = chosenSteps(chart.difficulty);
+    size_t holds = 0;
+    double lastMs = 0;
+    for (const PlannedStep& step : steps) {
+        holds += step.endTime >= 0;
+        lastMs = std::max({lastMs, step.time, step.endTime});
+    }
+    // Silent music lasting until two seconds after the last step.
+    const size_t songBytes = static_cast<size_t>(lastMs + 2000) * AudioFrequency / 1000 * 2;
+    SongToPlay.music.abuf = static_cast<Uint8*>(std::calloc(songBytes, 1));
+    SongToPlay.music.alen = static_cast<Uint32>(songBytes);
+
+    auto* game = new StepGame;
+    const auto setUpBegin = std::chrono::steady_clock::now();
+    game->init();
+    const double setUpMillis =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - setUpBegin).count();
+    mark("set-up");
+    const PerfectPlay plan = planPerfectPlay(steps, SongToPlay.bpm, [&](int d, double t, bool down) {
+        machine.buttonAt(game->songStart + static_cast<uint32_t>(std::max(0.0, std::ceil(t))), down,
+                         gameButton(d));
+    });
+
+    std::vector<double> frameMicros;
+    size_t peakObjects = 0;
+    const auto songBegin = std::chrono::steady_clock::now();
+    for (long frames = 0; CurrentScene == game && game->running && frames != frameLimit; ++frames) {
+        machine.now += FramePeriodMs;
+        const auto begin = std::chrono::steady_clock::now();
+        game->update();
+        game->render();
+        const auto end = std::chrono::steady_clock::now();
+        mark("frame");
+        frameMicros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
+        peakObjects = std::max<size_t>(peakObjects, game->objectCount());
+    }
+    const double songMillis =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - songBegin).count();
+    // The counts the results scene was handed, read before it is ended.
+    struct {
+        int won, marvelous, perfect, great, good, boo, missed, maxCombo;
+    } counts{}, *results = nullptr;
+    if (auto* end = CurrentScene != game ? dynamic_cast<StepEndGame*>(CurrentScene) : nullptr) {
+        counts = {end->won, end->marvelous, end->perfect, end->great, end->good, end->boo, end->missed, end->maxCombo};
+        results = &counts;
+    }
+    if (CurrentScene != game) CurrentScene->end();
+    game->end();
+
+    const Stretch busiest = busiestTenSeconds(steps);
+    // Frame k (from 0) sees song time 16 (k + 1).
+    const long firstFrame = std::max(0L, static_cast<long>(std::ceil(busiest.from / FramePeriodMs)) - 1);
+    const long lastFrame = static_cast<long>(std::ceil((busiest.from + 10000) / FramePeriodMs)) - 2;
+    std::vector<double> sorted = frameMicros;
+    std::sort(sorted.begin(), sorted.end());
+    fprintf(console, "chart: %s (%zu items, %zu holds), %zu frames, %s\n", chart.name.c_str(),
+            steps.size(), holds, frameMicros.size(), results && results->won ? "won" : "not won");
+    if (results) {
+        fprintf(console, "judged: %d marvelous of %d, %d perfect, %d great, %d good, %d boo, %d missed; "
+                "max combo %d of %d\n", results->marvelous, plan.judgedGroups, results->perfect,
+                results->great, results->good, results->boo, results->missed, results->maxCombo,
+                plan.judgedGroups + plan.holdPieces);
+    }
+    fprintf(console, "busiest 10 s: frames %ld to %ld (song %.1f s on, %zu steps)\n", firstFrame,
+            lastFrame, busiest.from / 1000, busiest.steps);
+    fprintf(console, "set-up: %.1f ms; median frame (update + render): %.1f us; slowest: %.1f us\n",
+            setUpMillis, sorted.empty() ? 0 : sorted[sorted.size() / 2], sorted.empty() ? 0 : sorted.back());
+    fprintf(console, "whole song: %.1f ms; peak objects in the list: %zu\n", songMillis, peakObjects);
+    SongToPlay.clearCharts();
+    freeMusic(SongToPlay);
+    return true;
+}
+
+std::string readText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    long frameLimit = -1;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0) frameLimit = std::atol(argv[i + 1]);
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+            frameLimit = std::atol(argv[++i]);
+        } else if (std::strcmp(argv[i], "--mark-frames") == 0) {
+            markFrames = true;
+        } else {
+            only = argv[i];
+        }
     }
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    FILE* console = fdopen(dup(fileno(stdout)), "w");
-    if (!freopen(getenv("BENCH_LOG") ? getenv("BENCH_LOG") : "/dev/null", "w", stdout)) return 1;
+    console = fdopen(dup(fileno(stdout)), "w");
+    if (!console || !freopen(getenv("BENCH_LOG") ? getenv("BENCH_LOG") : "/dev/null", "w", stdout)) return 1;
+
+    char folderName[] = "/tmp/steplane-bench-frames-XXXXXX";
+    if (!mkdtemp(folderName)) return 1;
+    const fs::path folder = folderName;
+    // The game's own art and commands, as the build made them.
+    fs::copy(fs::path(STEPLANE_BUILD_DIR) / "game" / "res", folder / "res", fs::copy_options::recursive);
+    const fs::path back = fs::current_path();
+    fs::current_path(folder);
     if (!initPlatform()) return 1;
-    prepare();
-    if (chdir(Workspace.c_str()) != 0) return 1;
 
-    SimulatedDevices machine;
-    loadSong(SongToPlay, "songs/Bench/densest", false);
-    ChosenDifficulty = SManiac;
-    ChosenMix = "Bench";
-    const size_t songBytes = 240000ull * 22050 / 1000 * 2;  // four minutes of silence
-    SongToPlay.music.abuf = static_cast<Uint8*>(std::calloc(songBytes, 1));
-    SongToPlay.music.alen = static_cast<Uint32>(songBytes);
-    struct Step {
-        double time, release;
-        int direction;
-    };
-    std::vector<Step> steps;
-    for (StepSongItem* item : SongToPlay.chart(SManiac).items) {
-        const double end = item->kind == ItemHold ? static_cast<StepSongHold*>(item)->getEndTime() : 0;
-        steps.push_back({item->getTime(), std::max(item->getTime(), end) + 30, item->getDirection()});
-    }
-    const size_t items = steps.size();
-
-    auto* game = new StepGame;
-    game->init();
-    // A tap and a hold on one panel at one time are one press, held to the hold's end.
-    for (Step& step : steps) {
-        for (const Step& other : steps) {
-            if (other.direction == step.direction && other.time == step.time) {
-                step.release = std::max(step.release, other.release);
-            }
+    std::vector<BenchChart> charts;
+    if (only.empty() || only == "real") {
+        const fs::path real =
+            fs::path(STEPLANE_SHARED_DIR) / "realdata/dwi/barrysir__stepmania-parsing-code/test_sm__Bonecrusher__Bone Crusher.dwi";
+        if (fs::exists(real)) {
+            charts.push_back({"Bone Crusher", readText(real), SManiac});
+        } else {
+            fprintf(console, "real chart skipped: %s not found\n", real.c_str());
         }
     }
-    for (const Step& step : steps) {
-        const uint32_t at = game->songStart + static_cast<uint32_t>(std::max(0.0, step.time));
-        machine.buttonAt(at, true, gameButton(step.direction));
-        machine.buttonAt(game->songStart + static_cast<uint32_t>(step.release), false, gameButton(step.direction));
+    if (only.empty() || only == "own") charts.push_back({"Densest", densestChart(), SManiac});
+    int status = 0;
+    for (const BenchChart& chart : charts) {
+        if (!play(chart, folder)) {
+            fprintf(console, "chart %s could not be read\n", chart.name.c_str());
+            status = 1;
+        }
     }
-    std::vector<double> frameMicros;
-    size_t peakObjects = 0;
-    const auto songBegin = std::chrono::steady_clock::now();
-    while (CurrentScene == game && game->running && frameLimit != 0) {
-        machine.now += 16;
-        const auto begin = std::chrono::steady_clock::now();
-        game->update();
-        game->render();
-        const auto end = std::chrono::steady_clock::now();
-        frameMicros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
-        peakObjects = std::max<size_t>(peakObjects, game->objectCount());
-        if (frameLimit > 0) --frameLimit;
-    }
-    const double songMillis =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - songBegin).count();
-    const bool won = dynamic_cast<StepEndGame*>(CurrentScene) && static_cast<StepEndGame*>(CurrentScene)->won;
-    if (CurrentScene != game) CurrentScene->end();
-    game->end();
-
-    std::vector<double> sorted = frameMicros;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
-    fprintf(console, "chart items: %zu, frames: %zu, %s\n", items, frameMicros.size(),
-            won ? "won" : "not won");
-    fprintf(console, "median frame (update + render): %.1f us; slowest: %.1f us\n", median,
-            sorted.empty() ? 0 : sorted.back());
-    fprintf(console, "whole song: %.1f ms\n", songMillis);
-    fprintf(console, "peak objects in the list: %zu\n", peakObjects);
-    fclose(console);
     shutdownPlatform();
-    return 0;
+    fs::current_path(back);
+    fs::remove_all(folder);
+    fclose(console);
+    return status;
 }

@@ -17,8 +17,8 @@ count() {
 }
 
 frames=600
-frame=$(count 'StepGame::update()' 'KivMain::render()' -- "$build/bench/bench-frames" --frames $frames)
-inGame=$(count 'presentScreen(Holding)' -- "$build/bench/bench-frames" --frames $frames)
+frame=$(count 'StepGame::update()' 'KivMain::render()' -- "$build/bench/bench-frames" own --frames $frames)
+inGame=$(count 'presentScreen(Holding)' -- "$build/bench/bench-frames" own --frames $frames)
 frame=$(((frame - inGame) / frames))
 echo "game frame without the present step: $frame instructions"
 for view in upright turned; do

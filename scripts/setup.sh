@@ -4,7 +4,7 @@ steplane_packages=(
   build-essential cmake pkg-config console-data
   libsdl1.2-dev libsdl-mixer1.2-dev
   libvorbisidec-dev libogg-dev libvorbis-dev libmad0-dev libmp3lame-dev
-  libgtest-dev libbenchmark-dev zlib1g-dev
+  libgtest-dev libbenchmark-dev zlib1g-dev valgrind
 )
 # Only the fuzz step (scripts/fuzz.sh) needs these: clang, its libFuzzer
 # runtime, and llvm for llvm-symbolizer, without which the sanitizers name no

@@ -5,8 +5,27 @@
 #include "platform/Platform.h"
 
 #include <cstdlib>
+#include <cstring>
 
 KivMain* CurrentScene = nullptr;
+
+namespace {
+
+// Fills the screen's clip rectangle with colour 0, as SDL_FillRect would.
+// Colour 0 is all zero bytes in any pixel format, so each row is zeroed
+// with memset instead of being stored a pixel pair at a time.
+void clearScreen() {
+    SDL_Rect area;
+    SDL_GetClipRect(Screen, &area);
+    if (area.w == 0 || area.h == 0 || SDL_LockSurface(Screen) < 0) return;
+    const size_t bytesPerPixel = Screen->format->BytesPerPixel;
+    auto* row = static_cast<uint8_t*>(Screen->pixels) + area.y * Screen->pitch + area.x * bytesPerPixel;
+    const size_t rowBytes = area.w * bytesPerPixel;
+    for (int y = 0; y < area.h; ++y, row += Screen->pitch) std::memset(row, 0, rowBytes);
+    SDL_UnlockSurface(Screen);
+}
+
+}  // namespace
 
 KivMain::KivMain() {
     CurrentScene = this;
@@ -150,7 +169,7 @@ void KivMain::render() {
     if (background && background->surface) {
         SDL_BlitSurface(background->surface, nullptr, Screen, nullptr);
     } else {
-        SDL_FillRect(Screen, nullptr, 0);
+        clearScreen();
     }
     if (objectLock) SDL_mutexP(objectLock);
     for (cursor = 0; cursor < objects.size(); ++cursor) {
@@ -211,6 +230,5 @@ void KivMain::drawObject(const KivObject& object, int screenX, int screenY) {
     if (!frame || !frame->sheet || !frame->sheet->surface) return;
     SDL_Rect source{static_cast<Sint16>(frame->x), static_cast<Sint16>(frame->y),
                     static_cast<Uint16>(frame->width), static_cast<Uint16>(frame->height)};
-    SDL_Rect target{static_cast<Sint16>(screenX), static_cast<Sint16>(screenY), 0, 0};
-    SDL_BlitSurface(frame->sheet->surface, &source, Screen, &target);
+    frame->sheet->blit(source, Screen, screenX, screenY);
 }

@@ -1,5 +1,7 @@
 #include "KivObject.h"
 
+#include "KivSurface.h"
+
 #include "platform/Platform.h"
 
 KivObject::KivObject() : nextFrameTime(ticks()) {}
@@ -28,6 +30,7 @@ void KivObject::copyFrom(const KivObject& other) {
 }
 
 void KivObject::update() {}
+StepItem* KivObject::asItem() { return nullptr; }
 void KivObject::setX(int value) { x = value; }
 void KivObject::setY(int value) { y = value; }
 
@@ -49,6 +52,8 @@ void KivObject::clear() {
 }
 
 bool KivObject::addFrame(const Frame& frame) {
+    // Frames are added while a scene sets up: the sheet cuts the cell then.
+    if (frame.sheet) frame.sheet->addCell(frame.x, frame.y, frame.width, frame.height);
     frames.push_back(frame);
     width = frame.width;
     height = frame.height;

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct CommandRecord;
+class StepItem;
 
 class KivObject {
 public:
@@ -29,6 +30,9 @@ public:
     virtual void setPosition(int newX, int newY);
     // Shows frame index and restarts the frame timer.
     virtual void setFrame(int index);
+    // The object as a StepItem, or nullptr when it is none: a scene's
+    // per-frame passes tell its objects apart by kind without a cast.
+    virtual StepItem* asItem();
 
     void clear();
     bool addFrame(const Frame& frame);

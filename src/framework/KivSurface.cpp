@@ -23,6 +23,7 @@ bool KivSurface::load(const std::string& path) {
 }
 
 bool KivSurface::free() {
+    cells.clear();
     if (surface) SDL_FreeSurface(surface);
     surface = nullptr;
     return true;
@@ -30,7 +31,22 @@ bool KivSurface::free() {
 
 void KivSurface::setColorKey(uint8_t red, uint8_t green, uint8_t blue) {
     if (!surface) return;
+    cells.clear();  // cut with the old key
     SDL_SetColorKey(surface, SDL_SRCCOLORKEY, SDL_MapRGB(surface->format, red, green, blue));
+}
+
+void KivSurface::addCell(int x, int y, int width, int height) {
+    if (!surface || x < 0 || y < 0 || width <= 0 || height <= 0 || x > INT16_MAX || y > INT16_MAX ||
+        width > UINT16_MAX || height > UINT16_MAX) {
+        return;
+    }
+    cells.add(surface, SDL_Rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(width),
+                                static_cast<Uint16>(height)});
+}
+
+void KivSurface::blit(const SDL_Rect& source, SDL_Surface* target, int x, int y) const {
+    if (!surface) return;
+    cells.blit(surface, source, target, SDL_Rect{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0});
 }
 
 bool KivSurface::createFilled(uint16_t width, uint16_t height, uint8_t c0, uint8_t c1, uint8_t c2) {

@@ -20,6 +20,7 @@ public:
     StepItem(const StepItem& other) : KivObject(other), kind(other.kind) {}
     StepItem& operator=(const StepItem&) = default;
     ~StepItem() override = default;
+    StepItem* asItem() override { return this; }
 
     uint16_t kind = KindPicture;
 };

@@ -245,7 +245,7 @@ bool StepGame::update() {
 
 void StepGame::moveObjects() {
     for (int i = objectCount() - 1; i >= 0; --i) {
-        auto* item = dynamic_cast<StepItem*>(objectAt(static_cast<uint16_t>(i)));
+        StepItem* item = objectAt(static_cast<uint16_t>(i))->asItem();
         if (!item) continue;
         if (item->kind == KindArrow) {
             auto* arrow = static_cast<StepArrow*>(item);

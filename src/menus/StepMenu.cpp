@@ -8,7 +8,7 @@ bool StepMenu::init() {
     loadCommands("./res/commandsmenugp2x");
     menuList = new StepMenuManager;
     menuList->inputId = 1;
-    addObject(menuList, MenuListLayer);
+    addObject(menuList, MenuListLayer);  // the first object of a new scene: never refused
     auto* sheet = new KivSurface;
     sheet->load("./res/l1.bmp");
     sheet->setColorKey(0, 0, 0);

@@ -48,7 +48,8 @@ bool StepMenuSong::init() {
     difficultyItem->shown = 1;
     difficulty = ChosenDifficulty;
     difficultyItem->setFrame(difficulty);
-    addObject(difficultyItem, ItemLayer);
+    // A refused object is gone: the screen then goes on without it.
+    if (!addObject(difficultyItem, ItemLayer)) difficultyItem = nullptr;
 
     auto* footSheet = new KivSurface;
     footSheet->load("./res/feet.bmp");
@@ -60,7 +61,7 @@ bool StepMenuSong::init() {
     for (size_t i = 0; i < feet.size(); ++i) {
         feet[i] = new StepItem(prototype);
         feet[i]->setPosition(FeetX + FootWidth * static_cast<int>(i), FeetY);
-        addObject(feet[i], ItemLayer);
+        if (!addObject(feet[i], ItemLayer)) feet[i] = nullptr;
     }
 
     std::vector<std::string> names;
@@ -137,7 +138,7 @@ void StepMenuSong::loopPreview() {
 void StepMenuSong::showFeet(uint16_t songIndex) {
     const uint8_t rating = songs[songIndex].chart(difficulty).rating;
     for (size_t i = 0; i < feet.size(); ++i) {
-        feet[i]->setFrame(i < rating ? 2 * difficulty : 2 * difficulty + 1);
+        if (feet[i]) feet[i]->setFrame(i < rating ? 2 * difficulty : 2 * difficulty + 1);
     }
 }
 
@@ -145,7 +146,7 @@ void StepMenuSong::changeDifficulty(int step) {
     const int next = difficulty + step;
     if (next < Basic || next > SManiac) return;
     difficulty = static_cast<uint8_t>(next);
-    difficultyItem->setFrame(difficulty);
+    if (difficultyItem) difficultyItem->setFrame(difficulty);
     showFeet(static_cast<uint16_t>(menuList->current->index));
 }
 

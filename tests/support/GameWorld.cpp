@@ -64,13 +64,3 @@ void loadTestSong(const std::string& dwi, int musicMs, int difficulty) {
     ChosenDifficulty = static_cast<uint8_t>(difficulty);
     ChosenMix = "Test";
 }
-
-std::vector<PlannedStep> chosenSteps(int difficulty) {
-    std::vector<PlannedStep> steps;
-    for (StepSongItem* item : SongToPlay.chart(difficulty).items) {
-        const bool hold = item->kind == ItemHold;
-        steps.push_back({item->getDirection(), item->getTime(),
-                         hold ? static_cast<StepSongHold*>(item)->getEndTime() : -1});
-    }
-    return steps;
-}

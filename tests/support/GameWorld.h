@@ -4,6 +4,7 @@
 
 #include "keymap/StandardMaps.h"
 #include "platform/SimulatedDevices.h"
+#include "PerfectPlay.h"
 #include "TestFiles.h"
 
 #include <string>
@@ -24,11 +25,3 @@ void copyStandardCommands();
 // Loads the step-file text as the chosen song, in full, with silent
 // decoded music of musicMs milliseconds (none when musicMs is negative).
 void loadTestSong(const std::string& dwi, int musicMs, int difficulty = 1);
-
-// One step of a chart as the test plans its presses.
-struct PlannedStep {
-    int direction;
-    double time;
-    double endTime;  // holds only; -1 for taps
-};
-std::vector<PlannedStep> chosenSteps(int difficulty);
