@@ -2,7 +2,9 @@
 # Builds and runs every test. ./test.sh --asan does the same in a second
 # build folder with AddressSanitizer and UndefinedBehaviorSanitizer;
 # ./test.sh --handheld builds the handheld's program (no desktop window) and
-# runs the tests that apply to it.
+# runs the tests that apply to it;
+# ./test.sh --armel cross-builds for 32-bit ARM (Debian's armel) into
+# build-armel and runs every test under qemu.
 # Each GoogleTest case runs as its own CTest test; the full log is kept in
 # the build folder and only failures, skips and the summary are shown.
 set -euo pipefail
@@ -20,6 +22,18 @@ if [ "${1:-}" = "--asan" ]; then
 elif [ "${1:-}" = "--handheld" ]; then
   build_dir=build-handheld
   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEPLANE_PLATFORM=handheld -DSTEPLANE_BENCH=OFF)
+elif [ "${1:-}" = "--armel" ]; then
+  steplane_install_packages "${steplane_armel_packages[@]}"
+  # The game folder's art, commands files and demo mix, and the tests'
+  # music fixtures, are made by the host's tools: under the emulator the
+  # demo mix alone takes minutes.
+  steplane_host_tools build
+  scripts/armel-sysroot.sh .cache/armel-sysroot
+  build_dir=build-armel
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEPLANE_PLATFORM=handheld -DSTEPLANE_SYSROOT="$PWD/.cache/armel-sysroot"
+         -DSTEPLANE_HOST_TOOLS_DIR="$PWD/build/tools")
+  # The toolchain file counts only when the folder is first configured.
+  [ -f "$build_dir/CMakeCache.txt" ] || flags+=(--toolchain cmake/ArmToolchain.cmake)
 fi
 steplane_build "$build_dir" "${flags[@]}"
 log="$build_dir/ctest.log"

@@ -59,7 +59,8 @@ bool prepare() {
     if (!mkdtemp(pattern)) return false;
     Workspace = pattern;
     Song = Workspace + "/song.ogg";
-    const std::string command = std::string(STEPLANE_BUILD_DIR) + "/tools/steplane-tone " + Song + " 44100 2 180";
+    const std::string command =
+        std::string(STEPLANE_TOOL_RUNNER) + STEPLANE_BUILD_DIR + "/tools/steplane-tone " + Song + " 44100 2 180";
     if (std::system(command.c_str()) != 0) return false;
     Mp3Song = Workspace + "/song.mp3";
     const std::string mp3 = std::string(STEPLANE_BUILD_DIR) + "/tools/steplane-tone " + Mp3Song + " 44100 2 180";

@@ -11,6 +11,9 @@ steplane_packages=(
 # function, and the leak suppressed by function name would count as found.
 steplane_fuzz_packages=(clang libclang-rt-dev llvm)
 
+# The cross build's compiler and emulator (./test.sh --armel).
+steplane_armel_packages=(crossbuild-essential-armel qemu-user)
+
 # Installs the build's packages and any further ones named as arguments.
 steplane_install_packages() {
   local missing=()
@@ -35,4 +38,12 @@ steplane_build() {
   shift
   cmake -S . -B "$build_dir" -Wno-dev "$@" >/dev/null
   cmake --build "$build_dir" -j"$(nproc)" -- --no-print-directory >/dev/null
+}
+
+# Builds only the tools that make the game folder and the test fixtures, in
+# the given host build folder.
+steplane_host_tools() {
+  local build_dir=$1
+  [ -f "$build_dir/CMakeCache.txt" ] || cmake -S . -B "$build_dir" -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build_dir" -j"$(nproc)" --target steplane-art steplane-keymap steplane-demo steplane-tone -- --no-print-directory >/dev/null
 }

@@ -22,6 +22,9 @@ constexpr int GoodWindow = 134;
 constexpr int BooWindow = 179;
 // An arrow is a candidate while less than this many ms late.
 constexpr double HitWindow = 180;
+// The same window in whole milliseconds, for the integer song clock.
+constexpr int64_t WholeHitWindow = static_cast<int64_t>(HitWindow);
+static_assert(WholeHitWindow == HitWindow, "the hit window is whole milliseconds");
 // An unjudged arrow more than this many ms late is missed.
 constexpr int MissLimit = -200;
 

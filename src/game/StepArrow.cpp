@@ -2,5 +2,7 @@
 
 void StepArrow::setFrame(int n) {
     const int count = static_cast<int>(frames.size());
-    KivObject::setFrame(count > 0 ? (frameOffset + n) % count : 0);
+    // Offset and step are both below the count in play: a compare does.
+    const int k = frameOffset + n;
+    KivObject::setFrame(count > 0 ? (k >= 0 && k < count ? k : k % count) : 0);
 }

@@ -60,6 +60,7 @@ bool StepGame::init() {
     prevHeld.fill(0);
     pressTime.fill(0);
     pixelsPerMs = PixelsPerBeat / beat;
+    scroll.build(pixelsPerMs, DisplayWidth / pixelsPerMs + 2);
     nextTick = ticks() + tickLength;
     tickCount = 0;
     if (!hasMusic(SongToPlay)) decodeMusic(SongToPlay);
@@ -230,7 +231,7 @@ bool StepGame::update() {
         scorekeeper.scrollFill();
     }
     const int frameCount = static_cast<int>(arrowTemplates[0].frames.size());
-    if (frameCount > 0) tickCount = static_cast<uint16_t>(tickCount % frameCount);
+    if (frameCount > 0 && tickCount >= frameCount) tickCount = static_cast<uint16_t>(tickCount % frameCount);
     moveObjects();
     if (std::any_of(candidateArrows.begin(), candidateArrows.end(), [](StepArrow* a) { return a; })) {
         judgeArrows();
@@ -250,10 +251,10 @@ void StepGame::moveObjects() {
         if (item->kind == KindArrow) {
             auto* arrow = static_cast<StepArrow*>(item);
             const bool valid = arrow->direction >= DirectionLeft && arrow->direction <= DirectionRight;
-            if (valid && arrow->time <= elapsed() && arrow->time > elapsed() - HitWindow) {
+            if (valid && arrow->mark.notAfter(elapsed()) && arrow->mark.after(elapsed() - WholeHitWindow)) {
                 candidateArrows[arrow->direction] = arrow;
             }
-            const int d = truncateToInt(arrow->time - elapsed());
+            const int d = arrow->mark.distanceFrom(elapsed());
             if (d < MissLimit && !arrow->missed) missArrow(arrow);
             arrow->setX(scrollX(d));
             arrow->setFrame(tickCount);
@@ -269,9 +270,9 @@ void StepGame::moveObjects() {
             }
         } else if (item->kind == KindHoldPiece) {
             auto* piece = static_cast<StepHold*>(item);
-            const int d = truncateToInt(piece->startTime - elapsed());
-            if (!piece->finished && piece->startTime < elapsed()) {
-                if (piece->endTime > elapsed()) {
+            const int d = piece->startMark.distanceFrom(elapsed());
+            if (!piece->finished && piece->startMark.before(elapsed())) {
+                if (piece->endMark.after(elapsed())) {
                     if (piece->direction >= DirectionLeft && piece->direction <= DirectionRight) {
                         candidateHolds[piece->direction] = piece;
                     }
@@ -297,7 +298,7 @@ void StepGame::missArrow(StepArrow* arrow) {
 int StepGame::scrollX(int msAhead) const {
     // Far from the pads an object is held well outside the screen, so that
     // x never overflows and the 16-bit drawing offset never wraps around.
-    const int x = truncateToInt(msAhead * pixelsPerMs);
+    const int x = scroll.offset(msAhead);
     return std::clamp(x, -ScrollLimit, ScrollLimit) + padX;
 }
 
@@ -325,7 +326,7 @@ void StepGame::spawnArrow(StepSongItem* item) {
     StepArrow* prototype = arrowTemplate(item->getDirection());
     if (!prototype || objectCount() == UINT16_MAX) return;
     auto* arrow = new StepArrow(*prototype);
-    arrow->time = item->getTime();
+    arrow->setTime(item->getTime());
     arrow->shown = 1;
     const double beat = item->getBeat();
     const double fraction = std::isfinite(beat) ? beat - std::trunc(beat) : 0;

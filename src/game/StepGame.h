@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Scorekeeper.h"
+#include "ScrollTable.h"
 #include "StepArrow.h"
 #include "StepHold.h"
 #include "framework/KivMain.h"
@@ -77,6 +78,7 @@ public:
     uint32_t nextTick = 0;
     uint32_t songStart = 0;  // ticks at song time 0: when the music is heard
     double pixelsPerMs = 0;
+    ScrollTable scroll;  // scrollX's offsets, for pixelsPerMs
     uint16_t padX = 0;
     Scorekeeper scorekeeper;
     std::list<StepSongItem*>* chart = nullptr;  // not owned: items of SongToPlay

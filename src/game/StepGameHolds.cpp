@@ -73,8 +73,7 @@ void StepGame::spawnHold(StepSongItem* item) {
     auto piece = [&](const StepHold& prototype, double from, double to, int32_t layer,
                      double trimmedWidth = -1) -> StepHold* {
         auto* each = new StepHold(prototype);
-        each->startTime = from;
-        each->endTime = to;
+        each->setTimes(from, to);
         each->direction = direction;
         each->setY(LaneY[direction]);
         each->setBaseFrame(4 * (direction - 1));

@@ -2,6 +2,7 @@
 // other piece of its hold; state changes go to all of them at once.
 #pragma once
 
+#include "SongMark.h"
 #include "framework/StepItem.h"
 
 #include <vector>
@@ -25,12 +26,21 @@ public:
     void leaveHold();
     // Shows the rightmost width pixels of each 128-pixel body cell.
     void trimPiece(double width);
+    // Sets the song times the piece spans and their whole-number forms.
+    void setTimes(double from, double to) {
+        startTime = from;
+        endTime = to;
+        startMark = SongMark(from);
+        endMark = SongMark(to);
+    }
 
     int32_t baseFrame = 0;
     StepHold* head = nullptr;        // not owned; none in the head itself
     std::vector<StepHold*> pieces;   // not owned: the scene's objects; head only
     double startTime = 0;            // song milliseconds
     double endTime = 0;
+    SongMark startMark;              // startTime and endTime, for the per-frame questions
+    SongMark endMark;
     int32_t direction = 0;
     uint8_t finished = 0;
 

@@ -1,5 +1,6 @@
 // The demo mix: every chart in time order with its holds closed, ratings
 // that grow with difficulty, and every step on an audible sound.
+#include "support/Fixtures.h"
 #include "support/TestFiles.h"
 
 #include <cmath>
@@ -28,7 +29,7 @@ struct ChartSummary {
 std::vector<ChartSummary> readCharts(const std::string& dwi, int& freezes) {
     ScratchFolder folder;
     const std::string json = folder.path() + "/charts.json";
-    const std::string command = std::string(STEPLANE_BUILD_DIR) + "/tools/steplane-chart '" + dwi + "' > " + json;
+    const std::string command = buildTool("steplane-chart") + " '" + dwi + "' > " + json;
     if (std::system(command.c_str()) != 0) return {};
     const std::string text = readFile(json);
     const size_t list = text.find("\"freezes\": [");
@@ -59,7 +60,7 @@ std::vector<ChartSummary> readCharts(const std::string& dwi, int& freezes) {
 std::vector<int16_t> decode(const std::string& music) {
     ScratchFolder folder;
     const std::string raw = folder.path() + "/music.raw";
-    const std::string command = std::string(STEPLANE_BUILD_DIR) + "/tools/steplane-decode '" + music + "' " + raw +
+    const std::string command = buildTool("steplane-decode") + " '" + music + "' " + raw +
                                 " > /dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return {};
     const std::string bytes = readFile(raw);

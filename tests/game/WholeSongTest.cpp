@@ -85,6 +85,16 @@ TEST_F(GameTest, LatePressesGetTheJudgementOfTheirError) {
     }
 }
 
+TEST_F(GameTest, TapShorterThanAFrameIsJudged) {
+    loadTestSong("#BPM:125;\n#GAP:1888;\n#SINGLE:BASIC:1:4;\n", 4000);  // tap at 2000 ms
+    start();
+    press(DirectionLeft, 2000);
+    release(DirectionLeft, 2000);
+    const GameOutcome o = play();
+    EXPECT_EQ(o.endGame.marvelous, 1);
+    EXPECT_EQ(o.endGame.missed, 0);
+}
+
 TEST_F(GameTest, EarlyPressHeldUntilTheArrowIsJudgedFromItsStart) {
     // Tap at 2000 ms; pressed 30 ms before (on a frame) and held: Perfect.
     loadTestSong("#BPM:125;\n#GAP:1888;\n#SINGLE:BASIC:1:404;\n", 4000);

@@ -3,5 +3,9 @@
 
 #include <string>
 
+// The shell command that starts one of the build's tools (through the
+// emulator under a cross build), quoted, without arguments.
+std::string buildTool(const std::string& name);
+
 // Writes an Ogg Vorbis test signal (through steplane-tone); true on success.
 bool makeTone(const std::string& path, int rate, int channels, double seconds);

@@ -6,6 +6,7 @@
 
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -57,8 +58,9 @@ void loadTestSong(const std::string& dwi, int musicMs, int difficulty) {
     testing::internal::GetCapturedStdout();
     if (musicMs >= 0) {
         freeMusic(SongToPlay);
-        const size_t bytes = static_cast<size_t>(musicMs) * 22050 / 1000 * 2;
-        SongToPlay.music.abuf = static_cast<Uint8*>(std::calloc(bytes + 1, 1));
+        // In 64 bits: on a 32-bit machine the product passes 4 GB after 3 minutes.
+        const uint64_t bytes = static_cast<uint64_t>(musicMs) * 22050 / 1000 * 2;
+        SongToPlay.music.abuf = static_cast<Uint8*>(std::calloc(static_cast<size_t>(bytes) + 1, 1));
         SongToPlay.music.alen = static_cast<Uint32>(bytes);
     }
     ChosenDifficulty = static_cast<uint8_t>(difficulty);

@@ -25,8 +25,7 @@ std::set<std::string> codesOf(const std::vector<Finding>& findings) {
 
 // Runs the tool in the scratch folder; its standard output and exit status.
 std::pair<std::string, int> runCheck(const std::string& arguments) {
-    const std::string command =
-        std::string(STEPLANE_BUILD_DIR) + "/tools/steplane-check " + arguments + " > report.txt";
+    const std::string command = buildTool("steplane-check") + " " + arguments + " > report.txt";
     const int status = std::system(command.c_str());
     return {readFile("report.txt"), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
