@@ -1,31 +1,17 @@
 #include "LineReader.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// Bytes read at a time at most; a whole step file usually fits.
-constexpr size_t BlockSize = 64 * 1024;
-constexpr size_t SmallestBlock = 4 * 1024;
-
-// A block just larger than the file, so that a small file costs a small
-// allocation (a fresh large one each time would fault its pages in anew).
-size_t blockFor(int descriptor) {
-    struct stat status;
-    if (fstat(descriptor, &status) != 0 || status.st_size < 0) return BlockSize;
-    const auto size = static_cast<unsigned long long>(status.st_size) + 1;
-    return static_cast<size_t>(std::clamp<unsigned long long>(size, SmallestBlock, BlockSize));
-}
-
+// Bytes read at a time: most step files fit whole. Small enough to come
+// from the heap again and again without touching fresh pages; the block
+// grows only for a line that fills it.
+constexpr size_t BlockSize = 16 * 1024;
 }  // namespace
 
-LineReader::LineReader(int descriptor) : descriptor(descriptor), capacity(blockFor(descriptor)) {
-    block.reset(new char[capacity]);
-}
+LineReader::LineReader(int descriptor) : descriptor(descriptor), block(new char[BlockSize]), capacity(BlockSize) {}
 
 bool LineReader::fill() {
     if (begin > 0) {

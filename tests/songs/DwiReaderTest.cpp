@@ -124,8 +124,8 @@ TEST(DwiReader, TitlesAndArtists) {
 }
 
 TEST(DwiReader, LinesAcrossBlockEdgesReadWhole) {
-    // Lengths around the reader's 64 KiB block, with "\r\n" split at its edge.
-    for (size_t length : {65526u, 65527u, 65528u, 65529u, 65536u, 200000u}) {
+    // Lengths around the reader's 16 KiB block and its doublings, with "\r\n" split at their edges.
+    for (size_t length : {16374u, 16375u, 16376u, 16377u, 32759u, 65527u, 65528u, 200000u}) {
         Read read("#TITLE:" + std::string(length, 'x') + ";\r\n#ARTIST:A;\r\n" + Header +
                   "#SINGLE:BASIC:1:\r\n" + std::string(length, '0') + "2;\r\n");
         EXPECT_EQ(read.song.title, std::string(length, 'x') + " ") << length;
