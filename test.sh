@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test. ./test.sh --asan does the same in a second
 # build folder with AddressSanitizer and UndefinedBehaviorSanitizer;
+# ./test.sh --handheld builds the handheld's program (no desktop window) and
+# runs the tests that apply to it;
 # ./test.sh --armel cross-builds for 32-bit ARM (Debian's armel) into
 # build-armel and runs every test under qemu.
 # Each GoogleTest case runs as its own CTest test; the full log is kept in
@@ -17,6 +19,9 @@ if [ "${1:-}" = "--asan" ]; then
   flags=(-DCMAKE_BUILD_TYPE=Debug -DSTEPLANE_SANITIZE=ON -DSTEPLANE_BENCH=OFF)
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
   export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+elif [ "${1:-}" = "--handheld" ]; then
+  build_dir=build-handheld
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEPLANE_PLATFORM=handheld -DSTEPLANE_BENCH=OFF)
 elif [ "${1:-}" = "--armel" ]; then
   steplane_install_packages "${steplane_armel_packages[@]}"
   # The game folder's art, commands files and demo mix, and the tests'

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Instructions of the desktop window's present step at the default scale 2,
 # upright and turned, against those of one game frame (update + render, the
-# present step taken out), counted by callgrind: bench/present.sh [BUILD_DIR]
+# present step taken out, over the first frames of bench-frames' charts),
+# counted by callgrind: bench/present.sh [BUILD_DIR]
 set -euo pipefail
 build=${1:-build}
 out=$(mktemp)
@@ -20,7 +21,7 @@ frames=600
 frame=$(count 'StepGame::update()' 'KivMain::render()' -- "$build/bench/bench-frames" own --frames $frames)
 inGame=$(count 'presentScreen(Holding)' -- "$build/bench/bench-frames" own --frames $frames)
 frame=$(((frame - inGame) / frames))
-echo "game frame without the present step: $frame instructions"
+echo "game frame without the present step (first $frames frames of each chart): $frame instructions"
 for view in upright turned; do
   # The difference of two runs leaves out the window's first shaping.
   short=$(count 'presentScreen(Holding)' -- "$build/bench/bench-present" $view 100)

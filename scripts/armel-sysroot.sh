@@ -103,7 +103,10 @@ for package in "${pinned[@]}"; do
   [ -f "$(deb_file "$package")" ] || missing+=("$package")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  (cd "$debs" && apt-get download -qq "${missing[@]}" >/dev/null)
+  # As root, apt would hand the download to its own user, who cannot write here.
+  sandbox=()
+  if [ "$(id -u)" -eq 0 ]; then sandbox=(-o APT::Sandbox::User=root); fi
+  (cd "$debs" && apt-get download -qq "${sandbox[@]}" "${missing[@]}" >/dev/null)
 fi
 for package in "${pinned[@]}"; do
   dpkg -x "$(deb_file "$package")" "$sysroot"

@@ -82,7 +82,7 @@ bool addPresentationOptions(CommandLine& line) {
                   wholeNumberBetween(1, LargestScale, &settings.scale));
     line.addFlag("--fullscreen", "fill the screen (a window when no mode of that size exists)",
                  [] { theWindow.settings.fullscreen = true; });
-    line.addFlag("--handheld-view", "keep the game upright, as the handheld's screen shows it",
+    line.addFlag("--handheld-view", "show the game unturned, as the handheld's screen draws it",
                  [] { theWindow.settings.turnGameView = false; });
     return true;
 }

@@ -17,32 +17,46 @@ struct Pixels {
     uint16_t* row(int y) const { return data + static_cast<ptrdiff_t>(y) * pitch; }
 };
 
-// Repeats the first row of a block of scale rows into the others.
-void repeatRow(const Pixels& target, int y, int scale, int width) {
-    for (int k = 1; k < scale; ++k) {
+// The plain loops, one instance per scale so that the compiler knows how
+// many copies each pixel takes. The first row of a block of Scale rows is
+// written pixel by pixel, the others are copies of it.
+template <int Scale>
+void repeatRow(const Pixels& target, int y, int width) {
+    for (int k = 1; k < Scale; ++k) {
         std::memcpy(target.row(y + k), target.row(y), static_cast<size_t>(width) * sizeof(uint16_t));
     }
 }
 
-void uprightAnyScale(const Pixels& source, int width, int height, const Pixels& target, int scale) {
+template <int Scale>
+void uprightAnyScale(const Pixels source, int width, int height, const Pixels target) {
     for (int sy = 0; sy < height; ++sy) {
         const uint16_t* in = source.row(sy);
-        uint16_t* out = target.row(sy * scale);
+        uint16_t* out = target.row(sy * Scale);
         for (int sx = 0; sx < width; ++sx) {
-            for (int k = 0; k < scale; ++k) *out++ = in[sx];
+            for (int k = 0; k < Scale; ++k) out[sx * Scale + k] = in[sx];
         }
-        repeatRow(target, sy * scale, scale, width * scale);
+        repeatRow<Scale>(target, sy * Scale, width * Scale);
     }
 }
 
-void turnedAnyScale(const Pixels& source, int width, int height, const Pixels& target, int scale) {
+template <int Scale>
+void turnedAnyScale(const Pixels source, int width, int height, const Pixels target) {
     for (int sx = 0; sx < width; ++sx) {
-        uint16_t* out = target.row(sx * scale);
-        for (int sy = height - 1; sy >= 0; --sy) {
-            const uint16_t pixel = source.row(sy)[sx];
-            for (int k = 0; k < scale; ++k) *out++ = pixel;
+        uint16_t* out = target.row(sx * Scale);
+        const uint16_t* in = source.row(height - 1) + sx;
+        for (int column = 0; column < height; ++column, in -= source.pitch) {
+            for (int k = 0; k < Scale; ++k) out[column * Scale + k] = *in;
         }
-        repeatRow(target, sx * scale, scale, height * scale);
+        repeatRow<Scale>(target, sx * Scale, height * Scale);
+    }
+}
+
+template <int Scale>
+void plainLoops(const Pixels& source, int width, int height, const Pixels& target, bool turned) {
+    if (turned) {
+        turnedAnyScale<Scale>(source, width, height, target);
+    } else {
+        uprightAnyScale<Scale>(source, width, height, target);
     }
 }
 
@@ -151,9 +165,77 @@ __attribute__((target("avx2"))) void turnedDouble(const Pixels source, int width
     }
 }
 
-bool avx2Usable(int width, int height, int scale) {
-    static const bool cpuHasAvx2 = __builtin_cpu_supports("avx2");
-    return cpuHasAvx2 && scale == 2 && width % 16 == 0 && height % 8 == 0;
+bool cpuHasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+#ifdef __SSE2__
+// The same at scale 2 with the 128-bit registers every x86-64 has: one 8x8
+// block at a time for the turned picture.
+
+inline void storeTwice(__m128i pixels, uint16_t* row, ptrdiff_t pitch) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row), pixels);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + pitch), pixels);
+}
+
+// Stores the 8 pixels of v, each twice, at row and at the row below it.
+inline void storeDoubled(__m128i v, uint16_t* row, ptrdiff_t pitch) {
+    storeTwice(_mm_unpacklo_epi16(v, v), row, pitch);
+    storeTwice(_mm_unpackhi_epi16(v, v), row + 8, pitch);
+}
+
+void uprightDoubleSse2(const Pixels source, int width, int height, const Pixels target) {
+    const ptrdiff_t out = target.pitch;
+    for (int sy = 0; sy < height; ++sy) {
+        const uint16_t* in = source.row(sy);
+        uint16_t* top = target.row(2 * sy);
+        for (int sx = 0; sx < width; sx += 8) {
+            storeDoubled(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + sx)), top + 2 * sx, out);
+        }
+    }
+}
+
+template <int Bits>
+inline void interleave(__m128i& a, __m128i& b) {
+    __m128i low, high;
+    if constexpr (Bits == 16) {
+        low = _mm_unpacklo_epi16(a, b);
+        high = _mm_unpackhi_epi16(a, b);
+    } else if constexpr (Bits == 32) {
+        low = _mm_unpacklo_epi32(a, b);
+        high = _mm_unpackhi_epi32(a, b);
+    } else {
+        low = _mm_unpacklo_epi64(a, b);
+        high = _mm_unpackhi_epi64(a, b);
+    }
+    a = low;
+    b = high;
+}
+
+void turnedDoubleSse2(const Pixels source, int width, int height, const Pixels target) {
+    const ptrdiff_t in = source.pitch, out = target.pitch;
+    for (int by = 0; by < height; by += 8) {
+        const uint16_t* bottom = source.row(by + 7);
+        uint16_t* picture = target.data + 2 * (height - 8 - by);
+        for (int bx = 0; bx < width; bx += 8) {
+            // As in the 256-bit version, with one block per register.
+            const uint16_t* p = bottom + bx;
+            auto load = [p](ptrdiff_t offset) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + offset)); };
+            __m128i r0 = load(0), r1 = load(-in), r2 = load(-2 * in), r3 = load(-3 * in);
+            __m128i r4 = load(-4 * in), r5 = load(-5 * in), r6 = load(-6 * in), r7 = load(-7 * in);
+            interleave<16>(r0, r1), interleave<16>(r2, r3), interleave<16>(r4, r5), interleave<16>(r6, r7);
+            interleave<32>(r0, r2), interleave<32>(r1, r3), interleave<32>(r4, r6), interleave<32>(r5, r7);
+            interleave<64>(r0, r4), interleave<64>(r2, r6), interleave<64>(r1, r5), interleave<64>(r3, r7);
+            uint16_t* row = picture + 2 * bx * out;
+            const ptrdiff_t next = 2 * out;
+            storeDoubled(r0, row, out), storeDoubled(r4, row + next, out);
+            storeDoubled(r2, row + 2 * next, out), storeDoubled(r6, row + 3 * next, out);
+            storeDoubled(r1, row + 4 * next, out), storeDoubled(r5, row + 5 * next, out);
+            storeDoubled(r3, row + 6 * next, out), storeDoubled(r7, row + 7 * next, out);
+        }
+    }
 }
 #endif
 
@@ -163,13 +245,17 @@ PictureSize pictureSize(int width, int height, int scale, bool turned) {
     return turned ? PictureSize{height * scale, width * scale} : PictureSize{width * scale, height * scale};
 }
 
-void scaleScreen(const SDL_Surface& screen, SDL_Surface& target, int scale, bool turned, int x, int y) {
+void scaleScreen(const SDL_Surface& screen, SDL_Surface& target, int scale, bool turned, int x, int y,
+                 ScalerKernel kernel) {
     const Pixels source{static_cast<uint16_t*>(screen.pixels), screen.pitch / 2};
     const Pixels picture{static_cast<uint16_t*>(target.pixels) + static_cast<ptrdiff_t>(y) * (target.pitch / 2) + x,
                          target.pitch / 2};
     const int width = screen.w, height = screen.h;
+    // The vector paths need a width that is a multiple of 16 and a height
+    // that is a multiple of 8, as the console's screen has.
+    const bool vectorSized = scale == 2 && width % 16 == 0 && height % 8 == 0;
 #ifdef STEPLANE_HAVE_AVX2_PATHS
-    if (avx2Usable(width, height, scale)) {
+    if (vectorSized && (kernel == ScalerKernel::Fastest || kernel == ScalerKernel::Avx2) && cpuHasAvx2()) {
         if (turned) {
             turnedDouble(source, width, height, picture);
         } else {
@@ -178,9 +264,23 @@ void scaleScreen(const SDL_Surface& screen, SDL_Surface& target, int scale, bool
         return;
     }
 #endif
-    if (turned) {
-        turnedAnyScale(source, width, height, picture, scale);
-    } else {
-        uprightAnyScale(source, width, height, picture, scale);
+#ifdef __SSE2__
+    if (vectorSized && kernel != ScalerKernel::Plain) {
+        if (turned) {
+            turnedDoubleSse2(source, width, height, picture);
+        } else {
+            uprightDoubleSse2(source, width, height, picture);
+        }
+        return;
+    }
+#endif
+    switch (scale) {
+    case 1: plainLoops<1>(source, width, height, picture, turned); break;
+    case 2: plainLoops<2>(source, width, height, picture, turned); break;
+    case 3: plainLoops<3>(source, width, height, picture, turned); break;
+    case 4: plainLoops<4>(source, width, height, picture, turned); break;
+    case 5: plainLoops<5>(source, width, height, picture, turned); break;
+    case 6: plainLoops<6>(source, width, height, picture, turned); break;
+    default: break;  // no other scale is offered
     }
 }

@@ -13,8 +13,12 @@ struct PictureSize {
 PictureSize pictureSize(int width, int height, int scale, bool turned);
 
 // Draws the picture of screen into target with its top-left corner at
-// (x, y); the picture must lie inside target. Turned, screen pixel (sx, sy)
+// (x, y); the picture must lie inside target. scale is 1 to 6. Turned, screen pixel (sx, sy)
 // lands at picture column (height - 1 - sy) and row sx, both times scale:
 // the screen's left edge becomes the top, its top edge the right side.
 // Both surfaces must be locked when SDL_MUSTLOCK says so.
-void scaleScreen(const SDL_Surface& screen, SDL_Surface& target, int scale, bool turned, int x, int y);
+// kernel: the fastest loops this processor has (256-bit, 128-bit or plain
+// ones); tests name the others to check each of them.
+enum class ScalerKernel { Fastest, Avx2, Sse2, Plain };
+void scaleScreen(const SDL_Surface& screen, SDL_Surface& target, int scale, bool turned, int x, int y,
+                 ScalerKernel kernel = ScalerKernel::Fastest);

@@ -1,9 +1,10 @@
-#include "platform/ScreenScaler.h"
-
 #include <SDL/SDL.h>
-#include <cstdint>
 #include <gtest/gtest.h>
+
+#include <cstdint>
 #include <memory>
+
+#include "platform/ScreenScaler.h"
 
 namespace {
 
@@ -39,35 +40,39 @@ TEST(ScreenScaler, PictureSizeIsTheScreenTimesTheScaleTurnedOrNot) {
 }
 
 // Every picture pixel against the mapping it must follow, at every scale,
-// upright and turned, placed away from the target's corner (as a fullscreen
-// mode places it), with the target's border left alone.
+// upright and turned, with each kind of loop (where the processor has it),
+// placed away from the target's corner (as a fullscreen mode places it),
+// with the target's border left alone.
 TEST(ScreenScaler, EveryPixelLandsWhereTheMappingSays) {
     SurfacePtr screen = patternedScreen();
     for (int scale = 1; scale <= 6; ++scale) {
-        for (bool turned : {false, true}) {
-            const PictureSize size = pictureSize(320, 240, scale, turned);
-            const int offsetX = 3, offsetY = 5;
-            SurfacePtr target = surface16(size.width + 2 * offsetX, size.height + 2 * offsetY);
-            SDL_FillRect(target.get(), nullptr, 0xffff);
-            scaleScreen(*screen, *target, scale, turned, offsetX, offsetY);
-            int wrong = 0;
-            for (int py = 0; py < target->h; ++py) {
-                for (int px = 0; px < target->w; ++px) {
-                    const int x = px - offsetX, y = py - offsetY;
-                    uint16_t expected = 0xffff;
-                    if (x >= 0 && y >= 0 && x < size.width && y < size.height) {
-                        // Turned: picture column c shows screen row 239 - c / scale,
-                        // picture row r screen column r / scale.
-                        expected = turned ? at(*screen, y / scale, 239 - x / scale)
-                                          : at(*screen, x / scale, y / scale);
-                    }
-                    if (at(*target, px, py) != expected && ++wrong < 5) {
-                        ADD_FAILURE() << "scale " << scale << (turned ? " turned" : " upright") << " at (" << px
-                                      << ", " << py << ")";
+        for (ScalerKernel kernel : {ScalerKernel::Avx2, ScalerKernel::Sse2, ScalerKernel::Plain}) {
+            for (bool turned : {false, true}) {
+                const PictureSize size = pictureSize(320, 240, scale, turned);
+                const int offsetX = 3, offsetY = 5;
+                SurfacePtr target = surface16(size.width + 2 * offsetX, size.height + 2 * offsetY);
+                SDL_FillRect(target.get(), nullptr, 0xffff);
+                scaleScreen(*screen, *target, scale, turned, offsetX, offsetY, kernel);
+                int wrong = 0;
+                for (int py = 0; py < target->h; ++py) {
+                    for (int px = 0; px < target->w; ++px) {
+                        const int x = px - offsetX, y = py - offsetY;
+                        uint16_t expected = 0xffff;
+                        if (x >= 0 && y >= 0 && x < size.width && y < size.height) {
+                            // Turned: picture column c shows screen row 239 - c / scale,
+                            // picture row r screen column r / scale.
+                            expected = turned ? at(*screen, y / scale, 239 - x / scale)
+                                              : at(*screen, x / scale, y / scale);
+                        }
+                        if (at(*target, px, py) != expected && ++wrong < 5) {
+                            ADD_FAILURE() << "scale " << scale << (turned ? " turned" : " upright") << " at ("
+                                          << px << ", " << py << ")";
+                        }
                     }
                 }
+                EXPECT_EQ(wrong, 0) << "scale " << scale << (turned ? " turned" : " upright") << " kernel "
+                                    << static_cast<int>(kernel);
             }
-            EXPECT_EQ(wrong, 0) << "scale " << scale << (turned ? " turned" : " upright");
         }
     }
 }
