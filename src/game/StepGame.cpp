@@ -64,10 +64,11 @@ bool StepGame::init() {
     nextTick = ticks() + tickLength;
     tickCount = 0;
     if (!hasMusic(SongToPlay)) decodeMusic(SongToPlay);
+    if (!hasMusic(SongToPlay)) log("unable to play the music file:" + SongToPlay.musicPath + "\n");
     // Song time 0 is the moment the music is heard, AudioOffsetMs after it is played.
     songStart = ticks() + static_cast<uint32_t>(AudioOffsetMs);
     spawnDue();
-    playSong();
+    songPlaying = playSong();
     return true;
 }
 
@@ -217,6 +218,12 @@ void StepGame::endGame(bool won) {
 
 bool StepGame::update() {
     if (!KivMain::update()) return false;
+    // A song whose music could not be played was never played: back to the
+    // song select as the quit button goes, rather than a win with nothing counted.
+    if (!songPlaying) {
+        quit();
+        return true;
+    }
     if (!scorekeeper.isAlive()) endGame(false);
     if (devices().channelsPlaying() == 0) endGame(true);
     candidateArrows.fill(nullptr);

@@ -77,6 +77,7 @@ public:
     uint16_t tickLength = 0;  // ms per quarter beat at the base tempo
     uint32_t nextTick = 0;
     uint32_t songStart = 0;  // ticks at song time 0: when the music is heard
+    bool songPlaying = false;  // the music was started; without it the first frame leaves
     double pixelsPerMs = 0;
     ScrollTable scroll;  // scrollX's offsets, for pixelsPerMs
     uint16_t padX = 0;

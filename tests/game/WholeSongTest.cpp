@@ -195,7 +195,7 @@ TEST_F(GameTest, NegativeItemTimesAreJudgedLikeAnyOther) {
     EXPECT_EQ(o.endGame.marvelous, 1);
 }
 
-TEST_F(GameTest, EmptyChartAndUndecodableMusicEndAsWonWithNothingCounted) {
+TEST_F(GameTest, AnEmptyChartEndsAsWonAndMusicThatCannotBePlayedGoesBackToTheSongSelect) {
     loadTestSong("#BPM:125;\n#SINGLE:BASIC:1:;\n", 1000);
     start();
     GameOutcome empty = play();
@@ -205,11 +205,13 @@ TEST_F(GameTest, EmptyChartAndUndecodableMusicEndAsWonWithNothingCounted) {
     freeMusic(SongToPlay);  // the same folder would keep its decoded music
     loadTestSong("#BPM:125;\n#SINGLE:BASIC:1:2222;\n", -1);
     writeFile("songs/Test/song/song.ogg", "not music");
-    start();
+    const std::string said = capturedOutput([&] { start(); });
+    EXPECT_NE(said.find("unable to play the music file:songs/Test/song/song.ogg\n"), std::string::npos)
+        << said;
     GameOutcome silent = play();
-    ASSERT_TRUE(silent.results);
-    EXPECT_EQ(silent.endGame.won, 1);
-    EXPECT_EQ(silent.endGame.missed + silent.endGame.marvelous, 0);
+    EXPECT_FALSE(silent.results);  // no "You win!" for a song that never played
+    EXPECT_TRUE(silent.backToSongs);
+    EXPECT_EQ(silent.lines("Missed\n"), 0);
 }
 
 TEST_F(GameTest, EscapeGoesBackToTheSongSelectWithoutResults) {

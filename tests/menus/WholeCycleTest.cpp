@@ -121,4 +121,80 @@ TEST_F(MenuTest, WholeCycleFromStartUpToTheLauncher) {
     }
 }
 
+TEST_F(MenuTest, MusicThatCannotBePlayedLeadsBackToAUsableSongSelect) {
+    writeSong("songs/Demo/1 silent", "Silent");  // an empty music file
+    writeSong("songs/Demo/2 other", "Other", 3, 15, true);
+
+    std::vector<std::string> scenes;  // the scene kinds that ran a frame
+    KivMain* seen = nullptr;
+    machine.watchers.push_back([&] {
+        if (CurrentScene && CurrentScene != seen && CurrentScene->running) {
+            seen = CurrentScene;
+            scenes.push_back(typeid(*CurrentScene).name());
+        }
+        return false;
+    });
+    int stage = 0;
+    machine.watchers.push_back([&] {
+        const uint32_t now = machine.now;
+        switch (stage) {
+        case 0:  // mix select: the only mix
+            if (auto* mixes = current<StepMenuMix>(); mixes && mixes->running) {
+                tap(machine, now + 400, SDLK_RETURN);
+                ++stage;
+            }
+            break;
+        case 1:  // song select: play the silent song
+            if (auto* songs = current<StepMenuSong>(); songs && songs->running) {
+                tap(machine, now + 400, SDLK_RETURN);
+                ++stage;
+            }
+            break;
+        case 2:  // a song select again (after the loading screen), the silent song
+                 // highlighted: it still moves and plays
+            if (auto* songs = current<StepMenuSong>(); songs && songs->running && scenes.size() == 4) {
+                EXPECT_EQ(songs->menuList->current->index, 0u);
+                tap(machine, now + 400, SDLK_DOWN);
+                tap(machine, now + 700, SDLK_RETURN);
+                ++stage;
+            }
+            break;
+        case 3:  // the other song is played to its results
+            if (auto* results = current<StepEndGame>(); results && results->running) {
+                tap(machine, now + 400, SDLK_RETURN);
+                ++stage;
+            }
+            break;
+        case 4:  // out through the song select
+            if (auto* songs = current<StepMenuSong>(); songs && songs->running) {
+                tap(machine, now + 400, SDLK_ESCAPE);
+                ++stage;
+            }
+            break;
+        case 5:  // and the mix select
+            if (auto* mixes = current<StepMenuMix>(); mixes && mixes->running) {
+                tap(machine, now + 400, SDLK_ESCAPE);
+                ++stage;
+            }
+            break;
+        }
+        return false;
+    });
+
+    const std::string said = capturedOutput([&] { EXPECT_EQ(runProgram([] { new StepMenuMix; }), 0); });
+    ASSERT_TRUE(initPlatform());
+
+    EXPECT_EQ(stage, 6) << said;
+    EXPECT_EQ(machine.launcherExecs, 1);
+    // The game of the silent song leaves in its first frame, before the
+    // watcher sees it run, and makes no results.
+    const std::vector<std::string> expectedScenes = {
+        typeid(StepMenuMix).name(),  typeid(StepMenuSong).name(), typeid(StepLoading).name(),
+        typeid(StepMenuSong).name(), typeid(StepLoading).name(),  typeid(StepGame).name(),
+        typeid(StepEndGame).name(),  typeid(StepMenuSong).name(), typeid(StepMenuMix).name()};
+    EXPECT_EQ(scenes, expectedScenes);
+    EXPECT_NE(said.find("unable to play the music file:songs/Demo/1 silent/music.ogg\n"), std::string::npos)
+        << said;
+}
+
 }  // namespace
