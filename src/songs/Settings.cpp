@@ -15,6 +15,9 @@ constexpr const char* OffsetName = "offset";
 // Longer lines, and files of more lines, are not settings anyone wrote.
 constexpr size_t MaxLineLength = 200;
 constexpr size_t MaxLines = 100;
+// The most of a settings file that storing the offset rewrites: a larger
+// file is left as it is rather than cut short.
+constexpr size_t MaxRewrittenBytes = 1 << 20;
 
 std::string trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r\n");
@@ -46,6 +49,25 @@ bool readLines(std::vector<std::string>& lines) {
     if ((!line.empty() || tooLong) && lines.size() < MaxLines) lines.push_back(tooLong ? line + "..." : line);
     fclose(file);
     return true;
+}
+
+enum class WholeFile { Read, Missing, Unusable };
+
+// The file's bytes as they are, for rewriting it: Unusable when reading it
+// failed or it holds more than MaxRewrittenBytes.
+WholeFile readWholeFile(std::string& text) {
+    FILE* file = fopen(SettingsPath, "rb");
+    if (!file) return WholeFile::Missing;
+    char block[4096];
+    size_t n;
+    bool usable = true;
+    while (usable && (n = fread(block, 1, sizeof block, file)) > 0) {
+        usable = text.size() + n <= MaxRewrittenBytes;
+        if (usable) text.append(block, n);
+    }
+    usable = usable && !ferror(file);
+    fclose(file);
+    return usable ? WholeFile::Read : WholeFile::Unusable;
 }
 
 bool isBlankOrComment(const std::string& line) {
@@ -117,20 +139,35 @@ bool readSettings() {
 }
 
 bool writeAudioOffset(int32_t offset) {
-    std::vector<std::string> lines;
-    readLines(lines);
+    std::string old;
+    if (readWholeFile(old) == WholeFile::Unusable) {
+        logf("settings: %s cannot be read whole or is over %zu bytes, offset not stored\n", SettingsPath,
+             MaxRewrittenBytes);
+        return false;
+    }
+    const std::string offsetLine = std::string(OffsetName) + "=" + std::to_string(offset);
+    // Every other line is kept byte for byte, its line end included.
     std::string text;
     bool written = false;
-    for (const std::string& line : lines) {
-        if (isOffsetLine(line)) {
-            if (written) continue;  // one offset line is enough
-            text += std::string(OffsetName) + "=" + std::to_string(offset) + "\n";
-            written = true;
-        } else {
-            text += line + "\n";
+    for (size_t start = 0; start < old.size();) {
+        const size_t newline = old.find('\n', start);
+        const size_t end = newline == std::string::npos ? old.size() : newline + 1;
+        const std::string line = old.substr(start, end - start);
+        start = end;
+        if (!isOffsetLine(line)) {
+            text += line;
+            continue;
         }
+        if (written) continue;  // one offset line is enough
+        const bool crlf = line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0;
+        text += offsetLine + (crlf ? "\r\n" : "\n");
+        written = true;
     }
-    if (!written) text += std::string(OffsetName) + "=" + std::to_string(offset) + "\n";
+    if (!written) {
+        // A last line without its line end gets one, or the offset would join it.
+        if (!text.empty() && text.back() != '\n') text += "\n";
+        text += offsetLine + "\n";
+    }
     FILE* file = fopen(SettingsPath, "wb");
     if (!file) return false;
     const bool ok = fwrite(text.data(), 1, text.size(), file) == text.size();

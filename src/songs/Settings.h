@@ -23,6 +23,7 @@ bool readSettings();
 // signed, within MaxAudioOffsetMs; false (offset untouched) otherwise.
 bool parseAudioOffset(const std::string& text, int32_t& offset);
 
-// Stores offset in the settings file, keeping its other lines; false when
-// the file cannot be written.
+// Stores offset in the settings file, keeping its other lines byte for
+// byte; false when the file cannot be written, and false with a console
+// line, the file untouched, when it cannot be read whole or is over 1 MiB.
 bool writeAudioOffset(int32_t offset);

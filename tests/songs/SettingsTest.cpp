@@ -72,4 +72,33 @@ TEST_F(SettingsTest, StoringTheOffsetKeepsTheOtherLinesAndTheOptionsFile) {
     EXPECT_EQ(readFile("res/options"), std::string("\xff\x00\x01\x00\x60", 5));
 }
 
+TEST_F(SettingsTest, StoringTheOffsetKeepsLongFilesWholeAndLeavesTooLargeOnesAlone) {
+    // Past the start-up reading's caps: more than 100 lines, one of 300
+    // characters, a CRLF offset line, a NUL byte, no line end at the end.
+    std::string before;
+    for (int i = 0; i < 150; ++i) {
+        before += "note" + std::to_string(i) + "=" + std::string(i == 120 ? 300 : 3, 'x') + "\n";
+    }
+    before += std::string("nul=a\0b\n", 8);
+    const std::string mine = before + "offset = 7\r\nlast=1";
+    writeFile("res/settings", mine);
+    EXPECT_TRUE(writeAudioOffset(42));
+    EXPECT_EQ(readFile("res/settings"), before + "offset=42\r\nlast=1");
+    writeFile("res/settings", before + "last=1");
+    EXPECT_TRUE(writeAudioOffset(-3));
+    EXPECT_EQ(readFile("res/settings"), before + "last=1\noffset=-3\n");
+
+    // Exactly 1 MiB is rewritten; one byte more is refused, the file kept.
+    const std::string filler = "# " + std::string((1 << 20) - 3, 'x') + "\n";
+    writeFile("res/settings", filler);
+    EXPECT_TRUE(writeAudioOffset(5));
+    EXPECT_TRUE(readFile("res/settings") == filler + "offset=5\n");  // no megabyte in a failure message
+    const std::string large = filler + "\n";
+    writeFile("res/settings", large);
+    const std::string said = capturedOutput([] { EXPECT_FALSE(writeAudioOffset(6)); });
+    EXPECT_EQ(said,
+              "settings: ./res/settings cannot be read whole or is over 1048576 bytes, offset not stored\n");
+    EXPECT_TRUE(readFile("res/settings") == large);
+}
+
 }  // namespace
