@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "framework/KivObject.h"
 #include "keymap/CalibrateScene.h"
 #include "platform/SimulatedDevices.h"
 #include "songs/Settings.h"
@@ -100,6 +101,24 @@ TEST(ClickTrack, ClicksStartWhereTheSceneCountsThem) {
         EXPECT_LT(loudest(at - 100, at), 30) << "before click " << k;
         EXPECT_GT(loudest(at, at + 5), 3000) << "click " << k;
     }
+}
+
+TEST_F(CalibrateTest, PanelsThatAFullObjectListRefusedAreNotTouched) {
+    scene = new CalibrateScene;
+    // A list already full deletes every panel the scene adds.
+    for (int i = 0; i < UINT16_MAX; ++i) scene->objects.push_back({new KivObject, 100});
+    output += capturedOutput([&] { scene->init(); });
+    pressAt(machine.now + 5);
+    output += capturedOutput([&] {
+        for (int ms = 0; ms < 120; ++ms) {
+            ++machine.now;
+            scene->update();
+        }
+    });
+    EXPECT_TRUE(scene->lags.empty());
+    EXPECT_TRUE(scene->running);
+    scene->end();
+    scene = nullptr;
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ bool CalibrateScene::init() {
     for (size_t d = 0; d < panels.size(); ++d) {
         auto* panel = new PanelListener;
         panel->inputId = static_cast<uint16_t>(d + 1);
-        panels[d] = panel;
-        addObject(panel, 0);
+        // A full list deletes the panel: that direction then counts no presses.
+        panels[d] = addObject(panel, 0) ? panel : nullptr;
     }
     int frequency = 0, channels = 0;
     if (!devices().querySpec(&frequency, &channels)) {
@@ -94,6 +94,7 @@ bool CalibrateScene::update() {
     const uint32_t now = ticks();
     for (size_t d = 0; d < panels.size(); ++d) {
         auto* panel = static_cast<PanelListener*>(panels[d]);
+        if (!panel) continue;
         if (panel->held && !wasHeld[d]) pressed(now);
         wasHeld[d] = panel->held;
         panel->held = false;

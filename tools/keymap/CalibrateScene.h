@@ -45,7 +45,7 @@ private:
     void finish();
     void redraw();
 
-    std::array<KivObject*, 4> panels{};  // not owned: in the object list
+    std::array<KivObject*, 4> panels{};  // not owned: in the object list; none where it was refused
     std::array<bool, 4> wasHeld{};
     std::vector<int16_t> samples;
     Mix_Chunk chunk{};  // plays samples, which it does not own
