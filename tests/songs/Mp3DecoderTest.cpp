@@ -5,6 +5,7 @@
 #include "songs/MusicDecoder.h"
 #include "songs/SongInfo.h"
 #include "support/Fixtures.h"
+#include "support/PickedMusic.h"
 #include "support/Mp3Reference.h"
 #include "support/SceneHelpers.h"
 #include "support/TestFiles.h"
@@ -41,19 +42,9 @@ TEST_P(Mp3DecoderTest, OutputFrameJComesFromSourceFrameJTimesTheRateRatio) {
                   std::string::npos)
             << output;
         EXPECT_NE(output.find("Encoded by: LAME"), std::string::npos) << output;
-        // Every output frame whose source frame exists.
-        const uint64_t outFrames = (sourceFrames * 22050 + rate - 1) / rate;
-        ASSERT_EQ(song.music.alen, outFrames * outChannels * 2);
+        ASSERT_EQ(song.music.alen, pickedFrameCount(sourceFrames, rate) * outChannels * 2);
         EXPECT_EQ(song.music.volume, 127);
-        const auto* out = reinterpret_cast<const int16_t*>(song.music.abuf);
-        uint64_t mismatches = 0;
-        for (uint64_t j = 0; j < outFrames; ++j) {
-            const uint64_t from = j * rate / 22050;
-            for (int c = 0; c < outChannels; ++c) {
-                mismatches += out[j * outChannels + c] != source[from * channels + std::min(c, channels - 1)];
-            }
-        }
-        EXPECT_EQ(mismatches, 0u) << rate << " Hz, " << channels << " channels into " << outChannels;
+        EXPECT_EQ(misPickedSamples(song.music, outChannels, source, channels, rate), 0u) << rate << " Hz, " << channels << " channels into " << outChannels;
     }
 }
 

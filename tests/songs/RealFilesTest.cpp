@@ -17,21 +17,7 @@ const std::string RealFiles = std::string(STEPLANE_SHARED_DIR) + "/realdata/dwi"
 // SOURCES.tsv rows by local file: column name to value.
 std::map<std::string, std::map<std::string, std::string>> sources() {
     std::map<std::string, std::map<std::string, std::string>> rows;
-    std::istringstream table(readFile(RealFiles + "/SOURCES.tsv"));
-    std::string line;
-    std::vector<std::string> columns;
-    while (std::getline(table, line)) {
-        std::vector<std::string> cells;
-        std::istringstream fields(line);
-        for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
-        if (columns.empty()) {
-            columns = cells;
-            continue;
-        }
-        std::map<std::string, std::string> row;
-        for (size_t i = 0; i < cells.size() && i < columns.size(); ++i) row[columns[i]] = cells[i];
-        rows[row["local_file"]] = row;
-    }
+    for (auto& row : readTable(RealFiles + "/SOURCES.tsv")) rows[row["local_file"]] = row;
     return rows;
 }
 

@@ -37,3 +37,22 @@ std::string readFile(const std::string& path) {
 }
 
 void makeFolder(const std::string& path) { fs::create_directories(path); }
+
+std::vector<std::map<std::string, std::string>> readTable(const std::string& path) {
+    std::vector<std::map<std::string, std::string>> rows;
+    std::istringstream table(readFile(path));
+    std::string line;
+    std::vector<std::string> columns;
+    while (std::getline(table, line)) {
+        std::vector<std::string> cells;
+        std::istringstream fields(line);
+        for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
+        if (columns.empty()) {
+            columns = cells;
+            continue;
+        }
+        std::map<std::string, std::string>& row = rows.emplace_back();
+        for (size_t i = 0; i < cells.size() && i < columns.size(); ++i) row[columns[i]] = cells[i];
+    }
+    return rows;
+}

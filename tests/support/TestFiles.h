@@ -1,6 +1,7 @@
 // Scratch folders and files for tests.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,3 +21,7 @@ private:
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 void makeFolder(const std::string& path);  // with its parents
+
+// The rows of a tab-separated table file whose first line names the
+// columns: column name to value, in file order.
+std::vector<std::map<std::string, std::string>> readTable(const std::string& path);

@@ -41,19 +41,7 @@ struct RealSong {
 
 std::vector<RealSong> realSongs() {
     std::vector<RealSong> songs;
-    std::istringstream table(readFile(RealFiles + "/SOURCES.tsv"));
-    std::string line;
-    std::vector<std::string> columns;
-    while (std::getline(table, line)) {
-        std::vector<std::string> cells;
-        std::istringstream fields(line);
-        for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
-        if (columns.empty()) {
-            columns = cells;
-            continue;
-        }
-        std::map<std::string, std::string> row;
-        for (size_t i = 0; i < cells.size() && i < columns.size(); ++i) row[columns[i]] = cells[i];
+    for (auto& row : readTable(RealFiles + "/SOURCES.tsv")) {
         RealSong song;
         song.source = RealFiles + "/" + row["local_file"];
         char number[8];
