@@ -6,6 +6,7 @@
 #include "menus/StepLoading.h"
 #include "platform/ProgramEntry.h"
 
+#include <memory>
 #include <typeinfo>
 
 namespace {
@@ -15,6 +16,18 @@ T* current() {
     return dynamic_cast<T*>(CurrentScene);
 }
 
+// Appends to kinds the type name of every scene that runs, in order.
+void noteSceneKinds(SimulatedDevices& machine, std::vector<std::string>& kinds) {
+    auto seen = std::make_shared<KivMain*>(nullptr);
+    machine.watchers.push_back([&kinds, seen] {
+        if (CurrentScene && CurrentScene != *seen && CurrentScene->running) {
+            *seen = CurrentScene;
+            kinds.push_back(typeid(*CurrentScene).name());
+        }
+        return false;
+    });
+}
+
 TEST_F(MenuTest, WholeCycleFromStartUpToTheLauncher) {
     writeSong("songs/A Mix/only", "Other");
     writeSong("songs/Demo/1 first", "First", 2, 3.5, true);
@@ -22,14 +35,7 @@ TEST_F(MenuTest, WholeCycleFromStartUpToTheLauncher) {
     writeFile("res/options", std::string("\xff\x00\x01\x00\x64", 5));
 
     std::vector<std::string> scenes;  // the scene kinds in the order they ran
-    KivMain* seen = nullptr;
-    machine.watchers.push_back([&] {
-        if (CurrentScene && CurrentScene != seen && CurrentScene->running) {
-            seen = CurrentScene;
-            scenes.push_back(typeid(*CurrentScene).name());
-        }
-        return false;
-    });
+    noteSceneKinds(machine, scenes);
     int stage = 0;
     bool silentLoading = true;  // no preview plays on the loading screen
     machine.watchers.push_back([&] {
@@ -126,14 +132,7 @@ TEST_F(MenuTest, MusicThatCannotBePlayedLeadsBackToAUsableSongSelect) {
     writeSong("songs/Demo/2 other", "Other", 3, 15, true);
 
     std::vector<std::string> scenes;  // the scene kinds that ran a frame
-    KivMain* seen = nullptr;
-    machine.watchers.push_back([&] {
-        if (CurrentScene && CurrentScene != seen && CurrentScene->running) {
-            seen = CurrentScene;
-            scenes.push_back(typeid(*CurrentScene).name());
-        }
-        return false;
-    });
+    noteSceneKinds(machine, scenes);
     int stage = 0;
     machine.watchers.push_back([&] {
         const uint32_t now = machine.now;
