@@ -5,6 +5,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 steplane_install_packages
-steplane_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ ! -x build/game/steplane ]; then
+  echo "building the game, about a minute the first time…"
+  STEPLANE_SHOW_PROGRESS=1 steplane_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  echo "built; starting the game"
+else
+  steplane_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
 cd build/game
 exec ./steplane "$@"

@@ -4,13 +4,19 @@
 # ./test.sh --handheld builds the handheld's program (no desktop window) and
 # runs the tests that apply to it;
 # ./test.sh --armel cross-builds for 32-bit ARM (Debian's armel) into
-# build-armel and runs every test under qemu.
+# build-armel and runs every test under qemu;
+# ./test.sh --armv4t builds the console's own toolchain and libraries
+# (scripts/armv4t-toolchain.sh, kept in ~/.cache/steplane), the static
+# ARMv4T game and tests into build-armv4t, checks that they hold no newer
+# instruction and runs every test under qemu's ARMv4T CPU (ti925t).
 # Each GoogleTest case runs as its own CTest test; the full log is kept in
 # the build folder and only failures, skips and the summary are shown.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 steplane_install_packages
+# Each floor of src/ looks only downward; the offending line is named.
+scripts/check-floors.sh >/dev/null
 
 build_dir=build
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
@@ -34,11 +40,38 @@ elif [ "${1:-}" = "--armel" ]; then
          -DSTEPLANE_HOST_TOOLS_DIR="$PWD/build/tools")
   # The toolchain file counts only when the folder is first configured.
   [ -f "$build_dir/CMakeCache.txt" ] || flags+=(--toolchain cmake/ArmToolchain.cmake)
+elif [ "${1:-}" = "--armv4t" ]; then
+  steplane_install_packages qemu-user
+  steplane_host_tools build
+  armv4t=$(scripts/armv4t-toolchain.sh)
+  build_dir=build-armv4t
+  cross=$armv4t/toolchain/bin/arm-linux-musleabi-
+  # Nothing newer than the console's CPU may run, so the tests' emulator is
+  # an ARMv4T one; the programs are static and need no library folder.
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEPLANE_PLATFORM=handheld -DSTEPLANE_BENCH=ON -DSTEPLANE_ARMV4T=ON
+         -DSTEPLANE_CROSS_PREFIX="$cross" -DSTEPLANE_SYSROOT="$armv4t/sysroot" -DSTEPLANE_LIBRARY_TRIPLET=
+         "-DCMAKE_CROSSCOMPILING_EMULATOR=qemu-arm;-cpu;ti925t" -DSTEPLANE_HOST_TOOLS_DIR="$PWD/build/tools")
+  [ -f "$build_dir/CMakeCache.txt" ] || flags+=(--toolchain cmake/ArmToolchain.cmake)
 fi
 steplane_build "$build_dir" "${flags[@]}"
+if [ "${1:-}" = "--armv4t" ]; then
+  mapfile -t programs < <(find "$build_dir/game" "$build_dir/tests" "$build_dir/tools" -name CMakeFiles -prune -o -type f -perm -u+x \
+                            -exec sh -c 'head -c 4 "$1" | grep -q ELF' _ {} \; -print | sort)
+  scripts/check-armv4t.sh "$cross" "${programs[@]}"
+fi
 log="$build_dir/ctest.log"
 status=0
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" >"$log" 2>&1 || status=$?
 # Drop the line of every test that started or passed; keep the rest.
 grep -v -E '^ *Start +[0-9]+: |Test +#[0-9]+: .* Passed +[0-9.]+ sec$|^Internal ctest changing|^Test project ' "$log" | cat -s || true
+if [ "${1:-}" = "--armv4t" ]; then
+  # The folder players copy (laid out by the package test) holds the static
+  # ARMv4T game, stripped.
+  game=$build_dir/handheld/steplane/steplane
+  headers=$("${cross}readelf" -lA "$game" 2>&1 || true)
+  if grep -q INTERP <<<"$headers" || ! grep -q 'Tag_CPU_arch: v4T' <<<"$headers"; then
+    echo "FAILED: $game is not the static ARMv4T game"
+    status=1
+  fi
+fi
 exit "$status"

@@ -24,15 +24,16 @@
 #include <vector>
 
 #include "game/StepGame.h"
-#include "keymap/StandardMaps.h"
+#include "framework/StandardMaps.h"
 #include "menus/StepEndGame.h"
 #include "menus/StepLoading.h"
 #include "menus/StepMenuMix.h"
 #include "menus/StepMenuSong.h"
 #include "platform/Platform.h"
-#include "platform/ProgramEntry.h"
-#include "platform/SimulatedDevices.h"
-#include "songs/SongLibrary.h"
+#include "app/ProgramEntry.h"
+#include "simulation/SimulatedDevices.h"
+#include "library/SongLibrary.h"
+#include "session/Choices.h"
 
 namespace fs = std::filesystem;
 
@@ -187,7 +188,7 @@ int main(int argc, char** argv) {
     int stage = 0;
     uint32_t gameMs = 0;
     std::vector<std::pair<double, int>> steps;
-    KivMain* seen = nullptr;
+    Scene* seen = nullptr;
     machine.watchers.push_back([&] {
         const bool newScene = CurrentScene != seen && CurrentScene && CurrentScene->running;
         if (newScene || ++polls % 32 == 0) {

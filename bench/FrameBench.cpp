@@ -1,27 +1,30 @@
 // Frame benchmark: the game scene playing whole songs as the player meets
 // them, with the game's own art (build/game/res), every step pressed on
 // time and every hold held to its end, through its real update and render
-// on the dummy video driver and the simulated clock. Two charts: the
+// on the dummy video driver and the simulated clock. Three charts: the
 // densest real one we know (Bone Crusher, SMANIAC, read from the shared
 // step files beside the repository; skipped with a message when they are
 // absent) and our own dense 200 BPM chart.
 //
-//   bench-frames [real|own] [--frames N] [--mark-frames]
+//   bench-frames [real|mines|own] [--frames N] [--mark-frames]
 //
-// real or own plays one chart only (both by default); --frames N stops each
+// mines is the densest real SM chart with mines and rolls (Paradise,
+// SMANIAC). real, mines or own plays one chart only (all three by default); --frames N stops each
 // after N frames. Prints, per chart, the outcome, the stretch of the
 // busiest 10 s, wall clock figures and the peak number of objects. With
 // --mark-frames, under callgrind, it dumps the counts after the set-up and
 // after every frame, which is how bench/callgrind.sh finds the whole song,
 // the busiest 10 s and the worst second.
+#include "app/SceneTable.h"
 #include "game/StepGame.h"
-#include "keymap/StandardMaps.h"
+#include "framework/StandardMaps.h"
 #include "menus/StepEndGame.h"
 #include "menus/StepMenuSong.h"
 #include "platform/Platform.h"
-#include "platform/SimulatedDevices.h"
-#include "songs/MusicDecoder.h"
-#include "songs/SongLibrary.h"
+#include "simulation/SimulatedDevices.h"
+#include "music/MusicDecoder.h"
+#include "library/SongLibrary.h"
+#include "session/Choices.h"
 #include "support/PerfectPlay.h"
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -66,8 +69,9 @@ std::string densestChart() {
 
 struct BenchChart {
     std::string name;
-    std::string dwi;  // the step file's text
+    std::string text;  // the step file's
     int difficulty;
+    std::string extension = ".dwi";
 };
 
 // The 10 s of the chart with the most steps (taps and hold heads).
@@ -92,7 +96,7 @@ Stretch busiestTenSeconds(const std::vector<PlannedStep>& steps) {
 bool play(const BenchChart& chart, const fs::path& folder) {
     const fs::path song = folder / "songs" / "Bench" / chart.name;
     fs::create_directories(song);
-    std::ofstream(song / (chart.name + ".dwi")) << chart.dwi;
+    std::ofstream(song / (chart.name + chart.extension)) << chart.text;
     std::ofstream(song / (chart.name + ".ogg")) << "";
     SimulatedDevices machine;
     if (!loadSong(SongToPlay, song.string(), false)) return false;
@@ -105,8 +109,10 @@ bool play(const BenchChart& chart, const fs::path& folder) {
         holds += step.endTime >= 0;
         lastMs = std::max({lastMs, step.time, step.endTime});
     }
-    // Silent music lasting until two seconds after the last step.
-    const size_t songBytes = static_cast<size_t>(lastMs + 2000) * AudioFrequency / 1000 * 2;
+    // Silent music lasting until two seconds after the last step; counted in
+    // 64 bits, as milliseconds times the rate pass 32 bits after 3 minutes.
+    const auto songBytes =
+        static_cast<size_t>(static_cast<uint64_t>(lastMs + 2000) * static_cast<uint64_t>(AudioFrequency) / 1000 * 2);
     SongToPlay.music.abuf = static_cast<Uint8*>(std::calloc(songBytes, 1));
     SongToPlay.music.alen = static_cast<Uint32>(songBytes);
 
@@ -116,10 +122,13 @@ bool play(const BenchChart& chart, const fs::path& folder) {
     const double setUpMillis =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - setUpBegin).count();
     mark("set-up");
-    const PerfectPlay plan = planPerfectPlay(steps, SongToPlay.bpm, [&](int d, double t, bool down) {
-        machine.buttonAt(game->songStart + static_cast<uint32_t>(std::max(0.0, std::ceil(t))), down,
-                         gameButton(d));
-    });
+    const PerfectPlay plan = planPerfectPlay(
+        steps, SongToPlay.bpm,
+        [&](int d, double t, bool down) {
+            machine.buttonAt(game->songStart + static_cast<uint32_t>(std::max(0.0, std::ceil(t))), down,
+                             gameButton(d));
+        },
+        SongToPlay.chart(chart.difficulty).mines);
 
     std::vector<double> frameMicros;
     size_t peakObjects = 0;
@@ -138,7 +147,8 @@ bool play(const BenchChart& chart, const fs::path& folder) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - songBegin).count();
     // The counts the results scene was handed, read before it is ended.
     struct {
-        int won, marvelous, perfect, great, good, boo, missed, maxCombo;
+        int won;
+        uint32_t marvelous, perfect, great, good, boo, missed, maxCombo;
     } counts{}, *results = nullptr;
     if (auto* end = CurrentScene != game ? dynamic_cast<StepEndGame*>(CurrentScene) : nullptr) {
         counts = {end->won, end->marvelous, end->perfect, end->great, end->good, end->boo, end->missed, end->maxCombo};
@@ -201,6 +211,7 @@ int main(int argc, char** argv) {
     fs::copy(fs::path(STEPLANE_BUILD_DIR) / "game" / "res", folder / "res", fs::copy_options::recursive);
     const fs::path back = fs::current_path();
     fs::current_path(folder);
+    installSceneMakers();
     if (!initPlatform()) return 1;
 
     std::vector<BenchChart> charts;
@@ -211,6 +222,15 @@ int main(int argc, char** argv) {
             charts.push_back({"Bone Crusher", readText(real), SManiac});
         } else {
             fprintf(console, "real chart skipped: %s not found\n", real.c_str());
+        }
+    }
+    if (only.empty() || only == "mines") {
+        const fs::path mines =
+            fs::path(STEPLANE_SHARED_DIR) / "realdata/sm/noahm__simfile-parser/Easy As Pie 2__Paradise (SMILEY)__Paradise.sm";
+        if (fs::exists(mines)) {
+            charts.push_back({"Paradise", readText(mines), SManiac, ".sm"});
+        } else {
+            fprintf(console, "mines chart skipped: %s not found\n", mines.c_str());
         }
     }
     if (only.empty() || only == "own") charts.push_back({"Densest", densestChart(), SManiac});

@@ -14,7 +14,7 @@
 int main(int argc, char** argv) {
     const bool turned = argc > 1 && std::strcmp(argv[1], "turned") == 0;
     const long count = argc > 2 ? std::atol(argv[2]) : 2000;
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);  // unless another is named (x11 under Xvfb)
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     FILE* console = fdopen(dup(fileno(stdout)), "w");
     if (!freopen("/dev/null", "w", stdout)) return 1;

@@ -6,15 +6,16 @@
 // for the machine. Prints the resident memory every 50 cycles and its
 // growth from cycle 50 to the last. `--cycles N` (default 1000).
 #include "game/StepGame.h"
-#include "keymap/StandardMaps.h"
+#include "framework/StandardMaps.h"
 #include "menus/StepEndGame.h"
 #include "menus/StepLoading.h"
 #include "menus/StepMenuMix.h"
 #include "menus/StepMenuSong.h"
 #include "platform/Platform.h"
-#include "platform/ProgramEntry.h"
-#include "platform/SimulatedDevices.h"
-#include "songs/SongLibrary.h"
+#include "app/ProgramEntry.h"
+#include "simulation/SimulatedDevices.h"
+#include "library/SongLibrary.h"
+#include "session/Choices.h"
 
 #include <algorithm>
 #include <chrono>

@@ -9,9 +9,9 @@
 // drifting machine speed cancels out. Three hostile step files show that
 // reading stays linear in a file's size.
 #include "platform/Platform.h"
-#include "songs/DwiReader.h"
-#include "songs/MusicDecoder.h"
-#include "songs/SongLibrary.h"
+#include "stepfiles/DwiReader.h"
+#include "music/MusicDecoder.h"
+#include "library/SongLibrary.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -38,7 +38,7 @@ const char* const MixName = "Real";
 std::string Workspace;                // a fresh folder, removed at the end
 std::string ManyTempoChanges;         // 100 000 tempo changes and a chart of 20 000 steps
 std::string ManyFreezes;              // 100 000 freezes and a chart of 20 000 steps
-std::string LongRestLine;             // a chart whose one line is 10 MB of rests
+std::string LongRestLine;             // a chart whose one line is 4 MB of rests, the most a step file may hold
 std::string Song;                     // the 3-minute song
 std::string Mp3Song;                  // the same length as MP3
 std::vector<std::string> StepFiles;  // the mix's step files, in scan order
@@ -86,7 +86,7 @@ bool prepare() {
     fputs(";\n", freezes);
     fclose(freezes);
     fputs("#BPM:120;\n#SINGLE:BASIC:1:", rests);
-    for (int i = 0; i < 10 * 1000 * 1000; ++i) fputc('0', rests);
+    for (int i = 0; i < 4 * 1024 * 1024 - 30; ++i) fputc('0', rests);
     fputs("2;\n", rests);
     fclose(tempo);
     fclose(rests);
@@ -259,7 +259,7 @@ void PlainReadOfRealMix(benchmark::State& state) {
 BENCHMARK(DecodeMusic)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(ReadFile, HundredThousandTempoChanges, &ManyTempoChanges)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(ReadFile, HundredThousandFreezes, &ManyFreezes)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(ReadFile, TenMegabytesOfRests, &LongRestLine)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(ReadFile, FourMegabytesOfRests, &LongRestLine)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BareTremorLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(DecodeMp3Music)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BareMadLoop)->Unit(benchmark::kMillisecond)->Iterations(3);

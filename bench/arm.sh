@@ -1,23 +1,74 @@
 #!/usr/bin/env bash
 # The ARM measurements, on the cross build under qemu:
 #   bench/arm.sh [ARM_BUILD_DIR] [HOST_BUILD_DIR]
-# the whole cycle's memory playing a 4-minute 44.1 kHz stereo song (made by
-# the host's steplane-tone: encoding it under the emulator takes long), and
-# the soft-float and division helper calls per frame of the dense charts
-# (our own 200 BPM chart and the densest real one, as bench-frames plays them).
+# Where the player waits, in guest instructions of the game's thread,
+# counted by a qemu plugin of our own (bench/GuestCount.c, built here for
+# the host) between the marks of bench-waits: the start of a 3-minute
+# 44.1 kHz stereo song (from the song select's Return to the end of the
+# first game frame), the worst game frame while the rest of its music
+# decodes, a preview starting 60 s in, the song select standing still, and
+# entering a 220-song mix of the real step files (../shared/realdata/dwi).
+# Then the whole cycle's memory playing a 4-minute song, and the soft-float
+# and division helper calls per frame of the dense charts (our own 200 BPM
+# chart, the densest real one and the densest real one with mines and
+# rolls, as bench-frames plays them). The songs
+# are made by the host's steplane-tone: encoding under the emulator takes long.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-arm=${1:-build-armel}
+arm=${1:-build-armv4t}
 host=${2:-build}
 sysroot=$(sed -n 's/^STEPLANE_SYSROOT:PATH=//p' "$arm/CMakeCache.txt")
-cmake --build "$arm" --target bench-cycle-memory bench-helper-calls -- --no-print-directory >/dev/null
+# The build's own emulator when it names one (the ARMv4T build: qemu's
+# ARMv4T CPU), else qemu with the sysroot's loader and libraries.
+read -r -a emulator <<<"$(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' "$arm/CMakeCache.txt" | tr ';' ' ')"
+[ ${#emulator[@]} -gt 0 ] || emulator=(qemu-arm -L "$sysroot")
+cmake --build "$arm" --target bench-cycle-memory bench-helper-calls bench-waits -- --no-print-directory >/dev/null
 cmake --build "$host" --target steplane-tone -- --no-print-directory >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$host/tools/steplane-tone" "$work/song.ogg" 44100 2 240 >/dev/null
+cc -shared -fPIC -O2 -Wall -Wextra -Werror -o "$work/guestcount.so" bench/GuestCount.c
+"$host/tools/steplane-tone" "$work/song.ogg" 44100 2 180 >/dev/null
+"$host/tools/steplane-tone" "$work/song.mp3" 44100 2 180 >/dev/null
+
+# Runs bench-waits under the counter: the count at each of its marks, one a line.
+counted() {
+  qemu-arm -L "$sysroot" -plugin "$work/guestcount.so,out=$work/counts" "$arm/bench/bench-waits" "$@" >"$work/marks"
+  grep -q '^done$' "$work/marks" || { echo "bench-waits $1 did not finish" >&2; exit 1; }
+  grep -v '^end' "$work/counts"
+}
+
+worst=0
+for kind in Ogg MP3; do
+  file=$work/song.$(echo "$kind" | tr '[:upper:]' '[:lower:]')
+  # Marks: Return, the first game frame's end, the presses planned, each
+  # later frame's end while the music decodes, and the decode's end.
+  counted start "$file" >"$work/start"
+  awk -v kind="$kind" 'NR == 1 { r = $1 } NR == 2 { printf "start, 3-min %s: %.1f M guest instructions\n", kind, ($1 - r) / 1e6 }' "$work/start"
+  frame=$(awk 'NR == 3 { prev = $1; next } NR > 3 { d = $1 - prev; prev = $1; if (d > w) w = d } END { print w + 0 }' "$work/start")
+  [ "$frame" -gt "$worst" ] && worst=$frame
+done
+awk -v w="$worst" 'BEGIN { printf "game frame while decoding, worst: %.0f k guest instructions\n", w / 1000 }'
+for kind in MP3 Ogg; do
+  file=$work/song.$(echo "$kind" | tr '[:upper:]' '[:lower:]')
+  counted preview "$file" | awk -v kind="$kind" 'NR == 1 { a = $1 } NR == 2 { printf "preview at 60 s, %s: %.1f M guest instructions\n", kind, ($1 - a) / 1e6 }'
+done
+realdata=../shared/realdata/dwi
+if [ -d "$realdata" ]; then
+  # Marks: Return on the mix select, the song select's first frame's end,
+  # then the ends of 120 frames standing still.
+  counted mix "$realdata" "$work/song.ogg" "$work/song.mp3" >"$work/mix"
+  awk 'NR >= 3 { if (NR > 3) f[++n] = $1 - prev; prev = $1 }
+       END { asort(f); printf "song select frame, steady: %.0f k guest instructions\n", f[int((n + 1) / 2)] / 1000 }' "$work/mix"
+  awk 'NR == 1 { r = $1 } NR == 2 { printf "entering a 220-song mix: %.1f M guest instructions\n", ($1 - r) / 1e6 }' "$work/mix"
+else
+  echo "song select frame, steady: skipped (no $realdata)"
+  echo "entering a 220-song mix: skipped (no $realdata)"
+fi
+
+"$host/tools/steplane-tone" "$work/long.ogg" 44100 2 240 >/dev/null
 echo "== the whole cycle with a 4-minute 44.1 kHz stereo song"
-qemu-arm -L "$sysroot" "$arm/bench/bench-cycle-memory" "$work/song.ogg"
-for chart in own real; do
+"${emulator[@]}" "$arm/bench/bench-cycle-memory" "$work/long.ogg"
+for chart in own real mines; do
   echo "== helper calls per frame: the $chart dense chart"
-  qemu-arm -L "$sysroot" "$arm/bench/bench-helper-calls" "$chart" 2>&1
+  "${emulator[@]}" "$arm/bench/bench-helper-calls" "$chart" 2>&1
 done

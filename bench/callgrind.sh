@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Instructions per game frame (update + render), counted by callgrind over
 # whole songs played perfectly by bench-frames:
-#   bench/callgrind.sh [BUILD_DIR] [real|own ...]     (both charts by default)
+#   bench/callgrind.sh [BUILD_DIR] [real|mines|own ...]     (all three charts by default)
 # Prints per chart the set-up's one-time cost (the scene's init) and, per
 # frame, the whole song, the busiest 10 s of the chart and the worst second
 # (the costliest run of 63 frames, about one second of play). The desktop
@@ -11,7 +11,7 @@ set -euo pipefail
 build=${1:-build}
 shift || true
 charts=("$@")
-[ ${#charts[@]} -gt 0 ] || charts=(real own)
+[ ${#charts[@]} -gt 0 ] || charts=(real mines own)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -20,7 +20,7 @@ for chart in "${charts[@]}"; do
   # bench-frames dumps the counts after the set-up and after every frame.
   valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" --dump-instr=no \
     --toggle-collect='StepGame::init()' --toggle-collect='StepGame::update()' \
-    --toggle-collect='KivMain::render()' --toggle-collect='presentScreen(Holding)' \
+    --toggle-collect='Scene::render()' --toggle-collect='presentScreen(Holding)' \
     "$build/bench/bench-frames" "$chart" --mark-frames >"$work/report" 2>"$work/valgrind"
   if grep -q 'skipped' "$work/report"; then
     cat "$work/report"

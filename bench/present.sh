@@ -2,7 +2,9 @@
 # Instructions of the desktop window's present step at the default scale 2,
 # upright and turned, against those of one game frame (update + render, the
 # present step taken out, over the first frames of bench-frames' charts),
-# counted by callgrind: bench/present.sh [BUILD_DIR]
+# counted by callgrind: bench/present.sh [BUILD_DIR]. On SDL's dummy video
+# driver unless SDL_VIDEODRIVER names another: SDL_VIDEODRIVER=x11 xvfb-run
+# -s "-screen 0 1280x1024x24" bench/present.sh counts it on a 24-bit display.
 set -euo pipefail
 build=${1:-build}
 out=$(mktemp)
@@ -18,7 +20,7 @@ count() {
 }
 
 frames=600
-frame=$(count 'StepGame::update()' 'KivMain::render()' -- "$build/bench/bench-frames" own --frames $frames)
+frame=$(count 'StepGame::update()' 'Scene::render()' -- "$build/bench/bench-frames" own --frames $frames)
 inGame=$(count 'presentScreen(Holding)' -- "$build/bench/bench-frames" own --frames $frames)
 frame=$(((frame - inGame) / frames))
 echo "game frame without the present step (first $frames frames of each chart): $frame instructions"

@@ -1,7 +1,8 @@
 # Cross build for 32-bit ARM Linux (soft-float EABI). By default it uses
 # Debian's armel cross compiler, the sysroot made by scripts/armel-sysroot.sh
-# and qemu-arm to run the tests and tools; a port with its own toolchain sets
-# the three cache variables below (and the emulator, or none):
+# and qemu-arm to run the tests and tools; the console's own toolchain
+# (scripts/armv4t-toolchain.sh, used by ./test.sh --armv4t) and a port with
+# its own set the cache variables below (and the emulator, or none):
 #
 #   cmake -S . -B build-arm --toolchain cmake/ArmToolchain.cmake \
 #     -DSTEPLANE_CROSS_PREFIX=/opt/gp2x/bin/arm-open2x-linux- \

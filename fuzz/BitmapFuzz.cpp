@@ -1,7 +1,7 @@
 // Fuzz target: any bytes as a bitmap under "./res", loaded, keyed and drawn
 // onto the screen of the dummy video driver as the scenes do.
 #include "MemoryFile.h"
-#include "framework/KivSurface.h"
+#include "surfaces/KivSurface.h"
 #include "platform/Platform.h"
 
 #include <cstdint>

@@ -3,10 +3,10 @@
 // turn (key, joystick button, hat direction, axis side), a frame of the
 // scene's input layer after each event, as a controller would.
 #include "MemoryFile.h"
-#include "framework/KivMain.h"
-#include "framework/KivObject.h"
+#include "framework/Scene.h"
+#include "framework/SceneObject.h"
 #include "platform/Platform.h"
-#include "platform/SimulatedDevices.h"
+#include "simulation/SimulatedDevices.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,12 +16,12 @@ namespace {
 // Bindings pressed per input; a map of more records is still loaded whole.
 constexpr size_t MaxPressedRecords = 64;
 
-void frame(KivMain& scene, SDL_Event event) {
+void frame(Scene& scene, SDL_Event event) {
     SDL_PushEvent(&event);
     scene.update();
 }
 
-void pressAndRelease(KivMain& scene, const CommandRecord& record) {
+void pressAndRelease(Scene& scene, const CommandRecord& record) {
     // A keyboard sends only the symbols SDL knows.
     if (record.key > 0 && record.key < SDLK_LAST) {
         frame(scene, keyEvent(true, record.key));
@@ -48,12 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static SimulatedDevices machine;
     static MemoryFile file;
     if (!file.fill(data, size)) return 0;
-    auto* scene = new KivMain;
+    auto* scene = new Scene;
     scene->init();
     if (scene->loadCommands(file.path()) && !scene->commands.empty()) {
         // One object listening to the first record's target, so that held
         // commands reach an object as well.
-        auto* listener = new KivObject;
+        auto* listener = new SceneObject;
         listener->inputId = scene->commands.front().target;
         scene->addObject(listener, 0);
         const std::vector<CommandRecord> records = scene->commands;

@@ -1,11 +1,13 @@
 // Fuzz target: any bytes as a song's MP3 music, decoded whole for the
-// game's mixer format (22050 Hz mono, from the simulated devices). The
+// game's mixer format (22050 Hz mono, from the simulated devices), and
+// timed from its headers as the checker times it. The
 // decoder goes by the ".mp3" extension, so the input is linked under
 // that name.
 #include "ResourceFolder.h"
-#include "platform/SimulatedDevices.h"
-#include "songs/MusicDecoder.h"
-#include "songs/SongInfo.h"
+#include "simulation/SimulatedDevices.h"
+#include "music/MusicDecoder.h"
+#include "music/MusicLength.h"
+#include "charts/SongInfo.h"
 
 #include <cstdint>
 
@@ -21,5 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     song.musicPath = MusicName;
     decodeMusic(song);
     freeMusic(song);
+    // The checker's way to the same length: read from the headers alone.
+    probeMusicMs(MusicName);
     return 0;
 }

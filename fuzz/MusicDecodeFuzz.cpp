@@ -1,9 +1,11 @@
 // Fuzz target: any bytes as a song's Ogg Vorbis music, decoded whole for
-// the game's mixer format (22050 Hz mono, from the simulated devices).
+// the game's mixer format (22050 Hz mono, from the simulated devices),
+// and timed from its headers as the checker times it.
 #include "MemoryFile.h"
-#include "platform/SimulatedDevices.h"
-#include "songs/MusicDecoder.h"
-#include "songs/SongInfo.h"
+#include "simulation/SimulatedDevices.h"
+#include "music/MusicDecoder.h"
+#include "music/MusicLength.h"
+#include "charts/SongInfo.h"
 
 #include <cstdint>
 
@@ -15,5 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     song.musicPath = file.path();
     decodeMusic(song);
     freeMusic(song);
+    // The checker's way to the same length: read from the headers alone.
+    probeMusicMs(file.path());
     return 0;
 }

@@ -1,6 +1,6 @@
 // Fuzz target: any bytes as the options file.
 #include "ResourceFolder.h"
-#include "songs/Options.h"
+#include "library/Options.h"
 
 #include <cstdint>
 

@@ -1,13 +1,13 @@
 // steplane-fuzz-seeds CORPUS DEMO_SONGS TONE_TOOL: writes the seed inputs of
 // every fuzz target into CORPUS/<target>/, all made here or by our other
 // tools: the demo mix's step files (from DEMO_SONGS, steplane-demo's
-// output), feature samples of the step-file format, the standard commands
+// output), feature samples of the step-file formats, the standard commands
 // files, the key-learning tool's maps and one with every kind of binding,
 // options and settings files, bitmaps of every depth and encoding of the
 // format, and short tones (TONE_TOOL, steplane-tone) as Ogg Vorbis, chained
 // and cut, and as MP3.
 #include "keymap/LearnedMaps.h"
-#include "keymap/StandardMaps.h"
+#include "framework/StandardMaps.h"
 
 #include <SDL/SDL.h>
 
@@ -233,6 +233,27 @@ void writeStepFiles(const fs::path& folder) {
     for (const auto& [name, text] : files) std::ofstream(folder / name) << text;
 }
 
+// Small SM and SSC files, each showing a few features of those formats.
+void writeSimfiles(const fs::path& folder) {
+    const std::pair<const char*, const char*> files[] = {
+        {"holds-rolls-mines.sm",
+         "\xEF\xBB\xBF#TITLE:Seed;\r\n#SUBTITLE:sub;\r\n#MUSIC:seed.ogg;\r\n#OFFSET:-0.25;\r\n"
+         "#BPMS:0=120,8=240;\r\n#STOPS:4=0.5;\r\n#SAMPLESTART:3;\r\n"
+         "#NOTES:\r\n     dance-single:\r\n     :\r\n     Easy:\r\n     3:\r\n     0,0,0,0,0:\r\n"
+         "2004\r\n0M00\r\n3000\r\n0003 // release\r\n,\r\n1LFK\r\n0000\r\n1100\r\n0000\r\n;\r\n"
+         "#NOTES:dance-double::Hard:9::00000000\n;\n#notes:dance-single::Beginner:1::1000\n"},
+        {"timing.sm",
+         "#TITLE:Timing\n#BPMS:4=150\n#DELAYS:2=0.25;\n#WARPS:6=2;\n#FREEZES:1.333=1;\n"
+         "#NOTES:dance-single::Challenge:12::\n1000\n0100\n0010\n,\n0001\n2000\n3000\n0000\n;\n"},
+        {"split-timing.ssc",
+         "#VERSION:0.83;\n#TITLE:Split;\n#OFFSET:0;\n#BPMS:0=120;\n#STOPS:;\n"
+         "#NOTEDATA:;\n#STEPSTYPE:dance-single;\n#DIFFICULTY:Medium;\n#METER:5;\n#BPMS:0=90,4=180;\n"
+         "#FAKES:2=1;\n#NOTES:\n1000\n0100\n0010\n0001\n,\n4000\n3000\n;\n"
+         "#NOTEDATA:;\n#STEPSTYPE:dance-single;\n#DIFFICULTY:Medium;\n#METER:6;\n#NOTES:\n1111\n;\n"},
+    };
+    for (const auto& [name, text] : files) std::ofstream(folder / name) << text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -253,6 +274,7 @@ int main(int argc, char** argv) {
         if (entry.path().extension() == ".dwi") fs::copy_file(entry.path(), steps / entry.path().filename());
     }
     writeStepFiles(steps);
+    writeSimfiles(folder("SimfileReaderFuzz"));
 
     const fs::path commands = folder("CommandsFileFuzz");
     if (!writeCommandsFile((commands / "commandsgp2x").string(), gameCommands()) ||
@@ -277,6 +299,13 @@ int main(int argc, char** argv) {
     std::ofstream(settings / "offset") << "offset=-40\n";
     std::ofstream(settings / "commented") << "# audio offset in ms\n\n  offset = 25  \r\nvolume=3\n";
     std::ofstream(settings / "garbled") << "offset=12ms\nno equals sign\noffset=5000";
+
+    const fs::path scores = folder("ScoresFuzz");
+    std::ofstream(scores / "scores") << "steplane scores 1\nDemo Mix/First\tbasic\t1000000\tAAA\tyes\t3\t3\n"
+                                        "Demo Mix/First\tsmaniac\t612345\tE\tno\t7\t0\n";
+    std::ofstream(scores / "damaged") << "steplane scores 1\nMix/A\tmaniac\t98x\tAA\tyes\t5\t4\n"
+                                         "Mix/A\tmaniac\t5\tD\tno\t5\t4\r\nMix/A\tmaniac\t6\tD\tno\t5\t4\n\tbasic";
+    std::ofstream(scores / "newer") << "steplane scores 2\nMix/B\tanother\t0\tD\tno\t1\t1\n";
 
     writeBitmaps(folder("BitmapFuzz"));
     return writeMusic(folder("MusicDecodeFuzz"), argv[3]) && writeMp3Music(folder("Mp3DecodeFuzz"), argv[3]) ? 0 : 1;

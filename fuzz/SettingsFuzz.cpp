@@ -1,9 +1,10 @@
 // Fuzz target: any bytes as the settings file, read, then given a new
-// offset (which rewrites the file, keeping its other lines) and read again.
+// offset (which replaces the file, keeping its other lines) and read again.
 #include "ResourceFolder.h"
-#include "songs/Settings.h"
+#include "library/Settings.h"
 
 #include <cstdint>
+#include <filesystem>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ResourceFolder folder(SettingsPath);
@@ -11,5 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     readSettings();
     writeAudioOffset(-MaxAudioOffsetMs / 2);
     readSettings();
+    // The write replaced the link to the input with a file of its own.
+    std::error_code ignored;
+    std::filesystem::remove(SettingsPath, ignored);
+    std::filesystem::create_symlink(folder.input.path(), SettingsPath, ignored);
     return 0;
 }

@@ -35,7 +35,7 @@ logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
 # One target's run: its own corpus folder first (new inputs go there), then
-# the committed seeds and, for the step-file reader, the real step files.
+# the committed seeds and, for the step-file readers, the real step files.
 fuzz_one() {
   local target=$1
   local corpus=$build_dir/corpus/$target findings=$build_dir/findings/$target
@@ -44,6 +44,9 @@ fuzz_one() {
   local seeds=("$PWD/fuzz/corpus/$target")
   if [ "$target" = DwiReaderFuzz ] && [ -d ../shared/realdata/dwi ]; then
     seeds+=("$(cd ../shared/realdata/dwi && pwd)")
+  fi
+  if [ "$target" = SimfileReaderFuzz ] && [ -d ../shared/realdata/sm ]; then
+    seeds+=("$(cd ../shared/realdata/sm && pwd)")
   fi
   if "$build_dir/fuzz/$target" -max_total_time="$seconds" -timeout=25 -close_fd_mask=1 \
       -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "${seeds[@]}" >"$logs/$target.log" 2>&1; then

@@ -33,10 +33,17 @@ steplane_install_packages() {
 }
 
 # Configures and builds into the given folder with the given CMake flags.
+# With STEPLANE_SHOW_PROGRESS=1 the build's percentage lines are shown as
+# it goes (errors are shown in any case).
 steplane_build() {
   local build_dir=$1
   shift
   cmake -S . -B "$build_dir" -Wno-dev "$@" >/dev/null
+  if [ "${STEPLANE_SHOW_PROGRESS:-0}" = 1 ]; then
+    cmake --build "$build_dir" -j"$(nproc)" -- --no-print-directory |
+      { grep --line-buffered -o '^\[ *[0-9]*%\] [A-Z][a-z]* [a-zA-Z ]*[a-zA-Z_.+-]*' || true; }
+    return "${PIPESTATUS[0]}"
+  fi
   cmake --build "$build_dir" -j"$(nproc)" -- --no-print-directory >/dev/null
 }
 

@@ -1,8 +1,14 @@
 #include "CommandRecord.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Platform.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 void CommandRecord::setName(const std::string& text) {
     std::memset(name, 0, sizeof name);
@@ -75,10 +81,68 @@ bool writeCommandRecord(FILE* file, const CommandRecord& record) {
     return ok;
 }
 
-bool writeCommandsFile(const std::string& path, const std::vector<CommandRecord>& records) {
-    FILE* file = fopen(path.c_str(), "wb");
-    if (!file) return false;
+CommandsFileState commandsFileState(const std::string& path) {
+    // Bytes of a record of each version, and a file size no real map comes near.
+    constexpr size_t VersionOneBytes = 282, VersionTwoBytes = 283;
+    constexpr off_t MostBytes = 1024 * 1024;
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (file < 0) return errno == ENOENT ? CommandsFileState::Missing : CommandsFileState::Damaged;
+    struct stat status;
+    const bool regular = fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
+                         status.st_size <= MostBytes;
+    std::string bytes;
+    if (regular) {
+        bytes.resize(static_cast<size_t>(status.st_size));
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = read(file, &bytes[got], bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        bytes.resize(got);
+    }
+    close(file);
+    if (!regular || bytes.empty()) return CommandsFileState::Damaged;
+    // Every record opens with the marker and a version it knows, in one
+    // byte order or the other, and ends inside the file.
+    for (size_t at = 0; at < bytes.size();) {
+        if (bytes.size() - at < 4) return CommandsFileState::Damaged;
+        const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[at + i]); };
+        const bool little = byte(0) == 0xff && byte(1) == 0;
+        const bool big = byte(0) == 0 && byte(1) == 0xff;
+        if (!little && !big) return CommandsFileState::Damaged;
+        const unsigned version = little ? byte(2) | byte(3) << 8 : byte(2) << 8 | byte(3);
+        if (version != 1 && version != 2) return CommandsFileState::Damaged;
+        const size_t length = version == 1 ? VersionOneBytes : VersionTwoBytes;
+        if (bytes.size() - at < length) return CommandsFileState::Damaged;
+        at += length;
+    }
+    return CommandsFileState::Sound;
+}
+
+bool commandsFileBytes(const std::vector<CommandRecord>& records, std::string& bytes) {
+    char* buffer = nullptr;
+    size_t length = 0;
+    FILE* memory = open_memstream(&buffer, &length);
+    if (!memory) return false;
     bool ok = true;
-    for (const CommandRecord& record : records) ok = writeCommandRecord(file, record) && ok;
-    return fclose(file) == 0 && ok;
+    for (const CommandRecord& record : records) ok = writeCommandRecord(memory, record) && ok;
+    ok = fclose(memory) == 0 && ok;
+    bytes = ok && buffer ? std::string(buffer, length) : std::string();
+    free(buffer);
+    return ok;
+}
+
+bool writeCommandsFile(const std::string& path, const std::vector<CommandRecord>& records) {
+    // The records are laid out in memory first, so that the file on the card
+    // is replaced whole: a crash in between leaves the old map.
+    std::string bytes;
+    if (!commandsFileBytes(records, bytes)) return false;
+    std::string problem;
+    if (!replaceFile(path, bytes, &problem)) {
+        logf("could not save %s: %s\n", path.c_str(), problem.c_str());
+        return false;
+    }
+    return true;
 }

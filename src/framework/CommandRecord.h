@@ -48,5 +48,15 @@ struct CommandRecord {
 bool readCommandRecord(FILE* file, CommandRecord& record);
 bool writeCommandRecord(FILE* file, const CommandRecord& record);
 
+// What a commands file on the card is: records read as written, none at
+// all, or bytes that are no commands file (a wrong marker or version, a
+// record cut short, a fifo or folder in its place, a file far too large).
+enum class CommandsFileState { Sound, Missing, Damaged };
+// Looks at path without waiting on it (a fifo there never blocks).
+CommandsFileState commandsFileState(const std::string& path);
+
+// The bytes of a commands file of records, in file order.
+bool commandsFileBytes(const std::vector<CommandRecord>& records, std::string& bytes);
+
 // Writes records to path in file order; false when it cannot be created.
 bool writeCommandsFile(const std::string& path, const std::vector<CommandRecord>& records);

@@ -1,7 +1,7 @@
-// Base of the game's objects: a KivObject with a type tag.
+// Base of the game's objects: a SceneObject with a type tag.
 #pragma once
 
-#include "KivObject.h"
+#include "SceneObject.h"
 
 // Values of StepItem::kind.
 enum StepItemKind : uint16_t {
@@ -11,13 +11,15 @@ enum StepItemKind : uint16_t {
     KindLifeBar = 3,
     KindHoldPiece = 5,
     KindComment = 7,
+    KindMine = 8,
+    KindFlash = 9,
 };
 
-class StepItem : public KivObject {
+class StepItem : public SceneObject {
 public:
     StepItem() = default;
     // Copies the object and, unlike copyFrom, the kind as well.
-    StepItem(const StepItem& other) : KivObject(other), kind(other.kind) {}
+    StepItem(const StepItem& other) : SceneObject(other), kind(other.kind) {}
     StepItem& operator=(const StepItem&) = default;
     ~StepItem() override = default;
     StepItem* asItem() override { return this; }

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-class KivObject;
+class SceneObject;
 
 struct Viewport {
-    KivObject* target = nullptr;  // not owned: followed by the camera when set
+    SceneObject* target = nullptr;  // not owned: followed by the camera when set
     int16_t minX = 0;
     int16_t minY = 0;
     int16_t maxX = 0;

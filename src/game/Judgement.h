@@ -12,6 +12,7 @@ enum Judgement : uint8_t {
     Missed = 6,
     HoldOK = 100,
     HoldNG = 101,
+    MineHit = 102,  // a mine went off under a held panel
 };
 
 // Largest tap error, in milliseconds, of each tap judgement.
@@ -27,6 +28,8 @@ constexpr int64_t WholeHitWindow = static_cast<int64_t>(HitWindow);
 static_assert(WholeHitWindow == HitWindow, "the hit window is whole milliseconds");
 // An unjudged arrow more than this many ms late is missed.
 constexpr int MissLimit = -200;
+// A roll fails when its panel goes longer than this without a new press (ms).
+constexpr int RollGapMs = 350;
 
 // The tap judgement of an error in ms, or 0 when it is too large.
 inline uint8_t judgementForError(int error) {

@@ -10,5 +10,5 @@ bool StepComment::advanceFrame() {
 void StepComment::setFrame(int n) {
     nextFrameTime = ticks() + frameDelay;
     shown = 1;
-    KivObject::setFrame(n);
+    SceneObject::setFrame(n);
 }

@@ -3,15 +3,20 @@
 #include "StepComment.h"
 #include "StepPad.h"
 #include "Truncate.h"
-#include "framework/KivSurface.h"
-#include "menus/StepEndGame.h"
-#include "menus/StepMenuSong.h"
+#include "surfaces/KivSurface.h"
+#include "framework/StandardMaps.h"
 #include "platform/Platform.h"
-#include "songs/MusicDecoder.h"
-#include "songs/Settings.h"
-#include "songs/SongLibrary.h"
+#include "music/MusicDecoder.h"
+#include "music/MusicLength.h"
+#include "library/Scores.h"
+#include "library/Settings.h"
+#include "library/SongLibrary.h"
+#include "session/Choices.h"
+#include "session/SceneMakers.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 using namespace gameplay;
 
@@ -33,7 +38,10 @@ Frame arrowCell(KivSurface* sheet, int direction, int k) {
 // The lanes run along the screen's long edge: the player holds the console
 // a quarter turn clockwise, pads at the top.
 StepGame::StepGame() { holding = Holding::QuarterTurnClockwise; }
-StepGame::~StepGame() = default;
+StepGame::~StepGame() {
+    // The mixer must not read the decode's samples once they are gone.
+    if (music) devices().stopFeed();
+}
 
 KivSurface* StepGame::loadSheet(const char* path, bool keyed) {
     auto* sheet = new KivSurface;
@@ -44,7 +52,7 @@ KivSurface* StepGame::loadSheet(const char* path, bool keyed) {
 }
 
 bool StepGame::init() {
-    if (!KivMain::init()) return false;
+    if (!Scene::init()) return false;
     setUpComment();
     addViewport(0, 0, DisplayWidth, DisplayHeight, 0, 0, 0, 0, nullptr, 0, 0);
     selectChart(ChosenDifficulty);
@@ -55,21 +63,94 @@ bool StepGame::init() {
     setUpLifeBar();
     setUpPads();
     setUpTemplates();
-    loadCommands("./res/commandsgp2x");
+    loadCommandsOr("./res/commandsgp2x", gameCommands());
     held.fill(0);
     prevHeld.fill(0);
     pressTime.fill(0);
-    pixelsPerMs = PixelsPerBeat / beat;
+    speedHalves = SpeedHalves;
+    noFail = NoFail;
+    // The speed moves every object that many times as far per millisecond;
+    // the look-ahead horizon and the scroll table follow from pixelsPerMs.
+    pixelsPerMs = PixelsPerBeat / beat * speedHalves / 2;
     scroll.build(pixelsPerMs, DisplayWidth / pixelsPerMs + 2);
     nextTick = ticks() + tickLength;
     tickCount = 0;
-    if (!hasMusic(SongToPlay)) decodeMusic(SongToPlay);
-    if (!hasMusic(SongToPlay)) log("unable to play the music file:" + SongToPlay.musicPath + "\n");
+    if (!hasMusic(SongToPlay)) startMusic();
+    if (!hasMusic(SongToPlay) && !music) log("unable to play the music file:" + SongToPlay.musicPath + "\n");
+    // Steps long after the music can never be reached: they cost memory and
+    // the object pass only. The music still decoding, its headers tell its length.
+    const double musicMs = hasMusic(SongToPlay) ? musicLengthMs(SongToPlay) : probeMusicMs(SongToPlay.musicPath);
+    const size_t late = dropItemsAfterMusic(SongToPlay, musicMs);
+    if (late > 0) logf("%lu steps more than 10 s after the music's end left out\n", static_cast<unsigned long>(late));
     // Song time 0 is the moment the music is heard, AudioOffsetMs after it is played.
     songStart = ticks() + static_cast<uint32_t>(AudioOffsetMs);
+    countUnits();
     spawnDue();
     songPlaying = playSong();
     return true;
+}
+
+void StepGame::countUnits() {
+    uint32_t holds = 0;
+    std::set<double> tapTimes;  // a jump's taps share their time
+    if (chart) {
+        for (StepSongItem* item : *chart) {
+            const int d = item->getDirection();
+            if (d < DirectionLeft || d > DirectionRight || !std::isfinite(item->getTime())) continue;
+            if (item->kind == ItemTap) tapTimes.insert(item->getTime());
+            if (item->kind == ItemHold) ++holds;
+        }
+    }
+    scorekeeper.setUnits(static_cast<uint32_t>(tapTimes.size()), holds);
+}
+
+void StepGame::startMusic() {
+    if (!SongToPlayMusic.path.empty() && SongToPlayMusic.path == SongToPlay.musicPath) {
+        music = std::move(SongToPlayMusic.stream);
+    } else {
+        music = MusicStream::open(SongToPlay.musicPath);
+    }
+    SongToPlayMusic = StartedMusic{};
+    if (!music) return;
+    const uint64_t lead = music->framesIn(MusicLeadMs);
+    if (music->frames() < lead) music->decode(lead - music->frames());
+    if (music->finished()) {
+        music->keep(SongToPlay.music);
+        music.reset();
+    }
+}
+
+void StepGame::keepMusicAhead() {
+    if (!music || music->finished()) return;
+    SampleFeed& feed = music->feed();
+    if (uint64_t{feed.published.load() - feed.played.load()} >= music->framesIn(MusicGuardMs)) return;
+    // Rather than let the mixer run out and play a gap as music, the song
+    // stops where it is, clock and all, until the decode is ahead again.
+    feed.held.store(true);
+    const uint32_t from = ticks();
+    music->decode(music->framesIn(MusicLeadMs));
+    feed.held.store(false);
+    const uint32_t waited = ticks() - from;
+    songStart += waited;
+    nextTick += waited;
+    logf("the song waited %u ms for its music\n", static_cast<unsigned>(waited));
+    if (music->finished()) finishMusic();
+}
+
+void StepGame::idle() {
+    if (!music || music->finished()) return;
+    music->decode(music->framesIn(decodePerFrameMs));
+    if (music->finished()) finishMusic();
+}
+
+void StepGame::finishMusic() {
+    const uint64_t ms = music->frames() * 1000 / static_cast<uint64_t>(music->outputRate());
+    // A failure is told by keep; the frames decoded still play to their end.
+    if (!music->keep(SongToPlay.music)) return;
+    if (music->damaged()) {
+        logf("damaged music file, the song ends with its music at %llu ms:%s\n", static_cast<unsigned long long>(ms),
+             music->path().c_str());
+    }
 }
 
 void StepGame::setUpComment() {
@@ -83,6 +164,18 @@ void StepGame::setUpComment() {
     comment->shown = 0;
     if (!addObject(comment, CommentLayer)) comment = nullptr;
     scorekeeper.comment = comment;
+    KivSurface* turned = turnedFontSheet(*this);
+    const int middle = ScreenHeight / 2;
+    comboNumber.place(*this, turned, 5, ComboX, middle, CountLayer);
+    placeSidewaysWord(*this, turned, "combo", ComboWordX, middle, CountLayer, comboWord);
+    scoreNumber.place(*this, turned, 7, ScoreX, middle, CountLayer);
+}
+
+void StepGame::showCounts() {
+    const bool combo = scorekeeper.combo >= ComboShownFrom;
+    comboNumber.show(scorekeeper.combo, combo);
+    for (StepItem* letter : comboWord) letter->shown = combo;
+    scoreNumber.show(static_cast<uint32_t>(scorekeeper.score), true);
 }
 
 void StepGame::setUpLifeBar() {
@@ -164,6 +257,32 @@ void StepGame::setUpTemplates() {
         holdEnd.addFrame(Frame{end, 64 * q, 192 - 64 * r, CellSize, CellSize});
         holdHead.addFrame(Frame{head, 64 * q, 64 * r, CellSize, CellSize});
     }
+    // Roll and mine sheets are loaded only for a chart that has them: most
+    // charts have neither, and every sheet costs the scene's set-up time.
+    if (std::any_of(chart->begin(), chart->end(), [](StepSongItem* item) {
+            return item->kind == ItemHold && static_cast<StepSongHold*>(item)->roll;
+        })) {
+        KivSurface* rollBodySheet = loadSheet("./res/roll2.bmp", true);
+        KivSurface* rollEndSheet = loadSheet("./res/rollend2.bmp", true);
+        for (int k = 0; k < ArrowFrames; ++k) {
+            const int q = k / 4, r = k % 4;
+            rollBody.addFrame(Frame{rollBodySheet, 128 * q, 192 - 64 * r, 2 * CellSize, CellSize});
+            rollEnd.addFrame(Frame{rollEndSheet, 64 * q, 192 - 64 * r, CellSize, CellSize});
+        }
+    }
+    if (mines->empty()) return;
+    KivSurface* mineSheet = loadSheet("./res/mine.bmp", true);
+    for (int k = 0; k < ArrowFrames; ++k) {
+        mineTemplate.addFrame(Frame{mineSheet, 64 * (k % 4), 64 * (k / 4), CellSize, CellSize});
+    }
+    KivSurface* flashSheet = loadSheet("./res/mineflash.bmp", true);
+    for (int d = DirectionLeft; d <= DirectionRight; ++d) {
+        auto* flash = new StepFlash;
+        for (int k = 0; k < 4; ++k) flash->addFrame(Frame{flashSheet, 64 * k, 0, CellSize, CellSize});
+        flash->setPosition(padX, LaneY[d]);
+        flash->shown = 0;
+        flashes[d] = addObject(flash, CommentLayer) ? flash : nullptr;
+    }
 }
 
 StepArrow* StepGame::arrowTemplate(int direction) {
@@ -177,9 +296,11 @@ StepArrow* StepGame::arrowTemplate(int direction) {
 }
 
 bool StepGame::end() {
+    if (music) devices().stopFeed();
+    music.reset();
     ::stopMusic();
     devices().haltChannels();
-    return KivMain::end();
+    return Scene::end();
 }
 
 bool StepGame::playMusic(const std::string&, uint16_t) { return true; }
@@ -187,45 +308,90 @@ bool StepGame::playMusic(const std::string&, uint16_t) { return true; }
 void StepGame::selectChart(int difficulty) {
     if (difficulty < Basic || difficulty > SManiac) difficulty = Basic;
     chart = &SongToPlay.chart(difficulty).items;
+    mines = &SongToPlay.chart(difficulty).mines;
+    nextMine = 0;
 }
 
 int32_t StepGame::elapsed() const { return static_cast<int32_t>(ticks() - songStart); }
 
 bool StepGame::playSong() {
+    if (music) {
+        devices().playFeed(&music->feed());
+        return true;
+    }
     if (!hasMusic(SongToPlay)) return false;
     devices().playChunk(&SongToPlay.music);
     return true;
 }
 
+std::string StepGame::songKeyOfRound() const { return songKey(SongToPlay.folder); }
+
 // The first hand-over of a frame wins: once running is cleared, later ones do nothing.
-void StepGame::quit() {
+void StepGame::quit() { leave(true); }
+
+void StepGame::leave(bool played) {
     if (!running) return;
-    new StepMenuSong(ChosenMix);
+    if (played) {
+        // Left with Back: played, but nothing reached counts.
+        Scores.notePlayed(songKeyOfRound(), ChosenDifficulty);
+        Scores.save();
+    }
+    makeSongSelect(ChosenMix);
     running = false;
 }
 
 void StepGame::endGame(bool won) {
     if (!running) return;
-    auto* results = new StepEndGame;
-    results->setResults(won ? 1 : 0, scorekeeper.marvelousCount, scorekeeper.perfectCount,
-                        scorekeeper.greatCount, scorekeeper.goodCount, scorekeeper.booCount,
-                        scorekeeper.missedCount, scorekeeper.longestCombo(), scorekeeper.score);
+    RoundResult result;
+    result.won = won;
+    result.marvelous = scorekeeper.marvelousCount;
+    result.perfect = scorekeeper.perfectCount;
+    result.great = scorekeeper.greatCount;
+    result.good = scorekeeper.goodCount;
+    result.boo = scorekeeper.booCount;
+    result.missed = scorekeeper.missedCount;
+    result.maxCombo = scorekeeper.longestCombo();
+    result.holdsKept = scorekeeper.holdsKept;
+    result.holdsLetGo = scorekeeper.holdsLetGo;
+    result.holds = scorekeeper.holds;
+    result.minesHit = scorekeeper.minesHit;
+    result.mines = static_cast<uint32_t>(mines->size());
+    result.score = scorekeeper.score;
+    result.grade = gradeFor(result.score, !won, scorekeeper.perfectOrBetterOnly());
+    result.fullCombo = won && scorekeeper.fullCombo() && scorekeeper.units > 0;
+    result.noFail = noFail;
+    FinishedGame finished;
+    finished.score = result.score;
+    finished.grade = result.grade;
+    finished.fullCombo = result.fullCombo;
+    finished.cleared = won && !noFail;
+    result.newRecord = Scores.noteFinished(songKeyOfRound(), ChosenDifficulty, finished);
+    Scores.save(&result.saveProblem);
+    logf("score: %ld, grade %s%s%s\n", static_cast<long>(result.score), gradeText(result.grade),
+         result.fullCombo ? ", full combo" : "", result.newRecord ? ", new record" : "");
     const TimingSummary timing = scorekeeper.timing();
-    results->setTiming(timing.meanMs, timing.steps);
+    result.timingMeanMs = timing.meanMs;
+    result.timedSteps = timing.steps;
+    makeResults(result);
+    if (!mines->empty()) {
+        logf("mines: %u of %u hit\n", static_cast<unsigned>(result.minesHit), static_cast<unsigned>(result.mines));
+    }
     log(timingLine(timing));
     running = false;
 }
 
 bool StepGame::update() {
-    if (!KivMain::update()) return false;
+    if (!Scene::update()) return false;
     // A song whose music could not be played was never played: back to the
     // song select as the quit button goes, rather than a win with nothing counted.
     if (!songPlaying) {
-        quit();
+        leave(false);
         return true;
     }
-    if (!scorekeeper.isAlive()) endGame(false);
-    if (devices().channelsPlaying() == 0) endGame(true);
+    keepMusicAhead();
+    // Under no fail the song plays to its end whatever the life.
+    if (!scorekeeper.isAlive() && !noFail) endGame(false);
+    if (music ? !devices().feedPlaying() : devices().channelsPlaying() == 0) endGame(true);
     candidateArrows.fill(nullptr);
     candidateHolds.fill(nullptr);
     spawnDue();
@@ -246,6 +412,7 @@ bool StepGame::update() {
     if (std::any_of(candidateHolds.begin(), candidateHolds.end(), [](StepHold* h) { return h; })) {
         judgeHolds();
     }
+    showCounts();
     for (int d = DirectionLeft; d <= DirectionRight; ++d) prevHeld[d - 1] = held[d];
     held.fill(0);
     return true;
@@ -265,20 +432,35 @@ void StepGame::moveObjects() {
             if (d < MissLimit && !arrow->missed) missArrow(arrow);
             arrow->setX(scrollX(d));
             arrow->setFrame(tickCount);
-            if (arrow->x < ArrowRemoveX) {
-                // At high tempos an arrow can leave the screen while still a
-                // candidate, before it is late enough to be missed: leaving
-                // unjudged is a miss all the same.
+            // At high tempos and speeds an arrow leaves the screen while still
+            // a candidate: it stays, unseen, until its hit window is over, so
+            // that the judgement never depends on the speed; leaving unjudged
+            // is a miss all the same.
+            if (arrow->x < ArrowRemoveX && !arrow->mark.after(elapsed() - WholeHitWindow)) {
                 if (valid && candidateArrows[arrow->direction] == arrow) {
                     candidateArrows[arrow->direction] = nullptr;
                 }
                 if (!arrow->missed) missArrow(arrow);
                 removeObject(arrow);
             }
+        } else if (item->kind == KindMine) {
+            auto* mine = static_cast<StepMine*>(item);
+            if (!mine->crossed && mine->mark.notAfter(elapsed()) && crossMine(mine)) continue;
+            mine->setX(scrollX(mine->mark.distanceFrom(elapsed())));
+            mine->setFrame(tickCount);
+            if (mine->x < ArrowRemoveX) removeObject(mine);
         } else if (item->kind == KindHoldPiece) {
             auto* piece = static_cast<StepHold*>(item);
             const int d = piece->startMark.distanceFrom(elapsed());
-            if (!piece->finished && piece->startMark.before(elapsed())) {
+            if (piece->roll) {
+                // A roll is judged once, on its head; its other pieces only
+                // scroll (one whose head the full list refused simply ends).
+                if (piece->leads) {
+                    driveRoll(piece);
+                } else if (!piece->head && piece->endMark.before(elapsed())) {
+                    piece->finished = 1;
+                }
+            } else if (!piece->finished && piece->startMark.before(elapsed())) {
                 if (piece->endMark.after(elapsed())) {
                     if (piece->direction >= DirectionLeft && piece->direction <= DirectionRight) {
                         candidateHolds[piece->direction] = piece;
@@ -286,6 +468,7 @@ void StepGame::moveObjects() {
                 } else {
                     scorekeeper.record(HoldOK);
                     piece->finished = 1;
+                    if (piece->wholeHoldFinished()) scorekeeper.scoreHold();
                 }
             }
             piece->setX(scrollX(d));
@@ -293,6 +476,40 @@ void StepGame::moveObjects() {
             // goes like an arrow; the head stays until the last of its pieces.
             if (piece->finished && piece->x + piece->width < 0) removePiece(piece);
         }
+    }
+}
+
+bool StepGame::crossMine(StepMine* mine) {
+    mine->crossed = 1;
+    const int d = mine->direction;
+    if (!held[d]) return false;  // avoided: nothing to say
+    log("Mine\n");
+    scorekeeper.record(MineHit);
+    if (flashes[d]) flashes[d]->start();
+    removeObject(mine);
+    return true;
+}
+
+void StepGame::driveRoll(StepHold* head) {
+    if (head->finished || !head->startMark.before(elapsed())) return;
+    const int d = head->direction;
+    if (prevHeld[d - 1] == 0 && held[d] == 1) head->lastPress = pressTime[d];
+    // The gap is measured up to the roll's end at most: the frame that
+    // passes the end may come a little after it.
+    const int32_t now = elapsed();
+    const bool ended = !head->rollEnd.after(now);
+    const double until = ended ? std::min<double>(now, head->rollEnd.ms()) : now;
+    if (until - head->lastPress > RollGapMs) {
+        scorekeeper.record(HoldNG);
+        head->finishHold();
+        head->setHoldState(HoldBroken);
+    } else if (ended) {
+        scorekeeper.record(HoldOK);
+        scorekeeper.scoreHold();
+        head->finishHold();
+        head->setHoldState(HoldIdle);
+    } else {
+        head->setHoldState(now - head->lastPress < RollGapMs / 2 ? HoldHeld : HoldIdle);
     }
 }
 
@@ -320,6 +537,7 @@ void StepGame::removePiece(StepHold* piece) {
 
 void StepGame::spawnDue() {
     const double horizon = truncateToInt(elapsed() + DisplayWidth / pixelsPerMs);
+    while (mines && nextMine < mines->size() && horizon > (*mines)[nextMine].time) spawnMine((*mines)[nextMine++]);
     while (chart && !chart->empty() && horizon > chart->front()->getTime()) {
         StepSongItem* item = chart->front();
         if (item->kind == ItemTap) spawnArrow(item);
@@ -327,6 +545,19 @@ void StepGame::spawnDue() {
         delete item;
         chart->pop_front();
     }
+}
+
+void StepGame::spawnMine(const Mine& mine) {
+    if (mine.direction < DirectionLeft || mine.direction > DirectionRight || objectCount() == UINT16_MAX) return;
+    if (!std::isfinite(mine.time)) return;
+    auto* object = new StepMine(mineTemplate);
+    object->setTime(mine.time);
+    object->direction = mine.direction;
+    object->setY(LaneY[mine.direction]);
+    object->shown = 1;
+    const double fraction = std::isfinite(mine.beat) ? mine.beat - std::trunc(mine.beat) : 0;
+    object->frameOffset = static_cast<uint8_t>(truncateToInt(mineTemplate.frames.size() * fraction));
+    addObject(object, ArrowLayer);
 }
 
 void StepGame::spawnArrow(StepSongItem* item) {

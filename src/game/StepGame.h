@@ -6,18 +6,25 @@
 #include "Scorekeeper.h"
 #include "ScrollTable.h"
 #include "StepArrow.h"
+#include "StepFlash.h"
 #include "StepHold.h"
-#include "framework/KivMain.h"
-#include "songs/StepSongItem.h"
+#include "SidewaysNumber.h"
+#include "StepMine.h"
+#include "framework/Scene.h"
+#include "charts/Chart.h"
+#include "charts/StepSongItem.h"
+#include "music/MusicStream.h"
 
 #include <array>
 #include <list>
+#include <memory>
 
 class StepComment;
 class StepSongItem;
 
 // Gameplay layout and timing constants.
 namespace gameplay {
+constexpr int32_t CountLayer = 1;  // the combo and score, under everything that moves
 constexpr int32_t PadLayer = 2;
 constexpr int32_t HoldLayer = 5;
 constexpr int32_t ArrowLayer = 6;
@@ -33,11 +40,22 @@ constexpr int ScrollLimit = 4096;  // |x - padX| of a scrolling object at most
 constexpr int CommentX = 250;
 constexpr int CommentFrames = 7;
 constexpr int CommentCellWidth = 26;
+// Where the combo (shown from this many on) and the running score stand:
+// below the judgement in the player's view, centred across the lanes.
+constexpr int ComboX = 282, ComboWordX = 292, ScoreX = 308;
+constexpr uint16_t ComboShownFrom = 4;
+// Music decoded in each frame's idle time while the song plays: a quarter
+// more than a frame plays, so the decode draws ahead; in whole packets
+// (an Ogg one of 44.1 kHz or an MP3 frame gives 23 to 26 ms), most often one.
+constexpr uint32_t FrameDecodeMs = 20;
+// Less than this decoded ahead of the playing position, and the song waits
+// for its decode.
+constexpr uint32_t MusicGuardMs = 500;
 // Lane y of each Direction's arrows and hold pieces (index 0 unused).
 constexpr int LaneY[5] = {0, 184, 120, 56, -8};
 }  // namespace gameplay
 
-class StepGame : public KivMain {
+class StepGame : public Scene {
 public:
     StepGame();
     ~StepGame() override;
@@ -45,6 +63,8 @@ public:
     bool init() override;
     bool end() override;
     bool update() override;
+    // Decodes the next part of the song's music.
+    void idle() override;
     // Back to the song select of the chosen mix.
     void quit() override;
     // The game plays its song itself.
@@ -58,11 +78,14 @@ public:
     void spawnDue();
     void spawnArrow(StepSongItem* item);
     void spawnHold(StepSongItem* item);
+    void spawnMine(const Mine& mine);
     // Hands the counts to a new results scene.
     void endGame(bool won);
     void judgeArrows();
     void judgeHolds();
     void removeJudged();
+    // The tap groups and holds of the chart still to spawn, for the score.
+    void countUnits();
 
     std::array<uint8_t, 5> held{};       // by Direction; entry 0 unused
     std::array<uint8_t, 4> prevHeld{};   // Directions 1 to 4
@@ -73,17 +96,32 @@ public:
     StepHold holdBody;
     StepHold holdEnd;
     StepHold holdHead;
+    StepHold rollBody;
+    StepHold rollEnd;
+    StepMine mineTemplate;
+    SidewaysNumber comboNumber;
+    SidewaysNumber scoreNumber;
+    std::vector<StepItem*> comboWord;  // not owned: in the object list
+    std::array<StepFlash*, 5> flashes{};  // not owned: scene objects, by Direction; entry 0 unused
     uint16_t tickCount = 0;
     uint16_t tickLength = 0;  // ms per quarter beat at the base tempo
     uint32_t nextTick = 0;
     uint32_t songStart = 0;  // ticks at song time 0: when the music is heard
     bool songPlaying = false;  // the music was started; without it the first frame leaves
-    double pixelsPerMs = 0;
+    double pixelsPerMs = 0;  // at the chosen speed
+    uint8_t speedHalves = 2;  // the scroll speed in halves, from the settings at init
+    bool noFail = false;      // the life rule, from the settings at init
     ScrollTable scroll;  // scrollX's offsets, for pixelsPerMs
     uint16_t padX = 0;
     Scorekeeper scorekeeper;
     std::list<StepSongItem*>* chart = nullptr;  // not owned: items of SongToPlay
+    const std::vector<Mine>* mines = nullptr;   // not owned: the chart's mines, in time order
+    size_t nextMine = 0;                        // the first of mines not yet spawned
     StepComment* comment = nullptr;             // not owned: in the object list
+    // The song's music while its decode runs ahead of the playing position;
+    // none when SongToPlay's chunk held the whole music before it played.
+    std::unique_ptr<MusicStream> music;
+    uint32_t decodePerFrameMs = gameplay::FrameDecodeMs;
 
 private:
     KivSurface* loadSheet(const char* path, bool keyed);
@@ -91,11 +129,29 @@ private:
     void setUpLifeBar();
     void setUpPads();
     void setUpTemplates();
+    // Takes the loading screen's decode (or begins one) and brings it
+    // MusicLeadMs ahead; a song decoded whole by then goes into its chunk.
+    void startMusic();
+    // The clock held while the decode catches up, when it fell behind.
+    void keepMusicAhead();
+    // The finished decode handed to SongToPlay's chunk, kept for the next round.
+    void finishMusic();
     StepArrow* arrowTemplate(int direction);
     void moveObjects();
     void missArrow(StepArrow* arrow);
+    // The combo and the score as they stand now.
+    void showCounts();
+    // A mine at the pads: it goes off when its panel is held in this frame;
+    // true when it did (and has left the scene).
+    bool crossMine(StepMine* mine);
+    // One frame of a roll, judged on its head: every press restarts the gap.
+    void driveRoll(StepHold* head);
     // x of an object due msAhead song milliseconds from now.
     int scrollX(int msAhead) const;
     // Takes a finished piece out of the scene (a head only once it is alone).
     void removePiece(StepHold* piece);
+    // Back to the song select; played says whether the song had started.
+    void leave(bool played);
+    // The chart's record in the scores file, and its save.
+    std::string songKeyOfRound() const;
 };

@@ -3,7 +3,7 @@
 #include "StepGame.h"
 
 #include "platform/Platform.h"
-#include "songs/SongLibrary.h"
+#include "session/Choices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +24,8 @@ void StepGame::spawnHold(StepSongItem* item) {
     if (!std::isfinite(start)) return;
     // A hold never closed (or closed before it starts) is played with length zero.
     const double end = std::max(start, static_cast<StepSongHold*>(item)->getEndTime());
-    const double beat = 60000 / SongToPlay.bpm;
+    // Pieces tile the hold in pixels: at a faster speed each covers less song time.
+    const double beat = 60000 / SongToPlay.bpm * 2 / speedHalves;
     const double bodyLength = 2 * beat;
 
     // The object list counts in 16 bits, and one hold must not fill the
@@ -84,11 +85,22 @@ void StepGame::spawnHold(StepSongItem* item) {
     auto keep = [&](StepHold* each) {
         if (each) pieces.push_back(each);
     };
-    for (double c : bodyStarts) keep(piece(holdBody, c, c + bodyLength, HoldLayer));
-    if (withEnd) keep(piece(holdEnd, holdEndTime, holdEndTime, HoldLayer));
+    const bool roll = static_cast<StepSongHold*>(item)->roll;
+    const StepHold& body = roll ? rollBody : holdBody;
+    const StepHold& tail = roll ? rollEnd : holdEnd;
+    for (double c : bodyStarts) keep(piece(body, c, c + bodyLength, HoldLayer));
+    if (withEnd) keep(piece(tail, holdEndTime, holdEndTime, HoldLayer));
     if (withFiller) {
         const double width = std::min<double>(BodyCellWidth, (fillerEnd - fillerStart) * pixelsPerMs);
-        keep(piece(holdBody, fillerStart, fillerEnd, HoldLayer, width));
+        keep(piece(body, fillerStart, fillerEnd, HoldLayer, width));
     }
-    if (StepHold* first = piece(holdHead, start, start, ArrowLayer)) first->setPieces(pieces);
+    StepHold* first = piece(holdHead, start, start, ArrowLayer);
+    if (!first) return;
+    first->setPieces(pieces);
+    if (!roll) return;
+    for (StepHold* each : pieces) each->roll = true;
+    first->roll = true;
+    first->rollEnd = SongMark(holdEndTime);
+    // The head's own press starts the roll.
+    first->lastPress = start;
 }

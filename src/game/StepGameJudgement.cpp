@@ -5,6 +5,7 @@
 #include "Truncate.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 void StepGame::judgeArrows() {
@@ -27,6 +28,16 @@ void StepGame::judgeArrows() {
     static const char* const Lines[] = {"", "Marvelous!\n", "Perfect!\n", "Great!\n", "Good!\n", "Boo!\n"};
     log(Lines[judgement]);
     scorekeeper.record(judgement);
+    // One judgement of a jump is one unit of the score; arrows of different
+    // moments judged in one frame are a unit each.
+    double times[4];
+    uint32_t groups = 0;
+    for (int d = DirectionLeft; d <= DirectionRight; ++d) {
+        if (!candidateArrows[d]) continue;
+        const double t = candidateArrows[d]->time;
+        if (std::find(times, times + groups, t) == times + groups) times[groups++] = t;
+    }
+    scorekeeper.scoreTaps(judgement, groups);
     scorekeeper.recordTiming(worstSigned);
     removeJudged();
 }

@@ -24,7 +24,14 @@ void StepHold::finishHold() {
     first.finished = 1;
 }
 
+bool StepHold::wholeHoldFinished() {
+    const StepHold& first = holdHead();
+    if (!first.leads || !first.finished) return false;
+    return std::all_of(first.pieces.begin(), first.pieces.end(), [](const StepHold* p) { return p->finished; });
+}
+
 void StepHold::setPieces(const std::vector<StepHold*>& list) {
+    leads = true;
     pieces = list;
     for (StepHold* piece : pieces) piece->head = this;
 }

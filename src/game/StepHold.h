@@ -20,6 +20,9 @@ public:
     void setBaseFrame(int n);
     void setHoldState(int state);
     void finishHold();
+    // Whether the head and every piece of this piece's hold are finished;
+    // false for a piece whose head never made it into the scene.
+    bool wholeHoldFinished();
     // On the head: remembers the other pieces and makes itself their head.
     void setPieces(const std::vector<StepHold*>& list);
     // Off the head's list, before the piece is removed from the scene.
@@ -43,6 +46,12 @@ public:
     SongMark endMark;
     int32_t direction = 0;
     uint8_t finished = 0;
+    // Rolls: every piece is marked; the head alone keeps the roll's end
+    // and the song time of the last press that kept it going.
+    bool roll = false;
+    SongMark rollEnd;
+    double lastPress = 0;
+    bool leads = false;              // the head of its hold
 
 private:
     StepHold& holdHead() { return head ? *head : *this; }

@@ -1,9 +1,9 @@
 #include "MenuEntry.h"
 
-#include "framework/KivObject.h"
+#include "framework/SceneObject.h"
 
 void MenuEntry::setSelected(uint8_t flag) {
     if (selected == flag) return;
     selected = flag;
-    for (KivObject* glyph : glyphs) glyph->setFrame(flag);
+    for (SceneObject* glyph : glyphs) glyph->setFrame(flag);
 }

@@ -1,13 +1,24 @@
-// The loading screen: its picture stays up while the game prepares the song.
+// The loading screen: its picture stays up with the song's title, artist
+// and difficulty, and a bar filling as the song's first seconds of music
+// are decoded, until the game can start.
 #pragma once
 
-#include "framework/KivMain.h"
+#include "text/BitmapFont.h"
+#include "framework/Scene.h"
 
-class StepLoading : public KivMain {
+class SceneObject;
+
+class StepLoading : public Scene {
 public:
     bool init() override;
-    // No input: counts frames and constructs the game on the second.
+    // No input: from the second frame on decodes a slice of the music's
+    // start each frame, then constructs the game.
     bool update() override;
 
     int32_t framesShown = 0;
+    SceneObject* barFill = nullptr;  // not owned: in the object list
+    BitmapFont font;  // the menus' font, for the song's title, artist and difficulty
+
+private:
+    void showProgress(uint64_t done, uint64_t whole);
 };

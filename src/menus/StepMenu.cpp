@@ -1,12 +1,13 @@
 #include "StepMenu.h"
 
-#include "framework/KivSurface.h"
+#include "surfaces/KivSurface.h"
+#include "framework/StandardMaps.h"
 #include "platform/Platform.h"
 
 bool StepMenu::init() {
-    if (!KivMain::init()) return false;
-    loadCommands("./res/commandsmenugp2x");
-    menuList = new StepMenuManager;
+    if (!Scene::init()) return false;
+    loadCommandsOr("./res/commandsmenugp2x", menuCommands());
+    menuList = new MenuList;
     menuList->inputId = 1;
     addObject(menuList, MenuListLayer);  // the first object of a new scene: never refused
     auto* sheet = new KivSurface;

@@ -3,15 +3,15 @@
 #pragma once
 
 #include "MenuEntry.h"
-#include "StepMenuManager.h"
-#include "framework/BitmapFont.h"
-#include "framework/KivMain.h"
+#include "MenuList.h"
+#include "text/BitmapFont.h"
+#include "framework/Scene.h"
 
 #include <string>
 
 constexpr int32_t MenuListLayer = 1;
 
-class StepMenu : public KivMain {
+class StepMenu : public Scene {
 public:
     StepMenu() = default;
     bool init() override;
@@ -21,7 +21,7 @@ public:
     virtual void onMenuCommand(MenuEntry* entry, CommandRecord* command);
 
     BitmapFont font;
-    StepMenuManager* menuList = nullptr;  // not owned: in the object list
+    MenuList* menuList = nullptr;  // not owned: in the object list
 
 protected:
     // Appends an entry labelled text to the list.

@@ -1,9 +1,9 @@
 #include "StepMenuMix.h"
 
 #include "StepMenuSong.h"
-#include "songs/MusicDecoder.h"
-#include "songs/Options.h"
-#include "songs/SongLibrary.h"
+#include "session/Choices.h"
+#include "library/Options.h"
+#include "library/SongLibrary.h"
 
 #include <algorithm>
 
@@ -17,11 +17,16 @@ constexpr int MixRowHeight = 12;
 
 bool StepMenuMix::init() {
     if (!StepMenu::init()) return false;
-    listDirectory(mixNames, "./songs", "");
+    // Only folders are mixes: a stray readme beside them is no entry.
+    std::vector<std::string> names;
+    listDirectory(names, "./songs", "");
+    for (const std::string& name : names) {
+        if (isFolder("./songs/" + name)) mixNames.push_back(name);
+    }
     // Entries are counted in 16 bits; a folder of more names lists the first 65535.
     const size_t count = std::min<size_t>(mixNames.size(), UINT16_MAX);
     for (size_t i = 0; i < count; ++i) {
-        addEntry(static_cast<uint32_t>(i), mixNames[i], MixColumnX, FirstMixY + MixRowHeight * static_cast<int>(i),
+        addEntry(static_cast<uint32_t>(i), fittedRow(mixNames[i]), MixColumnX, FirstMixY + MixRowHeight * static_cast<int>(i),
                  AlignCentre);
     }
     linkEntries(false);

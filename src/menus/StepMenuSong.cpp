@@ -2,31 +2,110 @@
 
 #include "StepLoading.h"
 #include "StepMenuMix.h"
-#include "framework/KivSurface.h"
+#include "text/FontText.h"
+#include "surfaces/KivSurface.h"
 #include "platform/Platform.h"
-#include "songs/SongLibrary.h"
+#include "library/Scores.h"
+#include "library/Settings.h"
+#include "library/SongLibrary.h"
+#include "music/MusicLength.h"
+#include "music/Mp3Decoder.h"
+#include "music/Mp3Seek.h"
+#include "session/Choices.h"
 
-std::string ChosenMix;
-uint16_t SavedSongIndex = 0;
-uint8_t ChosenDifficulty = 1;
+#include <cmath>
+#include <cstdio>
+#include <map>
 
 namespace {
 constexpr int32_t ItemLayer = 10;
 constexpr int TitleX = 160;
 constexpr int TitleRowHeight = 12;
-constexpr int TopRowLimit = 22;      // a row above must lie lower than this
-constexpr int BottomRowLimit = 209;  // a row below must lie at or above this
+constexpr int TopRowLimit = 34;      // a row above must lie lower than this
+constexpr int BottomRowLimit = 174;  // a row below must lie at or above this
 constexpr int ParkedY = -20;
 constexpr int DifficultyX = 0, DifficultyY = 214, DifficultyWidth = 122, DifficultyHeight = 24;
 constexpr int FeetX = 215, FeetY = 217, FootWidth = 10, FootHeight = 17;
+// The options row above the ring; the highlighted song's three rows below
+// it: its artist, its details, the best of its chart.
+constexpr int OptionsX = 160, OptionsY = 24;
+constexpr int ArtistY = 177, DetailsY = 188, RecordY = 199;
+// Where an empty mix says why, two rows.
+constexpr int EmptyY = 110;
+// A marquee waits this long at either end, and moves a character per step.
+constexpr uint32_t MarqueePauseMs = 1500, MarqueeStepMs = 250;
 // Music that ends this soon after starting at its sample start holds no
 // stretch there (the sample start lies past its end): it loops from 0:00.
 constexpr uint32_t ShortestStretchMs = 1000;
+// Frames of an MP3 decoded before its sample start: a frame draws on at
+// most 511 bytes of those before it, eight frames at the lowest bitrates.
+constexpr int PreviewLeadFrames = 8;
+
+std::string withoutTrailingSpaces(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// What the song select learns of a song only when it is highlighted: the
+// music's length and each chart's steps. Kept for the run, by folder, so a
+// mix visited again shows them at once.
+struct SongDetails {
+    double seconds = -1;  // below 0: not known
+    bool stepsRead = false;
+    std::array<size_t, DifficultyCount> steps{};
+};
+std::map<std::string, SongDetails> DetailsByFolder;
+
+const SongDetails& detailsOf(const SongInfo& song) {
+    SongDetails& details = DetailsByFolder[song.folder];
+    if (details.seconds < 0 && !song.musicPath.empty()) {
+        const double ms = probeMusicMs(song.musicPath);
+        if (ms >= 0) details.seconds = ms / 1000;
+    }
+    if (!details.stepsRead) {
+        details.stepsRead = true;
+        SongInfo full;
+        if (readSongFolder(full, song.folder, false) == SongProblem::None) {
+            for (int d = 0; d < DifficultyCount; ++d) details.steps[d] = full.charts[d].items.size();
+        }
+        freeMusic(full);
+    }
+    return details;
+}
+
+// "BPM 150", or "BPM 95-190" for a song whose tempo changes.
+std::string tempoText(const SongInfo& song) {
+    const long low = std::lround(song.lowestBpm), high = std::lround(song.highestBpm);
+    return "BPM " + std::to_string(low) + (high != low ? "-" + std::to_string(high) : "");
+}
+
+// "m:ss", or "-:--" while the length is not known.
+std::string lengthText(double seconds) {
+    if (!(seconds >= 0)) return "-:--";
+    const long whole = std::lround(seconds);
+    char text[32];
+    snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+    return text;
+}
 
 void moveGlyphs(MenuEntry* entry, int y) {
-    for (KivObject* glyph : entry->glyphs) glyph->setY(y);
+    for (SceneObject* glyph : entry->glyphs) glyph->setY(y);
 }
 }  // namespace
+
+std::string fittedRow(const std::string& utf8) {
+    const std::string text = fontText(utf8);
+    if (withoutTrailingSpaces(text).size() <= SongRowCharacters) return text;
+    return text.substr(0, SongRowCharacters - 3) + "...";
+}
+
+std::string songRowText(const SongInfo& song) {
+    if (!song.subtitle.empty()) {
+        const std::string both = fontText(withoutTrailingSpaces(song.title) + " " + song.subtitle);
+        if (both.size() <= SongRowCharacters) return both;
+    }
+    return fittedRow(song.title);
+}
 
 StepMenuSong::StepMenuSong(const std::string& mixName) : mixPath("songs/" + mixName + "/") {}
 
@@ -67,22 +146,92 @@ bool StepMenuSong::init() {
     std::vector<std::string> names;
     listDirectory(names, mixPath, "");
     SongInfo scratch;
+    std::string firstProblem;
     for (const std::string& name : names) {
-        if (loadSong(scratch, mixPath + name, true)) songs.push_back(scratch);
+        SongProblem problem = SongProblem::None;
+        if (loadSong(scratch, mixPath + name, true, &problem)) {
+            songs.push_back(scratch);
+        } else if (firstProblem.empty()) {
+            firstProblem = problemInBrief(problem, name);
+        }
+    }
+    if (songs.empty()) {
+        // An empty list would say nothing: the first folder's trouble, as the checker words it.
+        std::vector<SceneObject*> said;
+        if (firstProblem.empty()) {
+            font.drawText("no song folders in this mix", TitleX, EmptyY, AlignCentre, 0, &said, 1);
+        } else {
+            font.drawText(firstProblem + ";", TitleX, EmptyY, AlignCentre, 0, &said, 1);
+            font.drawText("run steplane-check for the details", TitleX, EmptyY + TitleRowHeight, AlignCentre, 0,
+                          &said, 1);
+        }
     }
     // Entries are counted in 16 bits; a mix of more songs lists the first 65535.
     if (songs.size() > UINT16_MAX) songs.resize(UINT16_MAX);
     for (size_t n = 0; n < songs.size(); ++n) {
-        addEntry(static_cast<uint32_t>(n), songs[n].title, TitleX, 12 + TitleRowHeight * static_cast<int>(n),
+        addEntry(static_cast<uint32_t>(n), songRowText(songs[n]), TitleX, 12 + TitleRowHeight * static_cast<int>(n),
                  AlignCentre);
     }
     linkEntries(true);
+    showOptions();
     highlight(SavedSongIndex);
     if (menuList->current) {
         previewSong(menuList->current);
         showFeet(static_cast<uint16_t>(menuList->current->index));
     }
     return true;
+}
+
+uint8_t StepMenuSong::shownDifficulty(uint16_t songIndex) const {
+    const SongInfo& song = songs[songIndex];
+    // The chosen difficulty when the song has it, else the nearest it has
+    // (the easier of two as near).
+    for (int distance = 0; distance < DifficultyCount; ++distance) {
+        for (int d : {difficulty - distance, difficulty + distance}) {
+            if (d >= Basic && d <= SManiac && song.chart(d).offered) return static_cast<uint8_t>(d);
+        }
+    }
+    return difficulty;
+}
+
+void StepMenuSong::startMarquee(Marquee& marquee, const std::string& fontChars) {
+    marquee = Marquee{};
+    if (fontChars.size() <= SongRowCharacters) return;
+    marquee.text = fontChars;
+    marquee.nextStep = ticks() + MarqueePauseMs;
+}
+
+bool StepMenuSong::stepMarquee(Marquee& marquee, std::string& window) {
+    if (marquee.text.empty() || static_cast<int32_t>(ticks() - marquee.nextStep) < 0) return false;
+    const size_t last = marquee.text.size() - SongRowCharacters;
+    if (marquee.offset >= last) {
+        // Back to the start, after a pause at the end.
+        marquee.offset = 0;
+        marquee.nextStep = ticks() + MarqueePauseMs;
+        window = marquee.text.substr(0, SongRowCharacters);
+        return true;
+    }
+    ++marquee.offset;
+    marquee.nextStep = ticks() + (marquee.offset == last ? MarqueePauseMs : MarqueeStepMs);
+    window = marquee.text.substr(marquee.offset, SongRowCharacters);
+    return true;
+}
+
+void StepMenuSong::relabel(MenuEntry& entry, const std::string& fontChars) {
+    const int y = entry.glyphs.empty() ? ScreenHeight / 2 : entry.glyphs[0]->y;
+    for (SceneObject* glyph : entry.glyphs) removeObject(glyph);
+    font.drawText(fontChars, TitleX, y, AlignCentre, entry.selected, &entry.glyphs, 1);
+}
+
+void StepMenuSong::showDetails(uint16_t songIndex) {
+    const SongInfo& song = songs[songIndex];
+    const SongDetails& details = detailsOf(song);
+    redrawRow(artistGlyphs, fittedRow(withoutTrailingSpaces(song.artist)), TitleX, ArtistY, AlignCentre);
+    startMarquee(artistMarquee, fontText(withoutTrailingSpaces(song.artist)));
+    std::string text = tempoText(song) + "  " + lengthText(details.seconds);
+    const uint8_t shown = shownDifficulty(songIndex);
+    if (song.chart(shown).offered) text += "  " + std::to_string(details.steps[shown - 1]) + " steps";
+    redrawRow(detailsGlyphs, text, TitleX, DetailsY, AlignCentre);
 }
 
 void StepMenuSong::quit() {
@@ -94,14 +243,15 @@ void StepMenuSong::quit() {
 
 void StepMenuSong::previewSong(MenuEntry* entry) {
     const SongInfo& song = songs[entry->index];
-    stopMusic();
-    // Played once: update starts it again at the sample start, where the
-    // mixer's own loop would start at 0:00.
-    playMusic(song.musicPath, 1);
-    logf("SampleStart: %f\n", song.sampleStart);
-    if (devices().setMusicPosition(song.sampleStart) == -1) {
-        logf("Mix_SetMusicPosition: %s\n", platformError());
+    // The title that scrolled goes back to its cut row; the new one scrolls when it is long.
+    if (marqueeEntry && marqueeEntry != entry && !titleMarquee.text.empty()) {
+        relabel(*marqueeEntry, songRowText(songs[marqueeEntry->index]));
     }
+    marqueeEntry = entry;
+    startMarquee(titleMarquee, fontText(withoutTrailingSpaces(song.title)));
+    stopMusic();
+    logf("SampleStart: %f\n", song.sampleStart);
+    startPreview(song, false);
     previewStartedAt = ticks();
     previewFromStart = false;
     const int middle = ScreenHeight / 2;
@@ -121,6 +271,9 @@ void StepMenuSong::previewSong(MenuEntry* entry) {
 bool StepMenuSong::update() {
     if (!StepMenu::update()) return false;
     if (running && menuList->current) loopPreview();
+    std::string window;
+    if (marqueeEntry && stepMarquee(titleMarquee, window)) relabel(*marqueeEntry, window);
+    if (stepMarquee(artistMarquee, window)) redrawRow(artistGlyphs, window, TitleX, ArtistY, AlignCentre);
     return true;
 }
 
@@ -131,23 +284,101 @@ void StepMenuSong::loopPreview() {
     const bool stretchOver = song.sampleLength > 0 && played >= song.sampleLength * 1000;
     if (!stretchOver && musicPlaying()) return;
     if (!stretchOver && played < ShortestStretchMs) previewFromStart = true;
-    replayMusic(previewFromStart ? 0 : song.sampleStart);
+    if (previewFromStart && previewWindowed) {
+        startPreview(song, true);
+    } else {
+        replayMusic(previewFromStart ? 0 : previewSeek);
+    }
     previewStartedAt = ticks();
 }
 
-void StepMenuSong::showFeet(uint16_t songIndex) {
-    const uint8_t rating = songs[songIndex].chart(difficulty).rating;
-    for (size_t i = 0; i < feet.size(); ++i) {
-        if (feet[i]) feet[i]->setFrame(i < rating ? 2 * difficulty : 2 * difficulty + 1);
+void StepMenuSong::startPreview(const SongInfo& song, bool fromStart) {
+    // SDL_mixer seeks in an MP3 by decoding every frame before the point,
+    // seconds of work on the handheld: the frames' headers find it instead,
+    // and the music is read from a few frames before it.
+    Mp3Place place;
+    previewWindowed = !fromStart && isMp3Path(song.musicPath) &&
+                      findMp3Place(song.musicPath, song.sampleStart, PreviewLeadFrames, place) &&
+                      playMusicFrom(song.musicPath, static_cast<long>(place.offset), place.leadSeconds);
+    if (previewWindowed) {
+        previewSeek = place.leadSeconds;
+        return;
+    }
+    // Played once: update starts it again at the sample start, where the
+    // mixer's own loop would start at 0:00.
+    playMusic(song.musicPath, 1);
+    previewSeek = song.sampleStart;
+    if (fromStart) return;
+    if (devices().setMusicPosition(song.sampleStart) == -1) {
+        logf("Mix_SetMusicPosition: %s\n", platformError());
     }
 }
 
+void StepMenuSong::showFeet(uint16_t songIndex) {
+    const uint8_t shown = shownDifficulty(songIndex);
+    if (difficultyItem) difficultyItem->setFrame(shown);
+    const uint8_t rating = songs[songIndex].chart(shown).rating;
+    for (size_t i = 0; i < feet.size(); ++i) {
+        if (feet[i]) feet[i]->setFrame(i < rating ? 2 * shown : 2 * shown + 1);
+    }
+    showRecord(songIndex);
+    showDetails(songIndex);
+}
+
+void StepMenuSong::redrawRow(std::vector<SceneObject*>& glyphs, const std::string& text, int x, int y,
+                             int align) {
+    for (SceneObject* glyph : glyphs) removeObject(glyph);
+    glyphs.clear();
+    font.drawText(text, x, y, align, 0, &glyphs, 1);
+}
+
+void StepMenuSong::showRecord(uint16_t songIndex) {
+    const BestRecord* record = Scores.find(songKey(songs[songIndex].folder), shownDifficulty(songIndex));
+    std::string text;
+    if (record && record->played > 0) {
+        text = std::string(gradeText(record->grade)) + " " + std::to_string(record->score);
+        if (record->fullCombo) text += " FC";
+    }
+    redrawRow(recordGlyphs, text.empty() ? text : "best " + text, TitleX, RecordY, AlignCentre);
+}
+
+void StepMenuSong::showOptions() {
+    const std::string text = optionsProblem.empty()
+                                 ? "Speed x" + speedText(SpeedHalves) + "  Life " + (NoFail ? "no fail" : "normal")
+                                 : "could not save: " + optionsProblem;
+    redrawRow(optionsGlyphs, text, OptionsX, OptionsY, AlignCentre);
+}
+
+void StepMenuSong::changeSpeed() {
+    // Round the four speeds, from x1 up and back.
+    size_t next = 0;
+    for (size_t k = 0; k < sizeof SpeedChoices; ++k) {
+        if (SpeedChoices[k] == SpeedHalves) next = (k + 1) % sizeof SpeedChoices;
+    }
+    SpeedHalves = SpeedChoices[next];
+    optionsProblem.clear();
+    writePlayerOptions(&optionsProblem);
+    showOptions();
+}
+
+void StepMenuSong::changeLife() {
+    NoFail = !NoFail;
+    optionsProblem.clear();
+    writePlayerOptions(&optionsProblem);
+    showOptions();
+}
+
 void StepMenuSong::changeDifficulty(int step) {
-    const int next = difficulty + step;
-    if (next < Basic || next > SManiac) return;
-    difficulty = static_cast<uint8_t>(next);
-    if (difficultyItem) difficultyItem->setFrame(difficulty);
-    showFeet(static_cast<uint16_t>(menuList->current->index));
+    // Only among the charts the highlighted song has; with no song listed, freely.
+    const uint16_t index = menuList->current ? static_cast<uint16_t>(menuList->current->index) : 0;
+    const int from = menuList->current ? shownDifficulty(index) : difficulty;
+    for (int next = from + step; next >= Basic && next <= SManiac; next += step) {
+        if (menuList->current && !songs[index].chart(next).offered) continue;
+        difficulty = static_cast<uint8_t>(next);
+        if (difficultyItem) difficultyItem->setFrame(difficulty);
+        if (menuList->current) showFeet(index);
+        return;
+    }
 }
 
 void StepMenuSong::onMenuCommand(MenuEntry* entry, CommandRecord* command) {
@@ -158,7 +389,7 @@ void StepMenuSong::onMenuCommand(MenuEntry* entry, CommandRecord* command) {
         if (loadSong(SongToPlay, songs[entry->index].folder, false)) {
             stopMusic();
             new StepLoading;
-            ChosenDifficulty = difficulty;
+            ChosenDifficulty = shownDifficulty(static_cast<uint16_t>(entry->index));
             running = false;
         }
         break;
@@ -169,6 +400,8 @@ void StepMenuSong::onMenuCommand(MenuEntry* entry, CommandRecord* command) {
         break;
     case MenuLeft: changeDifficulty(-1); break;
     case MenuRight: changeDifficulty(+1); break;
+    case MenuSpeed: changeSpeed(); break;
+    case MenuLife: changeLife(); break;
     default: break;
     }
 }

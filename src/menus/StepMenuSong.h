@@ -1,18 +1,26 @@
 // The song select of one mix: a ring of titles around the highlighted song,
-// its looping preview, the difficulty and the feet rating.
+// its looping preview, its artist, tempo, length and step count, the
+// difficulty among the charts it has, the feet rating with the chart's
+// best score and grade, and the player's speed and life options.
 #pragma once
 
 #include "StepMenu.h"
 #include "framework/StepItem.h"
-#include "songs/SongInfo.h"
+#include "charts/SongInfo.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
-extern std::string ChosenMix;        // folder name of the mix being played
-extern uint16_t SavedSongIndex;      // the song chosen last
-extern uint8_t ChosenDifficulty;     // 1 to 4
+// Characters of one row of the list (320 pixels of 8-pixel glyphs).
+constexpr size_t SongRowCharacters = 40;
+
+// A song's row in the list, in the font's characters: its title, and its
+// subtitle after it when both fit in the row; a title too long for the row
+// is cut with "...".
+std::string songRowText(const SongInfo& song);
+// A text in UTF-8 as the font's characters, cut with "..." when it passes the row.
+std::string fittedRow(const std::string& utf8);
 
 class StepMenuSong : public StepMenu {
 public:
@@ -28,17 +36,56 @@ public:
     // update) and scrolls the ring around it.
     void previewSong(MenuEntry* entry);
     void showFeet(uint16_t songIndex);
+    // The best score and grade of the song's chart at the difficulty shown.
+    void showRecord(uint16_t songIndex);
+    // The speed and life row at the top.
+    void showOptions();
+    // The highlighted song's artist, tempo, length and step count, below the ring.
+    void showDetails(uint16_t songIndex);
+    // The difficulty shown and played for the song: the chosen one when
+    // the song has that chart, else the nearest it has.
+    uint8_t shownDifficulty(uint16_t songIndex) const;
 
     std::string mixPath;
     std::vector<SongInfo> songs;        // header-only copies, in listing order
     uint8_t difficulty = 1;
     StepItem* difficultyItem = nullptr;  // not owned: in the object list
     std::array<StepItem*, 10> feet{};    // not owned: in the object list
+    std::vector<SceneObject*> recordGlyphs;   // not owned: in the object list
+    std::vector<SceneObject*> optionsGlyphs;  // not owned: in the object list
+    std::vector<SceneObject*> artistGlyphs;   // not owned: in the object list
+    std::vector<SceneObject*> detailsGlyphs;  // not owned: in the object list
+    std::string optionsProblem;  // why the options could not be stored, shown in their row
 
 private:
     void changeDifficulty(int step);
     void loopPreview();
+    void changeSpeed();
+    void changeLife();
+    // Replaces the glyphs of a row with text's.
+    void redrawRow(std::vector<SceneObject*>& glyphs, const std::string& text, int x, int y, int align);
+    // Plays the song's music once from its sample start, or from 0:00.
+    void startPreview(const SongInfo& song, bool fromStart);
 
+    // A text too long for its row, scrolled through it a character at a time.
+    struct Marquee {
+        std::string text;  // in the font's characters, whole; empty: nothing scrolls
+        size_t offset = 0;
+        uint32_t nextStep = 0;  // ticks
+    };
+    // Starts the marquee on the text when it is longer than a row.
+    void startMarquee(Marquee& marquee, const std::string& fontChars);
+    // The row's window of the text once its next step is due; false when none is.
+    bool stepMarquee(Marquee& marquee, std::string& window);
+    // Redraws an entry's label in the look it has.
+    void relabel(MenuEntry& entry, const std::string& fontChars);
+
+    Marquee titleMarquee, artistMarquee;
+    MenuEntry* marqueeEntry = nullptr;  // the entry whose title scrolls; not owned: menuList's
     uint32_t previewStartedAt = 0;  // ticks when the preview's stretch last began
     bool previewFromStart = false;  // the stretch last began at 0:00
+    // The music loaded is the file from a frame before the sample start on;
+    // a seek of previewSeek into it reaches the sample start.
+    bool previewWindowed = false;
+    double previewSeek = 0;
 };

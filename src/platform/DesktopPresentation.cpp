@@ -1,7 +1,7 @@
 // The desktop build's presentation: a scaled window (DesktopWindow), the
 // quit event leaving the program, silent audio when there is no sound
-// device, and the window's command-line options.
-#include "CommandLine.h"
+// device. The window's command-line options are read by the program's top
+// into desktopWindow().settings.
 #include "DesktopWindow.h"
 #include "Platform.h"
 #include "Presentation.h"
@@ -71,18 +71,5 @@ void openAudio() {
 bool presentationTakesEvent(const SDL_Event& event) {
     if (event.type != SDL_QUIT) return false;
     requestLeave();
-    return true;
-}
-
-bool addPresentationOptions(CommandLine& line) {
-    WindowSettings& settings = theWindow.settings;
-    line.addValue("--scale", "N",
-                  "window pixels per screen pixel, 1 to " + std::to_string(LargestScale) + " (default " +
-                      std::to_string(DefaultScale) + ")",
-                  wholeNumberBetween(1, LargestScale, &settings.scale));
-    line.addFlag("--fullscreen", "fill the screen (a window when no mode of that size exists)",
-                 [] { theWindow.settings.fullscreen = true; });
-    line.addFlag("--handheld-view", "show the game unturned, as the handheld's screen draws it",
-                 [] { theWindow.settings.turnGameView = false; });
     return true;
 }

@@ -7,6 +7,15 @@ namespace {
 const char* const WindowTitle = "steplane";
 // Software surfaces only: the picture is written by the CPU every frame.
 constexpr Uint32 WindowFlags = SDL_SWSURFACE;
+// The screen the scenes draw into is the console's: 16-bit, 5-6-5.
+constexpr Uint32 ScreenMasks[3] = {0xf800, 0x07e0, 0x001f};
+
+// The window's depth: the display's own, so that SDL's flip is a copy and
+// no conversion. A display of 16 bits or less gets the screen's depth.
+int displayDepth() {
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    return info && info->vfmt && info->vfmt->BitsPerPixel > 8 && info->vfmt->BitsPerPixel <= 16 ? DisplayDepth : 32;
+}
 }  // namespace
 
 bool offersMode(SDL_Rect** modes, int width, int height) {
@@ -21,11 +30,12 @@ bool offersMode(SDL_Rect** modes, int width, int height) {
 SDL_Surface* DesktopWindow::open() {
     close();  // a second bring-up starts afresh
     SDL_WM_SetCaption(WindowTitle, WindowTitle);
+    depth = displayDepth();
     fullscreen = false;
     if (settings.fullscreen) {
         const PictureSize size = pictureSize(DisplayWidth, DisplayHeight, settings.scale, false);
         if (offersMode(SDL_ListModes(nullptr, SDL_FULLSCREEN | WindowFlags), size.width, size.height)) {
-            surface = SDL_SetVideoMode(size.width, size.height, DisplayDepth, SDL_FULLSCREEN | WindowFlags);
+            surface = SDL_SetVideoMode(size.width, size.height, depth, SDL_FULLSCREEN | WindowFlags);
             fullscreen = surface != nullptr;
         }
         if (!fullscreen) logf("No fullscreen mode of %dx%d: showing a window\n", size.width, size.height);
@@ -36,11 +46,13 @@ SDL_Surface* DesktopWindow::open() {
     } else if (!setMode(false)) {
         return nullptr;
     }
-    // The screen takes the window's pixel format, so that putting it into
-    // the window is a plain copy.
+    // A 16-bit window takes the screen's pixels as they are; the scaler
+    // converts them for a 32-bit one as it writes.
     const SDL_PixelFormat* format = surface->format;
-    screen = SDL_CreateRGBSurface(WindowFlags, DisplayWidth, DisplayHeight, DisplayDepth, format->Rmask,
-                                  format->Gmask, format->Bmask, 0);
+    const bool sameDepth = format->BitsPerPixel == DisplayDepth;
+    screen = SDL_CreateRGBSurface(WindowFlags, DisplayWidth, DisplayHeight, DisplayDepth,
+                                  sameDepth ? format->Rmask : ScreenMasks[0], sameDepth ? format->Gmask : ScreenMasks[1],
+                                  sameDepth ? format->Bmask : ScreenMasks[2], 0);
     return screen;
 }
 
@@ -51,7 +63,7 @@ void DesktopWindow::close() {
 }
 
 bool DesktopWindow::setWindowed(int width, int height) {
-    surface = SDL_SetVideoMode(width, height, DisplayDepth, WindowFlags);
+    surface = SDL_SetVideoMode(width, height, depth, WindowFlags);
     return surface != nullptr;
 }
 

@@ -48,6 +48,7 @@ private:
 
     SDL_Surface* screen = nullptr;   // owned: what the scenes draw into
     SDL_Surface* surface = nullptr;  // SDL's video surface, owned by SDL
+    int depth = 16;  // bits per pixel of the window: the display's
     bool fullscreen = false;
     bool turned = false;
     int pictureScale = DefaultScale;

@@ -17,5 +17,3 @@ void openAudio() {
 }
 
 bool presentationTakesEvent(const SDL_Event&) { return false; }
-
-bool addPresentationOptions(CommandLine&) { return false; }

@@ -17,7 +17,7 @@ bool initPlatform() {
         logf("Cant initiate SDL: %s\n", SDL_GetError());
         return false;
     }
-    log("SDL initiated");
+    log("SDL initiated\n");
     ScreenWidth = DisplayWidth;
     ScreenHeight = DisplayHeight;
     Screen = openScreen();
@@ -50,6 +50,12 @@ bool playMusicFile(const std::string& path, uint16_t count) {
     return devices().playMusic(CurrentMusic, static_cast<int>(count) - 1) == 0;
 }
 
+bool playMusicFrom(const std::string& path, long offset, double seconds) {
+    stopMusic();
+    CurrentMusic = devices().loadMusicFrom(path.c_str(), offset);
+    return CurrentMusic && replayMusic(seconds);
+}
+
 bool musicPlaying() { return CurrentMusic && devices().playingMusic() != 0; }
 
 bool replayMusic(double seconds) {
@@ -70,7 +76,12 @@ bool stopMusic() {
 }
 
 int musicVolume(int volume) { return Mix_VolumeMusic(volume); }
-int channelVolume(int volume) { return Mix_Volume(-1, volume); }
+int channelVolume(int volume) {
+    const int result = Mix_Volume(-1, volume);
+    // Every channel has the same volume: the first one stands for them all.
+    if (volume >= 0) setFeedChannelVolume(Mix_Volume(0, -1));
+    return result;
+}
 const char* platformError() { return SDL_GetError(); }
 
 void swapBytes(uint16_t marker, void* data, size_t length) {

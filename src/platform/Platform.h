@@ -28,6 +28,9 @@ bool shutdownPlatform();
 
 // Stops the current music and plays the file; count 0 loops forever.
 bool playMusicFile(const std::string& path, uint16_t count);
+// Stops the current music and plays the file's bytes from offset on once,
+// from seconds into them (see loadMusicFrom).
+bool playMusicFrom(const std::string& path, long offset, double seconds);
 bool stopMusic();
 // Whether the music last loaded is still playing.
 bool musicPlaying();

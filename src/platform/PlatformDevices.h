@@ -4,6 +4,8 @@
 // deterministic.
 #pragma once
 
+#include "SampleFeed.h"
+
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 #include <cstdint>
@@ -26,10 +28,29 @@ public:
     // Number of channels playing (Mix_Playing(-1)).
     virtual int channelsPlaying() = 0;
     virtual void haltChannels() = 0;
+    // Halts every channel that plays chunk, before its samples are given back.
+    virtual void haltChunk(const Mix_Chunk* chunk) = 0;
     // Output frequency and channel count of the open mixer; false when closed.
     virtual bool querySpec(int* frequency, int* channels) = 0;
+    // False while the mixer plays to no one (the silent stand-in the
+    // desktop opens without a sound device, or a closed mixer).
+    virtual bool soundIsHeard() = 0;
+
+    // Plays the feed (not owned; it outlives the call to stopFeed) as the
+    // song, frame by frame as it is published, at the channels' volume
+    // times its own; 0 on success, -1 when the mixer is closed.
+    virtual int playFeed(SampleFeed* feed) = 0;
+    virtual void stopFeed() = 0;
+    // Whether the feed still plays: not complete, or frames left to play.
+    virtual bool feedPlaying() = 0;
+    // Between these the mixer reads no feed: the decoder moves its block.
+    virtual void lockFeed() = 0;
+    virtual void unlockFeed() = 0;
 
     virtual Mix_Music* loadMusic(const char* path) = 0;
+    // The music of the file's bytes from offset on, as if they were a file
+    // of their own (an MP3 cut at a frame's start); freed by freeMusic.
+    virtual Mix_Music* loadMusicFrom(const char* path, long offset) = 0;
     // loops as Mix_PlayMusic takes it: -1 forever, 0 once. 0 on success.
     virtual int playMusic(Mix_Music* music, int loops) = 0;
     virtual void haltMusic() = 0;
@@ -54,17 +75,36 @@ public:
     int playChunk(Mix_Chunk* chunk) override;
     int channelsPlaying() override;
     void haltChannels() override;
+    void haltChunk(const Mix_Chunk* chunk) override;
     bool querySpec(int* frequency, int* channels) override;
+    bool soundIsHeard() override;
+    int playFeed(SampleFeed* feed) override;
+    void stopFeed() override;
+    bool feedPlaying() override;
+    void lockFeed() override;
+    void unlockFeed() override;
     Mix_Music* loadMusic(const char* path) override;
+    Mix_Music* loadMusicFrom(const char* path, long offset) override;
     int playMusic(Mix_Music* music, int loops) override;
     void haltMusic() override;
     void freeMusic(Mix_Music* music) override;
     int setMusicPosition(double seconds) override;
     int playingMusic() override;
     void execLauncher() override;
+
+private:
+    SampleFeed* feed = nullptr;  // not owned: the feed being played
 };
 
 // The devices in use; SdlDevices unless a test installed others.
 PlatformDevices& devices();
+// The channels' volume (0 to 128) that a feed is played at; the platform
+// keeps it with Mix_Volume.
+void setFeedChannelVolume(int volume);
+// What loadMusicFrom and freeMusic do on any devices: the music read
+// through a window onto the file that starts at offset, and the window
+// closed after the music.
+Mix_Music* loadMusicWindow(const char* path, long offset);
+void freeMusicAndWindow(Mix_Music* music);
 // Installs other devices (not owned); nullptr restores the real ones.
 void setDevices(PlatformDevices* replacement);

@@ -7,8 +7,6 @@
 #include <SDL/SDL.h>
 #include <cstdint>
 
-class CommandLine;
-
 // How the player holds the console to read a scene's picture: upright, or
 // turned a quarter turn clockwise, so that the screen's left edge is at the
 // top (the game's playfield, whose lanes run along the long edge). A scene
@@ -30,6 +28,3 @@ void closeScreen();
 void openAudio();
 // True when the event is the machine's own and must not reach the scenes.
 bool presentationTakesEvent(const SDL_Event& event);
-// Adds this presentation's options; false when the program takes no
-// command-line arguments at all.
-bool addPresentationOptions(CommandLine& line);

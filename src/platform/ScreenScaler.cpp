@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -245,8 +246,103 @@ PictureSize pictureSize(int width, int height, int scale, bool turned) {
     return turned ? PictureSize{height * scale, width * scale} : PictureSize{width * scale, height * scale};
 }
 
+namespace {
+
+// Every 16-bit screen colour in a 32-bit window's format, as SDL itself
+// converts them (SDL_ConvertSurface of all 65536 at once), so that writing
+// the window directly shows what SDL's conversion at the flip showed.
+struct WideColours {
+    Uint32 from[3] = {};
+    Uint32 to[3] = {};
+    std::vector<uint32_t> colours;
+};
+
+const uint32_t* wideColours(const SDL_PixelFormat& screen, SDL_PixelFormat& window) {
+    static WideColours cache;
+    const Uint32 from[3] = {screen.Rmask, screen.Gmask, screen.Bmask};
+    const Uint32 to[3] = {window.Rmask, window.Gmask, window.Bmask};
+    if (!cache.colours.empty() && std::memcmp(from, cache.from, sizeof from) == 0 &&
+        std::memcmp(to, cache.to, sizeof to) == 0) {
+        return cache.colours.data();
+    }
+    cache.colours.clear();
+    SDL_Surface* all = SDL_CreateRGBSurface(SDL_SWSURFACE, 256, 256, 16, from[0], from[1], from[2], 0);
+    if (!all) return nullptr;
+    for (int row = 0; row < 256; ++row) {
+        auto* pixels = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(all->pixels) + row * all->pitch);
+        for (int column = 0; column < 256; ++column) pixels[column] = static_cast<uint16_t>(row * 256 + column);
+    }
+    SDL_Surface* wide = SDL_ConvertSurface(all, &window, SDL_SWSURFACE);
+    SDL_FreeSurface(all);
+    if (!wide || wide->format->BytesPerPixel != 4) {
+        if (wide) SDL_FreeSurface(wide);
+        return nullptr;
+    }
+    cache.colours.resize(65536);
+    for (int row = 0; row < 256; ++row) {
+        const auto* pixels = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(wide->pixels) + row * wide->pitch);
+        std::memcpy(cache.colours.data() + row * 256, pixels, 256 * sizeof(uint32_t));
+    }
+    SDL_FreeSurface(wide);
+    std::memcpy(cache.from, from, sizeof from);
+    std::memcpy(cache.to, to, sizeof to);
+    return cache.colours.data();
+}
+
+// The plain loops into a 32-bit window: each screen pixel looked up once,
+// stored scale times, and the first row of each block copied below it.
+template <int Scale>
+void wideLoops(const Pixels& source, int width, int height, uint32_t* target, ptrdiff_t pitch, bool turned,
+               const uint32_t* colours) {
+    const int across = (turned ? height : width) * Scale;
+    const int lines = turned ? width : height;
+    for (int line = 0; line < lines; ++line) {
+        uint32_t* out = target + line * Scale * pitch;
+        if (turned) {
+            const uint16_t* in = source.row(height - 1) + line;
+            for (int column = 0; column < height; ++column, in -= source.pitch) {
+                const uint32_t colour = colours[*in];
+                for (int k = 0; k < Scale; ++k) out[column * Scale + k] = colour;
+            }
+        } else {
+            const uint16_t* in = source.row(line);
+            for (int sx = 0; sx < width; ++sx) {
+                const uint32_t colour = colours[in[sx]];
+                for (int k = 0; k < Scale; ++k) out[sx * Scale + k] = colour;
+            }
+        }
+        for (int k = 1; k < Scale; ++k) {
+            std::memcpy(out + k * pitch, out, static_cast<size_t>(across) * sizeof(uint32_t));
+        }
+    }
+}
+
+void scaleWide(const Pixels& source, int width, int height, SDL_Surface& target, int scale, bool turned, int x,
+               int y, const uint32_t* colours) {
+    const ptrdiff_t pitch = target.pitch / 4;
+    uint32_t* picture = static_cast<uint32_t*>(target.pixels) + y * pitch + x;
+    switch (scale) {
+    case 1: wideLoops<1>(source, width, height, picture, pitch, turned, colours); break;
+    case 2: wideLoops<2>(source, width, height, picture, pitch, turned, colours); break;
+    case 3: wideLoops<3>(source, width, height, picture, pitch, turned, colours); break;
+    case 4: wideLoops<4>(source, width, height, picture, pitch, turned, colours); break;
+    case 5: wideLoops<5>(source, width, height, picture, pitch, turned, colours); break;
+    case 6: wideLoops<6>(source, width, height, picture, pitch, turned, colours); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
 void scaleScreen(const SDL_Surface& screen, SDL_Surface& target, int scale, bool turned, int x, int y,
                  ScalerKernel kernel) {
+    if (target.format->BytesPerPixel == 4) {
+        const Pixels source{static_cast<uint16_t*>(screen.pixels), screen.pitch / 2};
+        if (const uint32_t* colours = wideColours(*screen.format, *target.format)) {
+            scaleWide(source, screen.w, screen.h, target, scale, turned, x, y, colours);
+        }
+        return;
+    }
     const Pixels source{static_cast<uint16_t*>(screen.pixels), screen.pitch / 2};
     const Pixels picture{static_cast<uint16_t*>(target.pixels) + static_cast<ptrdiff_t>(y) * (target.pitch / 2) + x,
                          target.pitch / 2};

@@ -42,7 +42,8 @@ TEST(Art, EveryBitmapHasItsSize) {
     for (Case c : {Case{"left.bmp", 256, 256}, Case{"right.bmp", 256, 256}, Case{"up.bmp", 256, 256},
                    Case{"down.bmp", 256, 256}, Case{"pad.bmp", 256, 256}, Case{"hold2.bmp", 512, 256},
                    Case{"holdend2.bmp", 256, 256}, Case{"holdstart2.bmp", 256, 256},
-                   Case{"judgenote.bmp", 182, 104}, Case{"l1.bmp", 320, 112}, Case{"difficulty.bmp", 122, 120},
+                   Case{"roll2.bmp", 512, 256}, Case{"rollend2.bmp", 256, 256}, Case{"mine.bmp", 256, 256},
+                   Case{"mineflash.bmp", 256, 64}, Case{"judgenote.bmp", 182, 104}, Case{"l1.bmp", 320, 112}, Case{"difficulty.bmp", 122, 120},
                    Case{"feet.bmp", 100, 17}, Case{"menusong.bmp", 320, 240}, Case{"loading.bmp", 320, 240},
                    Case{"bar.bmp", 24, 240}, Case{"barlife.bmp", 24, 240}}) {
         Bitmap bitmap(c.name);
@@ -60,7 +61,8 @@ TEST(Art, SpriteCellsHoldArtAndTransparency) {
     };
     for (Sheet s : {Sheet{"left.bmp", 64, 64}, Sheet{"right.bmp", 64, 64}, Sheet{"up.bmp", 64, 64},
                     Sheet{"down.bmp", 64, 64}, Sheet{"pad.bmp", 64, 64}, Sheet{"hold2.bmp", 128, 64},
-                    Sheet{"holdend2.bmp", 64, 64}, Sheet{"holdstart2.bmp", 64, 64}}) {
+                    Sheet{"holdend2.bmp", 64, 64}, Sheet{"holdstart2.bmp", 64, 64}, Sheet{"roll2.bmp", 128, 64},
+                    Sheet{"rollend2.bmp", 64, 64}, Sheet{"mine.bmp", 64, 64}, Sheet{"mineflash.bmp", 64, 64}}) {
         Bitmap sheet(s.name);
         ASSERT_NE(sheet.surface, nullptr);
         for (int y = 0; y < sheet.surface->h; y += s.cellHeight) {
@@ -88,15 +90,8 @@ TEST(Art, ArrowSheetsAreTheLeftSheetTurned) {
 
 TEST(Art, JudgementWordsFontStripAndFeet) {
     Bitmap words("judgenote.bmp");
-    for (int k = 0; k < 7; ++k) {
-        const int drawn = words.drawn(26 * k, 0, 26, 104, Green);
-        if (k < 6) {
-            EXPECT_GT(drawn, 100) << "word " << k;
-        }
-        if (k == 6) {
-            EXPECT_EQ(drawn, 0);
-        }
-    }
+    // Marvelous to Missed, then Mine.
+    for (int k = 0; k < 7; ++k) EXPECT_GT(words.drawn(26 * k, 0, 26, 104, Green), 100) << "word " << k;
     Bitmap font("l1.bmp");
     for (int i = 0; i < 256; ++i) {
         const int x = 8 * (i % 40), y = 8 * (i / 40);

@@ -1,5 +1,6 @@
 // The demo mix: every chart in time order with its holds closed, ratings
-// that grow with difficulty, and every step on an audible sound.
+// that grow with difficulty, and every step on an audible sound; the SSC
+// song's steps too, timed here by the rules of its own file.
 #include "support/Fixtures.h"
 #include "support/TestFiles.h"
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -23,6 +25,7 @@ struct Item {
 struct ChartSummary {
     int rating = 0;
     std::vector<Item> items;
+    int rolls = 0, mines = 0;
 };
 
 // The four charts of steplane-chart's JSON for the file; freezes: how many it lists.
@@ -45,10 +48,19 @@ std::vector<ChartSummary> readCharts(const std::string& dwi, int& freezes) {
         ChartSummary chart;
         chart.rating = std::stoi((*c)[1]);
         const size_t from = c->position() + c->length();
-        const size_t to = text.find("]}", from);
+        const size_t to = text.find("]", from);
         const std::string items = text.substr(from, to - from);
+        const size_t mines = text.find("\"mines\": [", to);
+        const size_t chartEnd = text.find("{\"difficulty\"", to);
+        if (mines != std::string::npos && mines < chartEnd) {
+            const std::string list = text.substr(mines, text.find(']', mines) - mines);
+            for (size_t at = list.find("{\"direction\""); at != std::string::npos; at = list.find("{\"direction\"", at + 1)) {
+                ++chart.mines;
+            }
+        }
         for (std::sregex_iterator i(items.begin(), items.end(), itemPattern); i != end; ++i) {
-            const bool hold = (*i)[1] == "hold";
+            const bool hold = (*i)[1] == "hold" || (*i)[1] == "roll";
+            chart.rolls += (*i)[1] == "roll";
             chart.items.push_back({hold, std::stod((*i)[2]), hold ? std::stod((*i)[3]) : 0});
         }
         charts.push_back(chart);
@@ -83,18 +95,46 @@ bool onsetAt(const std::vector<int16_t>& s, double t) {
     return edgeEnergy(s, t - 2, t + 20) > 2 * edgeEnergy(s, t - 45, t - 8) + 1;
 }
 
+// Every time lies on a sound start; 30 ms later most do not, or the check tells nothing.
+void expectOnTheMusic(const std::vector<double>& times, const std::vector<int16_t>& music) {
+    int onTime = 0, late = 0;
+    for (double t : times) {
+        EXPECT_GT(t, 1000);
+        EXPECT_LT(t, music.size() / 22.05 - 2000);
+        onTime += onsetAt(music, t);
+        late += onsetAt(music, t + 30);
+    }
+    EXPECT_EQ(onTime, static_cast<int>(times.size()));
+    EXPECT_LT(late, static_cast<int>(times.size()) / 2);
+}
+
 TEST(DemoMix, ChartsAreOrderedClosedRatedAndOnTheMusic) {
     const std::filesystem::path mix = std::filesystem::path(STEPLANE_BUILD_DIR) / "game/songs/Demo Mix";
-    int songs = 0, mp3Songs = 0, freezeSongs = 0;
+    int songs = 0, mp3Songs = 0, freezeSongs = 0, sscSongs = 0;
     for (const auto& folder : std::filesystem::directory_iterator(mix)) {
-        std::string dwi, musicFile;
+        std::string dwi, ssc, musicFile;
+        int files = 0;
         for (const auto& file : std::filesystem::directory_iterator(folder)) {
+            ++files;
             if (file.path().extension() == ".dwi") dwi = file.path().string();
+            if (file.path().extension() == ".ssc") ssc = file.path().string();
             if (file.path().extension() == ".ogg" || file.path().extension() == ".mp3") musicFile = file.path().string();
         }
         SCOPED_TRACE(folder.path().filename().string());
-        ASSERT_FALSE(dwi.empty());
         ASSERT_FALSE(musicFile.empty());
+        if (dwi.empty()) {
+            // The SSC song: alone with its music, which it names, and with
+            // stops, a tempo change, rolls and mines; its charts are checked
+            // below like the DWI ones, as the reader times them.
+            ASSERT_FALSE(ssc.empty());
+            EXPECT_EQ(files, 2);
+            const std::string text = readFile(ssc);
+            EXPECT_NE(text.find("#MUSIC:" + std::filesystem::path(musicFile).filename().string() + ";"), std::string::npos);
+            EXPECT_NE(text.find("#STOPS:"), std::string::npos);
+            EXPECT_NE(text.find("#BPMS:0.000=124.000,"), std::string::npos);
+            dwi = ssc;
+            ++sscSongs;
+        }
         mp3Songs += musicFile.size() > 4 && musicFile.compare(musicFile.size() - 4, 4, ".mp3") == 0;
         int freezes = 0;
         const std::vector<ChartSummary> charts = readCharts(dwi, freezes);
@@ -109,8 +149,11 @@ TEST(DemoMix, ChartsAreOrderedClosedRatedAndOnTheMusic) {
             EXPECT_GT(chart.rating, previousRating);
             EXPECT_LE(chart.rating, 10);
             previousRating = chart.rating;
+            // Only the SSC song drums rolls, and beyond its easiest chart keeps off mines.
+            EXPECT_EQ(chart.rolls > 0, dwi == ssc);
+            EXPECT_EQ(chart.mines > 0, dwi == ssc && chart.rating > charts[0].rating);
             ASSERT_GT(chart.items.size(), 30u);
-            int onTime = 0, late = 0;
+            std::vector<double> times;
             for (size_t i = 0; i < chart.items.size(); ++i) {
                 const Item& item = chart.items[i];
                 if (i > 0) {
@@ -119,18 +162,14 @@ TEST(DemoMix, ChartsAreOrderedClosedRatedAndOnTheMusic) {
                 if (item.hold) {
                     EXPECT_GT(item.endTime, item.time);
                 }
-                EXPECT_GT(item.time, 1000);
-                EXPECT_LT(item.time, seconds * 1000 - 2000);
-                onTime += onsetAt(music, item.time);
-                late += onsetAt(music, item.time + 30);
+                times.push_back(item.time);
             }
-            EXPECT_EQ(onTime, static_cast<int>(chart.items.size()));
-            // The check itself tells: 30 ms off the steps most of them find no sound start.
-            EXPECT_LT(late, static_cast<int>(chart.items.size()) / 2);
+            expectOnTheMusic(times, music);
         }
         ++songs;
     }
-    EXPECT_EQ(songs, 5);
+    EXPECT_EQ(songs, 6);
+    EXPECT_EQ(sscSongs, 1);
     EXPECT_EQ(mp3Songs, 1);
     EXPECT_EQ(freezeSongs, 1);
 }

@@ -1,6 +1,6 @@
-#include "platform/CommandLine.h"
+#include "app/CommandLine.h"
 #include "platform/DesktopWindow.h"
-#include "platform/ProgramEntry.h"
+#include "app/ProgramEntry.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
-#include "framework/KivMain.h"
+#include "framework/Scene.h"
 #include "platform/Platform.h"
-#include "platform/SimulatedDevices.h"
+#include "simulation/SimulatedDevices.h"
 #include "support/SceneHelpers.h"
 
 #include <gtest/gtest.h>

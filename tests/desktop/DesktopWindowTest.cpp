@@ -6,6 +6,28 @@
 
 namespace {
 
+// How a colour drawn on the 16-bit screen looks in the window (as SDL
+// converts it for a 32-bit one).
+Uint32 inWindow(uint8_t red, uint8_t green, uint8_t blue) {
+    SDL_Surface* dot = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, Screen->format->Rmask, Screen->format->Gmask,
+                                            Screen->format->Bmask, 0);
+    SDL_FillRect(dot, nullptr, SDL_MapRGB(dot->format, red, green, blue));
+    SDL_Surface* shown = SDL_ConvertSurface(dot, SDL_GetVideoSurface()->format, SDL_SWSURFACE);
+    const auto* pixels = static_cast<const uint8_t*>(shown->pixels);
+    const Uint32 colour = shown->format->BytesPerPixel == 4 ? *reinterpret_cast<const uint32_t*>(pixels)
+                                                            : *reinterpret_cast<const uint16_t*>(pixels);
+    SDL_FreeSurface(shown);
+    SDL_FreeSurface(dot);
+    return colour;
+}
+
+// The window's pixel at (x, y), in the window's own format (16 or 32 bits).
+Uint32 windowPixel(const SDL_Surface* window, int x, int y) {
+    const auto* row = static_cast<const uint8_t*>(window->pixels) + y * window->pitch;
+    if (window->format->BytesPerPixel == 4) return reinterpret_cast<const uint32_t*>(row)[x];
+    return reinterpret_cast<const uint16_t*>(row)[x];
+}
+
 // Brings the platform up again with other window settings, and back to the
 // defaults at the end.
 class WindowTest : public testing::Test {
@@ -58,16 +80,15 @@ TEST_F(WindowTest, FullscreenKeepsItsModeAndFitsTheTurnedPictureInsideIt) {
     EXPECT_EQ(window()->w, 960);
     EXPECT_EQ(window()->h, 720);
     // 320 rows do not fit 720 at scale 3: scale 2, 480x640, centred.
-    auto pixel = [](int x, int y) {
-        return reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(window()->pixels) + y * window()->pitch)[x];
+    auto pixel = [](int x, int y) { return windowPixel(window(), x, y);
     };
-    const uint16_t white = static_cast<uint16_t>(SDL_MapRGB(window()->format, 255, 255, 255));
+    const Uint32 white = inWindow(255, 255, 255);
     EXPECT_EQ(pixel(240, 40), white);
     EXPECT_EQ(pixel(719, 679), white);
-    EXPECT_EQ(pixel(239, 40), 0);
-    EXPECT_EQ(pixel(720, 679), 0);
-    EXPECT_EQ(pixel(480, 39), 0);
-    EXPECT_EQ(pixel(480, 680), 0);
+    EXPECT_EQ(pixel(239, 40), 0u);
+    EXPECT_EQ(pixel(720, 679), 0u);
+    EXPECT_EQ(pixel(480, 39), 0u);
+    EXPECT_EQ(pixel(480, 680), 0u);
 }
 
 TEST(FullscreenModes, OnlyAModeOfThePictureSizeWillDo) {
@@ -87,7 +108,7 @@ class TurnedGameTest : public GameTest {};
 TEST_F(TurnedGameTest, LeftArrowRisesInTheLeftQuarterOfTheWindow) {
     loadTestSong("#BPM:120;\n#GAP:0;\n#SINGLE:BASIC:1:\n00000000100000000000;\n", 6000);
     start();
-    const uint16_t red = static_cast<uint16_t>(SDL_MapRGB(SDL_GetVideoSurface()->format, 255, 0, 0));
+    const Uint32 red = inWindow(255, 0, 0);
     struct Extent {
         int left = 1 << 30, right = -1, top = 1 << 30;
     };
@@ -101,9 +122,8 @@ TEST_F(TurnedGameTest, LeftArrowRisesInTheLeftQuarterOfTheWindow) {
         ASSERT_EQ(window->h, 640);
         Extent extent;
         for (int y = 0; y < window->h; ++y) {
-            const auto* row = reinterpret_cast<const uint16_t*>(static_cast<uint8_t*>(window->pixels) + y * window->pitch);
             for (int x = 0; x < window->w; ++x) {
-                if (row[x] != red) continue;
+                if (windowPixel(window, x, y) != red) continue;
                 extent.left = std::min(extent.left, x);
                 extent.right = std::max(extent.right, x);
                 extent.top = std::min(extent.top, y);

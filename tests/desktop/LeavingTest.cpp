@@ -6,9 +6,10 @@
 #include "menus/StepMenuMix.h"
 #include "menus/StepMenuSong.h"
 #include "platform/Platform.h"
-#include "platform/ProgramEntry.h"
-#include "songs/MusicDecoder.h"
-#include "songs/SongLibrary.h"
+#include "app/ProgramEntry.h"
+#include "music/MusicDecoder.h"
+#include "library/SongLibrary.h"
+#include "session/Choices.h"
 #include "support/GameWorld.h"
 #include "support/SceneHelpers.h"
 
@@ -28,7 +29,7 @@ struct LeaveCase {
 
 void PrintTo(const LeaveCase& leave, std::ostream* out) { *out << leave.name; }
 
-std::string sceneName(const KivMain* scene) {
+std::string sceneName(const Scene* scene) {
     if (dynamic_cast<const StepMenuMix*>(scene)) return "mix select";
     if (dynamic_cast<const StepMenuSong*>(scene)) return "song select";
     if (dynamic_cast<const StepLoading*>(scene)) return "loading";

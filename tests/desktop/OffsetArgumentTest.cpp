@@ -1,10 +1,10 @@
 // --offset MS on the desktop: read like the settings file's offset, and
 // winning over it for the run.
-#include "framework/KivMain.h"
+#include "framework/Scene.h"
 #include "platform/Platform.h"
-#include "platform/ProgramEntry.h"
-#include "platform/SimulatedDevices.h"
-#include "songs/Settings.h"
+#include "app/ProgramEntry.h"
+#include "simulation/SimulatedDevices.h"
+#include "library/Settings.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 namespace {
 
 // A first scene that leaves in its first frame.
-class LeavingAtOnce : public KivMain {
+class LeavingAtOnce : public Scene {
 public:
     bool update() override {
         quit();

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/ScreenScaler.h"
 
@@ -91,6 +93,41 @@ TEST(ScreenScaler, TurnedPictureHasTheScreensLeftEdgeAtTheTopAndItsTopEdgeOnTheR
     EXPECT_EQ(at(*target, 1, 1), 0x2222);
     EXPECT_EQ(at(*target, 0, 639), 0x3333);
     EXPECT_EQ(at(*target, 2, 639), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A 32-bit window written directly shows what SDL's conversion of the
+// 16-bit picture showed: the same window, pixel for pixel, at every scale,
+// upright and turned, placed off the corner.
+TEST(ScreenScaler, AWideWindowShowsWhatSdlsConversionOfThePictureShows) {
+    const SurfacePtr screen = patternedScreen();
+    for (int scale : {1, 2, 3}) {
+        for (bool turned : {false, true}) {
+            SCOPED_TRACE(std::to_string(scale) + (turned ? " turned" : " upright"));
+            const PictureSize size = pictureSize(320, 240, scale, turned);
+            SurfacePtr narrow = surface16(size.width, size.height);
+            scaleScreen(*screen, *narrow, scale, turned, 0, 0, ScalerKernel::Plain);
+            SurfacePtr converted(SDL_CreateRGBSurface(SDL_SWSURFACE, size.width + 8, size.height + 4, 32, 0xff0000,
+                                                      0xff00, 0xff, 0),
+                                 SDL_FreeSurface);
+            SDL_Rect at{5, 3, 0, 0};
+            SDL_BlitSurface(narrow.get(), nullptr, converted.get(), &at);
+            SurfacePtr direct(SDL_CreateRGBSurface(SDL_SWSURFACE, size.width + 8, size.height + 4, 32, 0xff0000,
+                                                   0xff00, 0xff, 0),
+                              SDL_FreeSurface);
+            scaleScreen(*screen, *direct, scale, turned, 5, 3);
+            for (int y = 0; y < direct->h; ++y) {
+                ASSERT_EQ(std::memcmp(static_cast<uint8_t*>(direct->pixels) + y * direct->pitch,
+                                      static_cast<uint8_t*>(converted->pixels) + y * converted->pitch,
+                                      static_cast<size_t>(direct->w) * 4),
+                          0)
+                    << "row " << y;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "framework/KivMain.h"
+#include "framework/Scene.h"
 #include "support/SceneHelpers.h"
-#include "platform/SimulatedDevices.h"
+#include "simulation/SimulatedDevices.h"
 #include "support/GameWorld.h"
 #include "support/TestFiles.h"
 
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -112,12 +113,17 @@ ssize_t readThenFail(void* cookie, char* buffer, size_t size) {
     return static_cast<ssize_t>(n);
 }
 
-TEST_F(CommandsFileTest, ReadErrorEndsTheFileWithTheRecordsReadSoFar) {
-    // A folder in the file's place opens, but every read of it fails.
+TEST_F(CommandsFileTest, ReadErrorEndsTheFileWithTheRecordsReadSoFarAndNoFileIsWaitedOn) {
+    // A folder or a fifo in the file's place is not read at all (a fifo
+    // would wait for a writer): the map stays as it was.
     makeFolder("folder");
+    ASSERT_EQ(mkfifo("fifo", 0644), 0);
     scene->commands = {sample(1, 1, 9)};
-    ASSERT_TRUE(scene->loadCommands("folder"));
-    EXPECT_TRUE(scene->commands.empty());
+    for (const char* path : {"folder", "fifo"}) {
+        EXPECT_FALSE(scene->loadCommands(path)) << path;
+        EXPECT_EQ(scene->commands.size(), 1u) << path;
+        EXPECT_EQ(commandsFileState(path), CommandsFileState::Damaged) << path;
+    }
 
     std::string bytes = recordBytes(sample(1, 1, 9), 2, false);
     FILE* stream = fopencookie(&bytes, "r", cookie_io_functions_t{readThenFail, nullptr, nullptr, nullptr});
@@ -170,12 +176,13 @@ TEST_F(CommandsFileTest, SaveWritesWhatLoadReads) {
 }
 
 // The files the build ships, against bytes written out by hand.
-std::string standardRecord(const char* name, uint16_t target, uint16_t command, uint8_t button) {
+std::string standardRecord(const char* name, uint16_t target, uint16_t command, uint8_t button,
+                           char repeat = '\x01') {
     std::string out = {'\xff', 0, 2, 0, static_cast<char>(command), 0, static_cast<char>(target), 0};
     std::string field(256, '\0');
     field.replace(0, std::string(name).size(), name);
     out += field;
-    out += '\x01';                                   // repeat
+    out += repeat;                                   // repeat
     out += std::string(4, '\0');                     // key
     out += "\xff\xff";                               // axis index, axis joystick
     out += std::string(3, '\0');                     // axis value, axis event type
@@ -198,7 +205,8 @@ TEST(StandardCommandsFiles, AreByteForByteTheShippedTables) {
     EXPECT_EQ(readFile(res + "commandsmenugp2x"),
               standardRecord("LEFT", 1, 1, 2) + standardRecord("DOWN", 1, 4, 4) +
                   standardRecord("UP", 1, 3, 0) + standardRecord("RIGHT", 1, 2, 6) +
-                  standardRecord("SELECT", 1, 10, 13));
+                  standardRecord("SELECT", 1, 10, 13) + standardRecord("SPEED", 1, 12, 10, 0) +
+                  standardRecord("LIFE", 1, 13, 11, 0));
 }
 
 }  // namespace

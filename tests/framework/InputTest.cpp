@@ -1,6 +1,6 @@
-#include "framework/KivMain.h"
+#include "framework/Scene.h"
 #include "support/SceneHelpers.h"
-#include "platform/SimulatedDevices.h"
+#include "simulation/SimulatedDevices.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 namespace {
 
 // Collects the command codes that reach it, frame by frame.
-class Receiver : public KivObject {
+class Receiver : public SceneObject {
 public:
     void handleInput(CommandRecord* command) override { received.push_back(command->command); }
     std::vector<int> received;

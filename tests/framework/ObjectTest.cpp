@@ -1,17 +1,19 @@
-#include "framework/BitmapCheck.h"
-#include "framework/BitmapFont.h"
+#include "surfaces/BitmapCheck.h"
+#include "text/BitmapFont.h"
+#include "platform/Platform.h"
 #include "framework/StepItem.h"
 #include "support/SceneHelpers.h"
-#include "platform/SimulatedDevices.h"
+#include "simulation/SimulatedDevices.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
 
 namespace {
 
-TEST(KivObject, StartsEmptyWithItsTimerAtNow) {
+TEST(SceneObject, StartsEmptyWithItsTimerAtNow) {
     SimulatedDevices machine;
-    KivObject object;
+    SceneObject object;
     EXPECT_TRUE(object.frames.empty());
     EXPECT_EQ(object.width, 0);
     EXPECT_EQ(object.height, 0);
@@ -25,16 +27,16 @@ TEST(KivObject, StartsEmptyWithItsTimerAtNow) {
     EXPECT_EQ(object.nextFrameTime, machine.now);  // frameDelay 0
 }
 
-TEST(KivObject, CopyHasTheFramesButItsOwnTimer) {
+TEST(SceneObject, CopyHasTheFramesButItsOwnTimer) {
     SimulatedDevices machine;
-    KivObject original;
+    SceneObject original;
     original.addFrame(Frame{nullptr, 1, 2, 30, 40});
     original.frameDelay = 50;
     original.inputId = 3;
     original.shown = 1;
     original.nextFrameTime = 5;
     machine.now = 777;
-    KivObject copy(original);
+    SceneObject copy(original);
     EXPECT_EQ(copy.frames.size(), 1u);
     EXPECT_EQ(copy.frames[0].width, 30);
     EXPECT_EQ(copy.width, 30);
@@ -47,9 +49,9 @@ TEST(KivObject, CopyHasTheFramesButItsOwnTimer) {
     EXPECT_EQ(copy.nextFrameTime, 9u);
 }
 
-TEST(KivObject, ClearKeepsTheDelayAndTheNextFrameSetsTheSize) {
+TEST(SceneObject, ClearKeepsTheDelayAndTheNextFrameSetsTheSize) {
     SimulatedDevices machine;
-    KivObject object;
+    SceneObject object;
     object.addFrame(Frame{nullptr, 0, 0, 8, 8});
     object.frameDelay = 70;
     object.setPosition(4, 5);
@@ -63,7 +65,7 @@ TEST(KivObject, ClearKeepsTheDelayAndTheNextFrameSetsTheSize) {
     EXPECT_EQ(object.height, 6);
 }
 
-TEST(KivObject, DeletingAnObjectLeavesItsSheetAlone) {
+TEST(SceneObject, DeletingAnObjectLeavesItsSheetAlone) {
     SimulatedDevices machine;
     KivSurface* sheet = solidSurface(4, 4, 1, 2, 3);
     auto* object = pictureOf(sheet, 0, 0);
@@ -96,7 +98,7 @@ TEST(KivSurface, MissingFileIsLoggedAndFreesTheOldPicture) {
     surface.setColorKey(0, 255, 0);  // harmless without a picture
 }
 
-TEST(KivSurface, DamagedBitmapsAreRefusedAsMissing) {
+TEST(KivSurface, DamagedBitmapsAreRefusedAsDamagedAndMissingOnesAsMissing) {
     SimulatedDevices machine;
     ScratchFolder folder;
     SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, 16, 16, 24, 0xff0000, 0xff00, 0xff, 0);
@@ -116,8 +118,9 @@ TEST(KivSurface, DamagedBitmapsAreRefusedAsMissing) {
     KivSurface surface;
     for (const char* path : {"truncated.bmp", "huge.bmp", "negative.bmp", "header.bmp", "notabitmap.bmp"}) {
         const std::string said = capturedOutput([&] { EXPECT_FALSE(surface.load(path)) << path; });
-        EXPECT_EQ(said, std::string("file ") + path + " not found\n");
+        EXPECT_EQ(said, std::string("file ") + path + " is damaged\n");
     }
+    EXPECT_EQ(capturedOutput([&] { EXPECT_FALSE(surface.load("absent.bmp")); }), "file absent.bmp not found\n");
     EXPECT_TRUE(surface.load("good.bmp"));
 }
 
@@ -211,7 +214,7 @@ TEST(KivSurface, BitmapsSdlReadsAreAcceptedAndOnesItWouldMisreadRefused) {
         KivSurface surface;
         const std::string said = capturedOutput([&] { EXPECT_EQ(surface.load(path), c.readable); });
         if (!c.readable) {
-            EXPECT_EQ(said, "file " + path + " not found\n");
+            EXPECT_EQ(said, "file " + path + " is damaged\n");
             continue;
         }
         if (!surface.surface) continue;
@@ -249,7 +252,7 @@ protected:
     SimulatedDevices machine;
     TestScene* scene = new TestScene;
     BitmapFont font;
-    std::vector<KivObject*> out;
+    std::vector<SceneObject*> out;
 };
 
 TEST_F(FontTest, CutsGlyphIAtItsCellOfFortyColumns) {
@@ -267,25 +270,28 @@ TEST_F(FontTest, AlignmentMovesTheFirstCharacter) {
     };
     for (Case c : {Case{2, 92}, Case{3, 84}, Case{1, 100}, Case{0, 100}}) {
         ASSERT_TRUE(font.drawText("AB", 100, 7, c.align, 0, &out, 1));
-        ASSERT_EQ(out.size(), 2u);
+        ASSERT_EQ(out.size(), 1u);  // the whole text is one object
         EXPECT_EQ(out[0]->x, c.firstX) << "align " << c.align;
-        EXPECT_EQ(out[1]->x, c.firstX + 8);
+        EXPECT_EQ(out[0]->width, 16);
+        EXPECT_EQ(static_cast<TextLine*>(out[0])->text, "AB");
         EXPECT_EQ(out[0]->y, 7);
         EXPECT_EQ(out[0]->screenFixed, 1);
         EXPECT_EQ(out[0]->shown, 1);
     }
-    EXPECT_EQ(scene->objectCount(), 8);
+    EXPECT_EQ(scene->objectCount(), 4);
     EXPECT_EQ(scene->objects[0].second, TextLayer);
 }
 
 TEST_F(FontTest, GlyphsWithoutFramesAreSkippedAndEmptyTextAddsNothing) {
     font.glyphs['x'].clear();
     ASSERT_TRUE(font.drawText("axb", 0, 0, 1, 0, &out, 0));
-    ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[1]->x, 8);  // x did not move for the frameless glyph
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0]->width, 16);  // x did not move for the frameless glyph
     EXPECT_TRUE(font.drawText("", 0, 0, 1, 0, &out, 0));
     EXPECT_TRUE(out.empty());
-    EXPECT_EQ(scene->objectCount(), 2);
+    EXPECT_TRUE(font.drawText("xx", 0, 0, 1, 0, &out, 0));
+    EXPECT_TRUE(out.empty());  // nothing to draw, no object
+    EXPECT_EQ(scene->objectCount(), 1);
 }
 
 TEST_F(FontTest, CopiesAreIndependentOfTheirPrototypes) {
@@ -294,10 +300,105 @@ TEST_F(FontTest, CopiesAreIndependentOfTheirPrototypes) {
     EXPECT_EQ(out[0]->frames.size(), 1u);
 }
 
+// The screen as a list of pixels.
+std::vector<uint16_t> screenPixels() {
+    std::vector<uint16_t> pixels;
+    SDL_LockSurface(Screen);
+    for (int y = 0; y < Screen->h; ++y) {
+        const auto* row = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(Screen->pixels) + y * Screen->pitch);
+        pixels.insert(pixels.end(), row, row + Screen->w);
+    }
+    SDL_UnlockSurface(Screen);
+    return pixels;
+}
+
+TEST(BitmapFont, ALineShowsThePixelsOfEachGlyphBlittedOnItsOwn) {
+    SimulatedDevices machine;
+    auto* scene = new TestScene;
+    // A sheet of two looks whose every pixel differs, a few of them the key colour.
+    SDL_Surface* drawn = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 112, 24, 0xff0000, 0xff00, 0xff, 0);
+    for (int y = 0; y < 112; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const bool hole = (x * 7 + y * 3) % 5 == 0;
+            SDL_Rect dot{static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
+            SDL_FillRect(drawn, &dot, hole ? 0 : SDL_MapRGB(drawn->format, x * 5 % 256, y * 9 % 256, (x + y) % 256));
+        }
+    }
+    auto* sheet = new KivSurface;
+    sheet->surface = SDL_ConvertSurface(drawn, Screen->format, SDL_SWSURFACE);
+    SDL_FreeSurface(drawn);
+    sheet->setColorKey(0, 0, 0);
+    BitmapFont font;
+    font.setSheet(sheet);
+    font.cutGlyphFrames(true, 0, 0, 320, 56, 8, 8);
+    font.cutGlyphFrames(false, 0, 56, 320, 56, 8, 8);
+    struct Case {
+        std::string text;
+        int x, align, look;
+    };
+    // Within the screen, across both edges, and centred wider than the screen.
+    for (const Case& c : {Case{"Hello, World!", 40, AlignLeft, 0}, Case{"Hello, World!", 40, AlignLeft, 1},
+                          Case{"edges", -13, AlignLeft, 1}, Case{"right edge", 300, AlignLeft, 0},
+                          Case{std::string(60, 'M') + "~", 160, AlignCentre, 1}, Case{"\x01\xff", 80, AlignRight, 0}}) {
+        SCOPED_TRACE(c.text);
+        std::vector<SceneObject*> out;
+        font.drawText(c.text, c.x, 100, c.align, static_cast<uint16_t>(c.look), &out, 1);
+        ASSERT_EQ(out.size(), 1u);
+        scene->render();
+        const std::vector<uint16_t> line = screenPixels();
+        scene->removeObject(out[0]);
+        scene->render();
+        // The same text as the glyphs would be blitted one by one.
+        int total = 0;
+        for (unsigned char ch : c.text) total += font.glyphs[ch].width;
+        int x = c.x - (c.align == AlignCentre ? total / 2 : c.align == AlignRight ? total : 0);
+        for (unsigned char ch : c.text) {
+            const Frame& cell = font.glyphs[ch].frames[static_cast<size_t>(c.look)];
+            SDL_Rect source{static_cast<Sint16>(cell.x), static_cast<Sint16>(cell.y), 8, 8};
+            SDL_Rect at{static_cast<Sint16>(x), 100, 0, 0};
+            SDL_BlitSurface(sheet->surface, &source, Screen, &at);
+            x += 8;
+        }
+        EXPECT_EQ(line, screenPixels());
+    }
+    scene->end();
+}
+
+TEST(KivSurface, ALoadedBitmapHasThePixelsOfSdlsOwnConversion) {
+    ScratchFolder folder;
+    // Every value of each channel, against every value of the others in turn.
+    SDL_Surface* drawn = SDL_CreateRGBSurface(SDL_SWSURFACE, 256, 96, 24, 0xff0000, 0xff00, 0xff, 0);
+    for (int y = 0; y < 96; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            SDL_Rect dot{static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
+            const int other = (y % 32) * 8 + 7;
+            const int channel = y / 32;
+            SDL_FillRect(drawn, &dot, SDL_MapRGB(drawn->format, channel == 0 ? x : other, channel == 1 ? x : other,
+                                                 channel == 2 ? x : 255 - other));
+        }
+    }
+    SDL_SaveBMP(drawn, "all.bmp");
+    SDL_FreeSurface(drawn);
+    KivSurface loaded;
+    ASSERT_TRUE(loaded.load("all.bmp"));
+    SDL_Surface* read = SDL_LoadBMP("all.bmp");
+    SDL_Surface* expected = SDL_ConvertSurface(read, Screen->format, SDL_SWSURFACE);
+    ASSERT_EQ(loaded.surface->format->BytesPerPixel, expected->format->BytesPerPixel);
+    for (int y = 0; y < expected->h; ++y) {
+        ASSERT_EQ(std::memcmp(static_cast<uint8_t*>(loaded.surface->pixels) + y * loaded.surface->pitch,
+                              static_cast<uint8_t*>(expected->pixels) + y * expected->pitch,
+                              static_cast<size_t>(expected->w) * expected->format->BytesPerPixel),
+                  0)
+            << "row " << y;
+    }
+    SDL_FreeSurface(expected);
+    SDL_FreeSurface(read);
+}
+
 TEST(BitmapFont, WithoutASheetNothingIsCut) {
     SimulatedDevices machine;
     BitmapFont font;
-    std::vector<KivObject*> out = {nullptr};
+    std::vector<SceneObject*> out = {nullptr};
     EXPECT_FALSE(font.setGlyphFrame(1, true, 0, 0, 8, 8));
     EXPECT_FALSE(font.cutGlyphFrames(true, 0, 0, 320, 56, 8, 8));
     EXPECT_FALSE(font.drawText("a", 0, 0, 1, 0, &out, 0));

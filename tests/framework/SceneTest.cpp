@@ -1,7 +1,7 @@
-#include "framework/KivMain.h"
+#include "framework/Scene.h"
 #include "platform/Platform.h"
 #include "support/SceneHelpers.h"
-#include "platform/SimulatedDevices.h"
+#include "simulation/SimulatedDevices.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -13,7 +13,7 @@ std::vector<std::string> journal;
 
 // An object that writes its updates into the journal and may act on the
 // scene from its handler.
-class Probe : public KivObject {
+class Probe : public SceneObject {
 public:
     explicit Probe(std::string name, std::function<void()> action = {})
         : name(std::move(name)), action(std::move(action)) {}
@@ -80,9 +80,9 @@ TEST_F(SceneTest, AddingBeforeTheCursorDoesNotRepeatTheCurrentObject) {
 // A handler removing its own object: the pass goes on with the next one.
 class SelfRemover : public Probe {
 public:
-    SelfRemover(KivMain* scene, std::string name) : Probe(std::move(name)), scene(scene) {}
+    SelfRemover(Scene* scene, std::string name) : Probe(std::move(name)), scene(scene) {}
     void handleInput(CommandRecord*) override { scene->removeObject(this); }
-    KivMain* scene;
+    Scene* scene;
 };
 
 TEST_F(SceneTest, AHandlerRemovingItsOwnObjectMovesOnToTheNext) {
@@ -107,6 +107,33 @@ TEST_F(SceneTest, AHandlerRemovingItsOwnObjectMovesOnToTheNext) {
     }
 }
 
+TEST_F(SceneTest, TheFirstObjectRemovingItselfAndAddingALaterOneSkipsNoUpdate) {
+    // Removing entry 0 puts the pass before the start; an entry added behind
+    // it in the same handler is still ahead of the pass, as is every other.
+    class Replacer : public Probe {
+    public:
+        explicit Replacer(Scene* scene) : Probe("first"), scene(scene) {}
+        void handleInput(CommandRecord*) override {
+            Scene* owner = scene;
+            owner->removeObject(this);
+            owner->addObject(new Probe("added"), 6);  // between the other two
+        }
+        Scene* scene;
+    };
+    scene->commands.resize(1);
+    scene->commands[0].target = 7;
+    scene->commands[0].repeat = 1;
+    scene->HeldCommands = {&scene->commands[0]};
+    auto* first = new Replacer(scene);
+    first->inputId = 7;
+    scene->addObject(new Probe("second"), 5);
+    scene->addObject(new Probe("third"), 8);
+    scene->addObject(first, 1);
+    scene->update();
+    EXPECT_EQ(journal, (std::vector<std::string>{"~first", "second", "added", "third"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"second", "added", "third"}));
+}
+
 TEST_F(SceneTest, RemoveOfAnUnknownObjectReturnsFalse) {
     Probe stranger("stranger");
     EXPECT_FALSE(scene->removeObject(&stranger));
@@ -121,7 +148,7 @@ TEST_F(SceneTest, PaintsBackgroundViewportsThenScreenFixedObjectsByLayer) {
     scene->setBackground(solidSurface(320, 240, 255, 255, 255));
     scene->addObject(pictureOf(blue, 10, 10), 2);
     scene->addObject(pictureOf(red, 0, 0), 1);  // under blue
-    KivObject* fixed = pictureOf(green, 15, 15);
+    SceneObject* fixed = pictureOf(green, 15, 15);
     fixed->shown = 0;
     fixed->screenFixed = 1;
     scene->addObject(fixed, 0);  // screen-fixed objects come last whatever their layer
@@ -151,10 +178,10 @@ TEST_F(SceneTest, BadFramesAndMissingSheetsDrawNothing) {
     KivSurface* red = solidSurface(20, 20, 255, 0, 0);
     auto* empty = new KivSurface;  // a bitmap that failed to load
     scene->surfaces = {red, empty};
-    KivObject* outside = pictureOf(red, 0, 0);
+    SceneObject* outside = pictureOf(red, 0, 0);
     outside->frameIndex = 3;
     scene->addObject(outside, 1);
-    auto* unloaded = new KivObject;
+    auto* unloaded = new SceneObject;
     unloaded->addFrame(Frame{empty, 0, 0, 20, 20});
     unloaded->shown = 1;
     scene->addObject(unloaded, 1);
@@ -163,7 +190,7 @@ TEST_F(SceneTest, BadFramesAndMissingSheetsDrawNothing) {
 }
 
 TEST_F(SceneTest, FollowingCameraIsClampedToItsLimits) {
-    auto* target = new KivObject;
+    auto* target = new SceneObject;
     target->width = target->height = 10;
     target->setPosition(1000, -50);
     scene->addObject(target, 1);
@@ -174,7 +201,7 @@ TEST_F(SceneTest, FollowingCameraIsClampedToItsLimits) {
 }
 
 // Counts its advanceFrame calls.
-class Animated : public KivObject {
+class Animated : public SceneObject {
 public:
     bool advanceFrame() override {
         ++advances;
@@ -194,8 +221,8 @@ TEST_F(SceneTest, AnimationAdvancesOnlyWhenDueAndForShownOrScreenFixedObjects) {
     fixedHidden->frameDelay = 100;
     auto* hidden = new Animated;
     hidden->frameDelay = 100;
-    for (KivObject* object : {static_cast<KivObject*>(shown), static_cast<KivObject*>(still),
-                              static_cast<KivObject*>(fixedHidden), static_cast<KivObject*>(hidden)}) {
+    for (SceneObject* object : {static_cast<SceneObject*>(shown), static_cast<SceneObject*>(still),
+                              static_cast<SceneObject*>(fixedHidden), static_cast<SceneObject*>(hidden)}) {
         object->nextFrameTime = machine.now + 100;
         scene->addObject(object, 1);
     }
@@ -212,7 +239,7 @@ TEST_F(SceneTest, AnimationAdvancesOnlyWhenDueAndForShownOrScreenFixedObjects) {
 
 TEST_F(SceneTest, FrameLoopPacesFramesAtLeast15MsApart) {
     std::vector<uint32_t> starts;
-    class Counter : public KivObject {
+    class Counter : public SceneObject {
     public:
         Counter(std::vector<uint32_t>& starts, SimulatedDevices& machine)
             : starts(starts), machine(machine) {}
@@ -244,7 +271,7 @@ TEST_F(SceneTest, EndOfAnOlderSceneLeavesTheNewestSuccessorCurrent) {
     auto* first = new TestScene;
     auto* second = new TestScene;
     scene->quit();
-    KivMain* ending = scene;
+    Scene* ending = scene;
     scene = second;
     ending->end();
     EXPECT_EQ(CurrentScene, second);

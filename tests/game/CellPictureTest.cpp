@@ -1,9 +1,10 @@
 // The run-length encoded cells of the keyed sheets draw exactly what plain
 // colour-keyed blits from the whole sheets draw: a whole song played with
 // the game's own art, hashed frame by frame both ways.
+#include "session/Choices.h"
 #include "GameHarness.h"
 
-#include "framework/KivSurface.h"
+#include "surfaces/KivSurface.h"
 #include "platform/Platform.h"
 
 #include <cstring>
@@ -59,7 +60,7 @@ protected:
             withCells += sheet->cellCount() > 0;
             if (!cells) sheet->freeCells();
         }
-        EXPECT_EQ(keyedSheets, 10u);
+        EXPECT_EQ(keyedSheets, 11u);  // the game's ten sheets and the font turned for the counts
         EXPECT_EQ(withCells, keyedSheets);
         planPerfectPlay(steps, SongToPlay.bpm, [&](int d, double t, bool down) { presses(d, t, down); });
         std::vector<uint64_t> hashes;

@@ -1,6 +1,9 @@
-// Every chart of the demo mix played perfectly against its own decoded music.
+// Every chart of the demo mix played perfectly against its own music,
+// decoded while the first chart plays.
+#include "session/Choices.h"
 #include "GameHarness.h"
 
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -10,16 +13,26 @@ TEST_F(GameTest, DemoSongsPlayPerfectlyAtEveryDifficulty) {
     std::vector<std::string> folders;
     for (const auto& entry : std::filesystem::directory_iterator(mix)) folders.push_back(entry.path().string());
     std::sort(folders.begin(), folders.end());
-    ASSERT_EQ(folders.size(), 5u);  // one of them MP3, one with freezes
+    ASSERT_EQ(folders.size(), 6u);  // one of them MP3, one with freezes, one SSC with rolls and mines
     for (const std::string& folder : folders) {
         for (int difficulty = Basic; difficulty <= SManiac; ++difficulty) {
             SCOPED_TRACE(folder + " difficulty " + std::to_string(difficulty));
             capturedOutput([&] { ASSERT_TRUE(loadSong(SongToPlay, folder, false)); });
             ChosenDifficulty = static_cast<uint8_t>(difficulty);
             ChosenMix = "Demo Mix";
+            const int feeds = machine.feedsPlayed;
             expectPerfectPlay(difficulty);
             EXPECT_TRUE(hasMusic(SongToPlay));  // decoded once, kept for the next chart
+            // The first chart plays while the rest decodes; the next ones play the kept chunk.
+            EXPECT_EQ(machine.feedsPlayed - feeds, difficulty == Basic ? 1 : 0);
         }
+        EXPECT_EQ(machine.feedUnderruns, 0);
+        // What played is what a whole decode gives.
+        Mix_Chunk whole{};
+        capturedOutput([&] { ASSERT_TRUE(decodeMusicFile(SongToPlay.musicPath, whole)); });
+        ASSERT_EQ(whole.alen, SongToPlay.music.alen);
+        EXPECT_EQ(std::memcmp(whole.abuf, SongToPlay.music.abuf, whole.alen), 0);
+        freeMusicChunk(whole);
     }
 }
 

@@ -5,8 +5,11 @@
 #include "menus/StepEndGame.h"
 #include "menus/StepMenuSong.h"
 #include "support/GameWorld.h"
-#include "songs/MusicDecoder.h"
-#include "songs/SongLibrary.h"
+#include "music/MusicDecoder.h"
+#include "library/Scores.h"
+#include "library/Settings.h"
+#include "library/SongLibrary.h"
+#include "session/Choices.h"
 #include "support/SceneHelpers.h"
 
 #include <algorithm>
@@ -22,6 +25,11 @@
 struct Results {
     int won = -1, marvelous = 0, perfect = 0, great = 0, good = 0, boo = 0, missed = 0, maxCombo = 0;
     int score = 0;
+    int minesHit = 0;
+    Grade grade = Grade::E;
+    bool fullCombo = false, noFail = false, newRecord = false;
+    std::string saveProblem;
+    unsigned holdsKept = 0, holdsLetGo = 0;
 };
 
 struct GameOutcome {
@@ -41,8 +49,12 @@ protected:
     GameTest() {
         writeGameArt();
         copyStandardCommands();
+        Scores.clear();
     }
     ~GameTest() override {
+        Scores.clear();
+        SpeedHalves = 2;
+        NoFail = false;
         SongToPlay.clearCharts();
         freeMusic(SongToPlay);
     }
@@ -65,9 +77,14 @@ protected:
         game = nullptr;
         if (auto* results = dynamic_cast<StepEndGame*>(CurrentScene)) {
             outcome.results = true;
-            outcome.endGame = {results->won,  results->marvelous, results->perfect,
-                               results->great, results->good,     results->boo,
-                               results->missed, results->maxCombo, results->score};
+            // The counts are 32-bit; every test's round stays far below int's range.
+            const auto n = [](uint32_t count) { return static_cast<int>(count); };
+            outcome.endGame = {results->won,  n(results->marvelous), n(results->perfect),
+                               n(results->great), n(results->good),     n(results->boo),
+                               n(results->missed), n(results->maxCombo), results->score, n(results->minesHit),
+                               results->grade, results->fullCombo, results->noFail,
+                               results->newRecord, results->saveProblem, results->holdsKept,
+                               results->holdsLetGo};
         }
         outcome.backToSongs = dynamic_cast<StepMenuSong*>(CurrentScene) != nullptr;
         if (CurrentScene) CurrentScene->end();
@@ -81,8 +98,10 @@ protected:
         const std::vector<PlannedStep> steps = chosenSteps(difficulty);
         ASSERT_FALSE(steps.empty());
         start();
-        const PerfectPlay plan = planPerfectPlay(steps, SongToPlay.bpm,
-                                                 [&](int d, double t, bool down) { presses(d, t, down); });
+        // Hold pieces tile in pixels: at a faster speed a piece covers less time.
+        const PerfectPlay plan = planPerfectPlay(steps, SongToPlay.bpm * SpeedHalves / 2,
+                                                 [&](int d, double t, bool down) { presses(d, t, down); },
+                                                 SongToPlay.chart(difficulty).mines);
         const GameOutcome outcome = play();
         ASSERT_TRUE(outcome.results);
         EXPECT_EQ(outcome.endGame.won, 1);
@@ -92,6 +111,13 @@ protected:
                   0);
         EXPECT_EQ(outcome.endGame.maxCombo, plan.judgedGroups + plan.holdPieces);
         EXPECT_EQ(outcome.lines("Marvelous!\n"), plan.judgedGroups);
-        EXPECT_EQ(outcome.endGame.score, 0);
+        // Every unit Marvelous and every hold kept: the whole score, the best grade.
+        EXPECT_EQ(outcome.endGame.score, 1000000);
+        EXPECT_EQ(outcome.endGame.grade, Grade::AAA);
+        EXPECT_TRUE(outcome.endGame.fullCombo);
+        EXPECT_EQ(outcome.lines("Mine\n"), 0);
+        EXPECT_EQ(outcome.endGame.holdsKept, static_cast<unsigned>(std::count_if(
+                                                 steps.begin(), steps.end(), [](const PlannedStep& s) { return s.endTime >= 0; })));
+        EXPECT_EQ(outcome.endGame.holdsLetGo, 0u);
     }
 };

@@ -1,12 +1,17 @@
 #include "game/Scorekeeper.h"
+#include "game/SidewaysNumber.h"
+#include "surfaces/KivSurface.h"
+#include "framework/Scene.h"
 #include "game/StepArrow.h"
 #include "game/StepComment.h"
 #include "game/StepHold.h"
 #include "game/StepPad.h"
 #include "support/SceneHelpers.h"
-#include "platform/SimulatedDevices.h"
+#include "simulation/SimulatedDevices.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -174,6 +179,43 @@ TEST(Scorekeeper, FillCoversTheWholeBarAtEveryTick) {
             EXPECT_GE(b.y + height, 240) << "height " << height << ", tick " << tick;
         }
     }
+}
+
+TEST(SidewaysNumber, ShowsItsDigitsReadingUpTheScreenAndHidesThem) {
+    SimulatedDevices machine;
+    // A scene deletes its objects as it ends (and itself).
+    auto* owner = new Scene;
+    Scene& scene = *owner;
+    KivSurface sheet;
+    ASSERT_TRUE(sheet.createFilled(56, 320, 0, 0, 0));
+    SidewaysNumber number;
+    number.place(scene, &sheet, 5, 282, 120, 1);
+    ASSERT_EQ(scene.objectCount(), 5u);
+    // The shown digits from the bottom of the screen up, as (y, frame).
+    auto shown = [&] {
+        std::vector<std::pair<int, int>> digits;
+        for (auto& entry : scene.objects) {
+            const SceneObject* digit = entry.first;
+            if (!digit->shown) continue;
+            EXPECT_EQ(digit->x, 282);
+            digits.push_back({digit->y, digit->frameIndex});
+        }
+        std::sort(digits.rbegin(), digits.rend());
+        return digits;
+    };
+    number.show(137, true);
+    // 1, 3, 7 reading up the screen, centred on y = 120.
+    EXPECT_EQ(shown(), (std::vector<std::pair<int, int>>{{124, 1}, {116, 3}, {108, 7}}));
+    number.show(3, false);
+    EXPECT_TRUE(shown().empty());
+    number.show(40312, true);
+    EXPECT_EQ(shown().size(), 5u);
+    // Each digit's frames are the ten digits' cells of the turned font.
+    int x, y;
+    sidewaysGlyph('7', x, y);
+    EXPECT_EQ(scene.objects[0].first->frames[7].x, x);
+    EXPECT_EQ(scene.objects[0].first->frames[7].y, y);
+    owner->end();
 }
 
 }  // namespace

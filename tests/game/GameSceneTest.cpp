@@ -52,7 +52,7 @@ TEST_F(GameSceneTest, SetUpAt150Bpm) {
 
 TEST_F(GameSceneTest, SpawnsFiveBeatsAheadWithTheRhythmOffset) {
     // 150 BPM: horizon 2000 ms. Origin 200 - 128 = 72; steps every 200 ms, 16ths at 100.
-    loadTestSong("#BPM:150;\n#SINGLE:BASIC:1:" + std::string(9, '2') + "(22)" + std::string(10, '2') + ";\n", 60000);
+    loadTestSong("#BPM:150;\n#GAP:200;\n#SINGLE:BASIC:1:" + std::string(9, '2') + "(22)" + std::string(10, '2') + ";\n", 60000);
     start();
     auto arrows = objectsOf<StepArrow>(KindArrow);
     ASSERT_EQ(arrows.size(), 11u);  // eighths 72 to 1672, sixteenths 1872 and 1972 (< 2000)
@@ -67,7 +67,7 @@ TEST_F(GameSceneTest, SpawnsFiveBeatsAheadWithTheRhythmOffset) {
 
 TEST_F(GameSceneTest, ArrowsScrollToThePadsAndLeaveLeftOfMinus64) {
     // 150 BPM: 0.16 px/ms; an arrow 550 ms late is at -88 + 24 = -64, 557 ms late at -65.
-    loadTestSong("#BPM:150;\n#GAP:428;\n#SINGLE:BASIC:1:4;\n", 10000);  // tap at 500 ms
+    loadTestSong("#BPM:150;\n#GAP:628;\n#SINGLE:BASIC:1:4;\n", 10000);  // tap at 500 ms
     start();
     StepArrow* arrow = objectsOf<StepArrow>(KindArrow).at(0);
     frame();  // song time 16
@@ -115,7 +115,7 @@ TEST_F(GameSceneTest, PressTimeIsTheFirstFrameOfAPress) {
 
 TEST_F(GameSceneTest, HoldPiecesTileTheHoldWithATrimmedFiller) {
     // 120 BPM (b = 500 ms), hold from 622 to 2122: three beats.
-    loadTestSong("#BPM:120;\n#GAP:500;\n#SINGLE:BASIC:1:8!8000008;\n", 10000);
+    loadTestSong("#BPM:120;\n#GAP:750;\n#SINGLE:BASIC:1:8!8000008;\n", 10000);
     start();
     auto pieces = objectsOf<StepHold>(KindHoldPiece);
     ASSERT_EQ(pieces.size(), 4u);  // body, end, filler, head
@@ -140,8 +140,60 @@ TEST_F(GameSceneTest, HoldPiecesTileTheHoldWithATrimmedFiller) {
     EXPECT_EQ(head->y, 56);
 }
 
+TEST_F(GameSceneTest, HoldsOfTwoToTwoAndAHalfBeatsAreAFillerAndAnEndWithoutABody) {
+    // 120 BPM, head at 622 ms; releases 2, 2.25 and 2.5 beats later. A body
+    // piece is two beats long and starts only more than half a beat after
+    // the head: up to 2.5 beats the filler alone bridges the hold, at 2.5
+    // exactly as wide as a body cell.
+    const struct {
+        const char* chart;
+        int end;          // ms
+        int fillerWidth;  // px at 64 per beat, at most the 128 of a body cell
+    } cases[] = {
+        {"8!80008", 1622, 96},
+        {"8!8(00000008)", 1747, 112},
+        {"8!800008", 1872, 128},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chart);
+        loadTestSong(std::string("#BPM:120;\n#GAP:750;\n#SINGLE:BASIC:1:") + c.chart + ";\n", 10000);
+        start();
+        StepHold* head = nullptr;
+        for (StepHold* piece : objectsOf<StepHold>(KindHoldPiece)) {
+            if (!piece->head) head = piece;
+        }
+        ASSERT_NE(head, nullptr);
+        ASSERT_EQ(head->pieces.size(), 2u);  // end, filler
+        EXPECT_EQ(head->startTime, 622);
+        StepHold* end = head->pieces[0];
+        StepHold* filler = head->pieces[1];
+        EXPECT_EQ(end->startTime, c.end);
+        EXPECT_EQ(filler->startTime, 872);
+        EXPECT_EQ(filler->endTime, c.end);
+        EXPECT_EQ(filler->frames[0].width, c.fillerWidth);
+        game->end();
+        game = nullptr;
+    }
+}
+
+TEST_F(GameSceneTest, AnUnpressedStepIsMissedOnceMoreThan200MsLate) {
+    // The step at 622 ms song time.
+    loadTestSong("#BPM:120;\n#GAP:750;\n#SINGLE:BASIC:1:8;\n", 10000);
+    start();
+    const auto at = [&](int songMs) {
+        machine.now = game->songStart + static_cast<uint32_t>(songMs);
+        capturedOutput([&] { game->update(); });
+        return game->scorekeeper.missedCount;
+    };
+    EXPECT_EQ(at(600), 0u);
+    EXPECT_EQ(at(622 + 180), 0u);  // past its hit window: no press can take it, but not yet missed
+    EXPECT_EQ(at(622 + 200), 0u);
+    EXPECT_EQ(at(622 + 201), 1u);
+    EXPECT_EQ(at(622 + 400), 1u);  // once
+}
+
 TEST_F(GameSceneTest, HoldClosedBeforeItStartsOrNeverIsPlayedWithLengthZero) {
-    loadTestSong("#BPM:120;\n#SINGLE:BASIC:1:4!4;\n", 10000);
+    loadTestSong("#BPM:120;\n#GAP:250;\n#SINGLE:BASIC:1:4!4;\n", 10000);
     start();
     auto pieces = objectsOf<StepHold>(KindHoldPiece);
     ASSERT_EQ(pieces.size(), 2u);  // end and head, both at the hold's own time
@@ -175,7 +227,7 @@ TEST_F(GameSceneTest, LongHoldsAreCutNearTheirHeadToTenMinutesOrTheRoomLeft) {
         loadTestSong("#BPM:" + std::to_string(c.bpm) + ";\n#SINGLE:BASIC:1:2;\n", 10000);
         start();
         // Fillers above every layer of the game, appended as addObject would.
-        while (c.room && game->objectCount() < UINT16_MAX - c.room) game->objects.push_back({new KivObject, 1000});
+        while (c.room && game->objectCount() < UINT16_MAX - c.room) game->objects.push_back({new SceneObject, 1000});
         StepSongHold hold;
         hold.setDirection(DirectionDown);
         hold.setTime(1000);
@@ -267,7 +319,7 @@ TEST_F(GameSceneTest, PiecesFarFromThePadsStayWellOutsideTheScreen) {
 }
 
 TEST_F(GameSceneTest, HoldReleasedHalfwayBreaksEveryPiece) {
-    loadTestSong("#BPM:120;\n#GAP:500;\n#SINGLE:BASIC:1:2!200000000002;\n", 10000);
+    loadTestSong("#BPM:120;\n#GAP:750;\n#SINGLE:BASIC:1:2!200000000002;\n", 10000);
     start();
     machine.buttonAt(game->songStart + 622, true, gameButton(DirectionDown));
     machine.buttonAt(game->songStart + 2000, false, gameButton(DirectionDown));
@@ -302,7 +354,7 @@ TEST_F(GameSceneTest, FastArrowLeavingWhileACandidateIsNeverJudgedAfterRemoval) 
 
 TEST_F(GameSceneTest, OneFrameByItsPixels) {
     // Tap at 1000 ms; at song time 504 it is (1000 - 504) x 0.16 + 24 = 103 px right.
-    loadTestSong("#BPM:150;\n#GAP:928;\n#SINGLE:BASIC:1:6;\n", 10000);
+    loadTestSong("#BPM:150;\n#GAP:1128;\n#SINGLE:BASIC:1:6;\n", 10000);
     start();
     machine.now = game->songStart + 504 - 16;
     frame();

@@ -1,7 +1,7 @@
 // The audio offset moves the song clock, and every judged tap's timing
 // error is summed up for the console and the results screen.
 #include "GameHarness.h"
-#include "songs/Settings.h"
+#include "library/Settings.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ protected:
     }
 };
 
-// At 125 BPM with a gap of 1888 ms the first tap is due 2000 ms into the music.
-const std::string OneTap = "#BPM:125;\n#GAP:1888;\n#SINGLE:BASIC:1:4;\n";
+// With a gap of 2128 ms the first tap is due 2000 ms into the music.
+const std::string OneTap = "#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:4;\n";
 
 TEST_F(TimingTest, APressAtTheStepTimePlusTheOffsetIsMarvelous) {
     for (int32_t offset : {0, 96, -48, 160, 100, 1000}) {
@@ -78,7 +78,7 @@ TEST_F(TimingTest, ArrowsReachEveryPositionExactlyTheOffsetLater) {
 
 TEST_F(TimingTest, MeanAndSpreadOfTheSignedErrorsOnTheConsoleAndTheResults) {
     // Taps every beat from 2000 ms; presses 32 late, 16 early, 48 late, on time.
-    loadTestSong("#BPM:125;\n#GAP:1888;\n#SINGLE:BASIC:1:40404040;\n", 6000);
+    loadTestSong("#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:40404040;\n", 6000);
     start();
     const int errors[] = {32, -16, 48, 0};
     for (int i = 0; i < 4; ++i) pressAtTicks(DirectionLeft, musicStart() + 2000 + 480 * i + errors[i]);
@@ -95,7 +95,7 @@ TEST_F(TimingTest, MeanAndSpreadOfTheSignedErrorsOnTheConsoleAndTheResults) {
 }
 
 TEST_F(TimingTest, MissesAreNotTimedAndAGameWithoutJudgedTapsSaysSo) {
-    loadTestSong("#BPM:125;\n#GAP:1888;\n#SINGLE:BASIC:1:4040;\n", 4000);
+    loadTestSong("#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:4040;\n", 4000);
     start();
     std::string output;
     StepEndGame* results = playToResults(output);

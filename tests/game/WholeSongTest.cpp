@@ -1,5 +1,6 @@
 // Whole songs played through the game's real frame loop with the simulated
 // clock, scheduled presses and the simulated mixer.
+#include "session/Choices.h"
 #include "GameHarness.h"
 
 #include <algorithm>
@@ -20,6 +21,32 @@ const std::string OwnChart =
 
 TEST_F(GameTest, EveryStepOnTimeIsMarvelousAndEveryHoldPieceCounts) {
     loadTestSong(OwnChart, 20000, Maniac);
+    expectPerfectPlay(Maniac);
+}
+
+// Two tempos, a stop, a delay, holds and a roll, in quarter-note beats.
+const std::string OwnSsc =
+    "#VERSION:0.83;\n#TITLE:Own;\n#SUBTITLE:(ssc);\n#OFFSET:-0.250;\n"
+    "#BPMS:0.000=140.000,6.000=190.000;\n#STOPS:3.000=0.400;\n#DELAYS:9.000=0.300;\n"
+    "#NOTEDATA:;\n#STEPSTYPE:dance-single;\n#DIFFICULTY:Hard;\n#METER:9;\n#NOTES:\n"
+    "1000\n0100\n0010\n0001\n,\n"
+    "2000\n0100\n3010\n0001\n1001\n0000\n0110\n0000\n,\n"
+    "1000\n0100\n0010\n0001\n,\n"
+    "4000\n0001\n0010\n3000\n;\n";
+
+TEST_F(GameTest, SscSongWithTempoChangesStopsAndADelayPlaysPerfectly) {
+    loadTestFolder({{"song.ssc", OwnSsc}}, 12000, Maniac);
+    ASSERT_EQ(SongToPlay.bpm, 140);
+    expectPerfectPlay(Maniac);
+}
+
+TEST_F(GameTest, FolderOfEveryKindOfStepFilePlaysItsSsc) {
+    // The SM and DWI charts have one step each: the played chart must be the SSC's.
+    loadTestFolder({{"song.ssc", OwnSsc},
+                    {"song.sm", "#BPMS:0=100;\n#NOTES:dance-single::Hard:3::\n1000\n;\n"},
+                    {"song.dwi", "#BPM:100;\n#SINGLE:MANIAC:3:4;\n"}},
+                   12000, Maniac);
+    EXPECT_EQ(SongToPlay.chart(Maniac).items.size(), 21u);
     expectPerfectPlay(Maniac);
 }
 
@@ -69,8 +96,8 @@ TEST_F(GameTest, LatePressesGetTheJudgementOfTheirError) {
                           {90, 0, 0, 0, 1, 0, 0},  {134, 0, 0, 0, 1, 0, 0}, {135, 0, 0, 0, 0, 1, 0},
                           {179, 0, 0, 0, 0, 1, 0}, {180, 0, 0, 0, 0, 0, 1}};
     for (const Case& c : cases) {
-        // At 125 BPM the tap lies at 112 + gap; the press lands on a frame at 2000 ms.
-        const int gap = 2000 - c.late - 112;
+        // The tap lies at gap - 128; the press lands on a frame at 2000 ms.
+        const int gap = 2000 - c.late + 128;
         loadTestSong("#BPM:125;\n#GAP:" + std::to_string(gap) + ";\n#SINGLE:BASIC:1:4;\n", 4000);
         start();
         press(DirectionLeft, 2000);
@@ -86,7 +113,7 @@ TEST_F(GameTest, LatePressesGetTheJudgementOfTheirError) {
 }
 
 TEST_F(GameTest, TapShorterThanAFrameIsJudged) {
-    loadTestSong("#BPM:125;\n#GAP:1888;\n#SINGLE:BASIC:1:4;\n", 4000);  // tap at 2000 ms
+    loadTestSong("#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:4;\n", 4000);  // tap at 2000 ms
     start();
     press(DirectionLeft, 2000);
     release(DirectionLeft, 2000);
@@ -97,7 +124,7 @@ TEST_F(GameTest, TapShorterThanAFrameIsJudged) {
 
 TEST_F(GameTest, EarlyPressHeldUntilTheArrowIsJudgedFromItsStart) {
     // Tap at 2000 ms; pressed 30 ms before (on a frame) and held: Perfect.
-    loadTestSong("#BPM:125;\n#GAP:1888;\n#SINGLE:BASIC:1:404;\n", 4000);
+    loadTestSong("#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:404;\n", 4000);
     start();
     press(DirectionLeft, 1968);
     release(DirectionLeft, 2100);
@@ -140,7 +167,7 @@ TEST_F(GameTest, UnhitArrowsAreMissedAtEveryTempo) {
 
 TEST_F(GameTest, Jumps) {
     // A jump at 2000 ms (left and right).
-    const std::string jump = "#BPM:125;\n#GAP:1888;\n#SINGLE:BASIC:1:B;\n";
+    const std::string jump = "#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:B;\n";
     loadTestSong(jump, 4000);
     start();
     press(DirectionLeft, 2000);
@@ -165,7 +192,7 @@ TEST_F(GameTest, Jumps) {
 }
 
 TEST_F(GameTest, DirectionHeldAcrossTwoArrowsMissesTheSecond) {
-    loadTestSong("#BPM:125;\n#GAP:1888;\n#SINGLE:BASIC:1:44;\n", 4000);
+    loadTestSong("#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:44;\n", 4000);
     start();
     press(DirectionLeft, 2000);
     const GameOutcome o = play();
@@ -174,7 +201,7 @@ TEST_F(GameTest, DirectionHeldAcrossTwoArrowsMissesTheSecond) {
 }
 
 TEST_F(GameTest, HoldNeverPressedGivesOneHoldOkThenOneHoldNg) {
-    loadTestSong("#BPM:125;\n#GAP:1888;\n#SINGLE:BASIC:1:4!4000000004;\n", 8000);
+    loadTestSong("#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:4!4000000004;\n", 8000);
     start();
     const GameOutcome o = play();
     EXPECT_EQ(o.endGame.won, 1);
@@ -183,8 +210,8 @@ TEST_F(GameTest, HoldNeverPressedGivesOneHoldOkThenOneHoldNg) {
 }
 
 TEST_F(GameTest, NegativeItemTimesAreJudgedLikeAnyOther) {
-    // Origin at 112 - 400 = -288: taps at -288, -48 and 192 ms.
-    loadTestSong("#BPM:125;\n#GAP:-400;\n#SINGLE:BASIC:1:424;\n", 3000);
+    // Origin at -160 - 128 = -288: taps at -288, -48 and 192 ms.
+    loadTestSong("#BPM:125;\n#GAP:-160;\n#SINGLE:BASIC:1:424;\n", 3000);
     start();
     press(DirectionDown, 0);
     release(DirectionDown, 100);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
-#include "framework/KivObject.h"
+#include "framework/SceneObject.h"
+#include "framework/StepItem.h"
 #include "keymap/CalibrateScene.h"
-#include "platform/SimulatedDevices.h"
-#include "songs/Settings.h"
-#include "songs/StepSongItem.h"
+#include "simulation/SimulatedDevices.h"
+#include "library/Settings.h"
+#include "charts/StepSongItem.h"
 #include "support/GameWorld.h"
 #include "support/SceneHelpers.h"
 #include "support/TestFiles.h"
@@ -86,6 +88,35 @@ TEST_F(CalibrateTest, TooFewPressesOrEscapeStoreNothing) {
     EXPECT_EQ(machine.channels.size(), 0u);  // the clicks stopped with the scene
 }
 
+TEST_F(CalibrateTest, WithoutSoundItRefusesAndStoresNothing) {
+    for (bool open : {false, true}) {
+        machine.audioOpen = open;
+        machine.heard = false;  // open or not, nobody hears it
+        auto* refused = new CalibrateScene;
+        output = capturedOutput([&] { refused->init(); });
+        EXPECT_NE(output.find("calibration needs sound: no sound device found\n"), std::string::npos);
+        EXPECT_EQ(machine.channels.size(), 0u);  // no click is played
+        output += capturedOutput([&] { refused->run(); });
+        EXPECT_FALSE(std::filesystem::exists("res/settings"));
+    }
+}
+
+TEST_F(CalibrateTest, TheBeatFlashesOnEveryClick) {
+    start();
+    StepItem* flash = scene->flash;
+    ASSERT_NE(flash, nullptr);
+    for (int k : {0, 5, 20}) {
+        machine.now = clickAt(k) + 30;
+        scene->update();
+        EXPECT_TRUE(flash->shown) << k;
+        machine.now = clickAt(k) + 300;
+        scene->update();
+        EXPECT_FALSE(flash->shown) << k;
+    }
+    scene->end();
+    scene = nullptr;
+}
+
 TEST(ClickTrack, ClicksStartWhereTheSceneCountsThem) {
     const int rate = 22050;
     const std::vector<int16_t> track = clickTrack(rate, 1);
@@ -106,7 +137,7 @@ TEST(ClickTrack, ClicksStartWhereTheSceneCountsThem) {
 TEST_F(CalibrateTest, PanelsThatAFullObjectListRefusedAreNotTouched) {
     scene = new CalibrateScene;
     // A list already full deletes every panel the scene adds.
-    for (int i = 0; i < UINT16_MAX; ++i) scene->objects.push_back({new KivObject, 100});
+    for (int i = 0; i < UINT16_MAX; ++i) scene->objects.push_back({new SceneObject, 100});
     output += capturedOutput([&] { scene->init(); });
     pressAt(machine.now + 5);
     output += capturedOutput([&] {

@@ -3,10 +3,15 @@
 // menus played with them.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+
+#include "session/Choices.h"
 #include "game/GameHarness.h"
 #include "keymap/KeymapLearnScene.h"
 #include "keymap/LearnedMaps.h"
 #include "menus/StepEndGame.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -174,14 +179,30 @@ TEST_F(KeymapLearnTest, TakesKeysButtonsHatsAndAxesAndWritesBothFiles) {
     EXPECT_TRUE(reader->commands[6].isLearnedButton());
     EXPECT_EQ(reader->commands[8].axisValue, 32767);
     ASSERT_TRUE(reader->loadCommands("res/commandsmenugp2x"));
-    ASSERT_EQ(reader->commands.size(), 11u);
-    EXPECT_EQ(reader->commands[5].axisSign, 255);
-    EXPECT_STREQ(reader->commands[10].name, "BACK");
-    EXPECT_EQ(reader->commands[10].repeat, 0);
+    // The menu map's seven standard records come first.
+    ASSERT_EQ(reader->commands.size(), 13u);
+    EXPECT_EQ(reader->commands[7].axisSign, 255);
+    EXPECT_STREQ(reader->commands[12].name, "BACK");
+    EXPECT_EQ(reader->commands[12].repeat, 0);
     reader->end();
 
     learner.tapKey(SDLK_SPACE);  // anything leaves the closing screen
     EXPECT_FALSE(learner.scene->running);
+}
+
+TEST_F(KeymapLearnTest, AHatRolledFromADiagonalToOneDirectionAnswersNothingUntilItCentres) {
+    Learner learner(machine);
+    learner.send(hatEvent(0, 0, SDL_HAT_LEFTUP));
+    learner.send(hatEvent(0, 0, SDL_HAT_LEFT));  // rolled on, never back to the centre
+    EXPECT_EQ(learner.line(FirstStepLine), "LEFT panel: press it");
+    learner.send(hatEvent(0, 0, SDL_HAT_UP));  // nor from one direction to the next
+    EXPECT_EQ(learner.line(FirstStepLine), "LEFT panel: press it");
+    learner.send(hatEvent(0, 0, SDL_HAT_CENTERED));
+    learner.send(hatEvent(0, 0, SDL_HAT_LEFT));
+    EXPECT_EQ(learner.line(FirstStepLine), "LEFT panel: hat 0 left (pad 0)");
+    learner.send(hatEvent(0, 0, SDL_HAT_LEFTDOWN));
+    learner.send(hatEvent(0, 0, SDL_HAT_DOWN));
+    EXPECT_EQ(learner.line(FirstStepLine + 1), "DOWN panel: press it");
 }
 
 TEST_F(KeymapLearnTest, EscapeStepsBackAndAnInputTakenInTheSameMapIsRefused) {
@@ -206,8 +227,8 @@ TEST_F(KeymapLearnTest, EscapeStepsBackAndAnInputTakenInTheSameMapIsRefused) {
     EXPECT_EQ(reader->commands[5].key, SDLK_b);
     EXPECT_EQ(reader->commands[6].key, SDLK_c);
     reader->loadCommands("res/commandsmenugp2x");
-    EXPECT_EQ(reader->commands[5].key, SDLK_b);
-    EXPECT_EQ(reader->commands[10].key, SDLK_BACKSPACE);
+    EXPECT_EQ(reader->commands[7].key, SDLK_b);
+    EXPECT_EQ(reader->commands[12].key, SDLK_BACKSPACE);
     reader->end();
 }
 
@@ -224,6 +245,52 @@ TEST_F(KeymapLearnTest, ALearnedMapIsToldFromTheStandardOne) {
     EXPECT_TRUE(holdsLearnedMap("res/commandsgp2x", gameCommands()));
     EXPECT_TRUE(holdsLearnedMap("res/commandsmenugp2x", menuCommands()));
     EXPECT_FALSE(holdsLearnedMap("res/commandsgp2x", menuCommands()));  // not the map it extends
+}
+
+// Fails the given step the nth time it comes (1 for the first), once.
+FileStep FailingStep;
+int FailingAt = 0;
+int SeenSteps = 0;
+int failNth(FileStep step) {
+    if (step != FailingStep) return 0;
+    return ++SeenSteps == FailingAt ? ENOSPC : 0;
+}
+
+TEST_F(KeymapLearnTest, AFailureOnEitherFileKeepsTheOldPairAndNamesIt) {
+    const std::string oldGame = readFile("res/commandsgp2x");
+    const std::string oldMenu = readFile("res/commandsmenugp2x");
+    const struct {
+        FileStep step;
+        int nth;  // the second file's own step: the first file is written by then
+    } failures[] = {{FileStep::Create, 2}, {FileStep::Write, 2}, {FileStep::Sync, 2}, {FileStep::Rename, 2},
+                    {FileStep::Rename, 1}};
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(static_cast<int>(failure.step) * 10 + failure.nth);
+        FailingStep = failure.step;
+        FailingAt = failure.nth;
+        // Write runs once per 4 KiB block; each map is a single block.
+        SeenSteps = 0;
+        setFileStepHook(failNth);
+        Learner learner(machine);
+        for (int key : {SDLK_a, SDLK_b, SDLK_c, SDLK_d, SDLK_e, SDLK_f, SDLK_g, SDLK_h, SDLK_i, SDLK_j}) {
+            learner.tapKey(key);
+        }
+        setFileStepHook(nullptr);
+        EXPECT_FALSE(learner.scene->saved);
+        EXPECT_EQ(readFile("res/commandsgp2x"), oldGame);
+        EXPECT_EQ(readFile("res/commandsmenugp2x"), oldMenu);
+        const char* failed = failure.nth == 2 ? "commandsmenugp2x" : "commandsgp2x";
+        EXPECT_EQ(learner.line(FirstStepLine + 11), std::string("Could not write ") + failed + ": nothing saved.");
+        EXPECT_NE(learner.output.find(std::string("keymap: could not write ./res/") + failed +
+                                      " (no space left on the card): kept the old"),
+                  std::string::npos)
+            << learner.output;
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator("res")) {
+            if (entry.path().filename().string().find(".tmp-") != std::string::npos) left.push_back(entry.path());
+        }
+        EXPECT_TRUE(left.empty()) << testing::PrintToString(left);
+    }
 }
 
 TEST_F(KeymapLearnTest, EscapeAtTheFirstStepLeavesAndWritesNothing) {
@@ -274,7 +341,7 @@ TEST_F(LearnedMapGameTest, AWholeSongOnADanceMatWithJumpsAndHolds) {
 TEST_F(LearnedMapGameTest, TheKeyboardAndTheConsoleButtonsStillPlay) {
     learnDanceMat(machine);
     for (bool keyboard : {true, false}) {
-        loadTestSong("#BPM:125;\n#GAP:1888;\n#SINGLE:BASIC:1:4;\n", 4000);
+        loadTestSong("#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:4;\n", 4000);
         start();
         if (keyboard) {
             machine.keyAt(game->songStart + 2000, true, SDLK_d);

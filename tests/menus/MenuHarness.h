@@ -1,14 +1,15 @@
 // Helpers for driving menu scenes in tests.
 #pragma once
 
-#include "framework/KivMain.h"
+#include "framework/Scene.h"
 #include "menus/StepMenu.h"
 #include "menus/StepMenuMix.h"
 #include "menus/StepMenuSong.h"
-#include "songs/MusicDecoder.h"
+#include "music/MusicDecoder.h"
 #include "platform/Platform.h"
-#include "platform/SimulatedDevices.h"
-#include "songs/SongLibrary.h"
+#include "simulation/SimulatedDevices.h"
+#include "library/SongLibrary.h"
+#include "session/Choices.h"
 #include "support/Fixtures.h"
 #include "support/GameWorld.h"
 #include "support/SceneHelpers.h"
@@ -43,7 +44,7 @@ protected:
     }
     // Initialises scene and runs its frames (update and render, as the
     // frame loop does) for the given milliseconds, 16 ms apart.
-    void frames(KivMain* scene, uint32_t ms) {
+    void frames(Scene* scene, uint32_t ms) {
         output += capturedOutput([&] {
             // A menu scene's init always adds its list: none yet means not initialised.
             if (scene->objects.empty()) scene->init();

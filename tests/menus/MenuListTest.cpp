@@ -41,7 +41,8 @@ TEST_F(MenuTest, HighlightSwitchesGlyphFramesOnlyWhenItChanges) {
     ASSERT_FALSE(first.glyphs.empty());
     EXPECT_EQ(first.glyphs[0]->frameIndex, 1);
     EXPECT_EQ(second.glyphs[0]->frameIndex, 0);
-    EXPECT_EQ(first.glyphs[0]->frames[1].y, first.glyphs[0]->frames[0].y + 56);  // the highlighted band
+    // The highlighted look is the band below the normal one.
+    EXPECT_EQ(first.glyphs[0]->frames[1].y, first.glyphs[0]->frames[0].y + first.glyphs[0]->frames[0].height);
     const uint32_t timer = first.glyphs[0]->nextFrameTime;
     machine.now += 500;
     first.setSelected(1);  // already highlighted: nothing changes
@@ -56,8 +57,8 @@ TEST_F(MenuTest, LabelCharactersWithoutGlyphsDrawNothing) {
     menu->font.glyphs['x'].clear();
     MenuEntry entry;
     menu->addLabel("axa", 0, 100, AlignLeft, &entry);
-    ASSERT_EQ(entry.glyphs.size(), 2u);
-    EXPECT_EQ(entry.glyphs[1]->x, 8);
+    ASSERT_EQ(entry.glyphs.size(), 1u);
+    EXPECT_EQ(entry.glyphs[0]->width, 16);
 }
 
 }  // namespace

@@ -1,13 +1,42 @@
+#include "session/Choices.h"
 #include "MenuHarness.h"
 #include "game/StepGame.h"
 #include "menus/StepEndGame.h"
 #include "menus/StepLoading.h"
+#include "library/Scores.h"
+#include "library/Settings.h"
+#include "platform/AtomicFile.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include <array>
+#include "support/Fixtures.h"
+
+#include <filesystem>
 
 namespace {
 
 template <typename T>
 T* current() {
     return dynamic_cast<T*>(CurrentScene);
+}
+
+TEST(SongRowTest, SubtitleFollowsTheTitleWhereItFits) {
+    struct Case {
+        std::string title, subtitle, row;
+    };
+    const std::string long30(30, 't');
+    for (const Case& c : {Case{"Plain ", "", "Plain "},  // a DWI title keeps its own spacing
+                          Case{"Song", "(Club Mix)", "Song (Club Mix)"},
+                          Case{"Song ", "(Club Mix)", "Song (Club Mix)"},
+                          Case{long30, "123456789", long30 + " 123456789"},  // 40: still fits
+                          Case{long30, "1234567890", long30}}) {
+        SongInfo song;
+        song.title = c.title;
+        song.subtitle = c.subtitle;
+        EXPECT_EQ(songRowText(song), c.row);
+    }
 }
 
 TEST_F(MenuTest, ListIgnoresCommandsForItsFirst300MsThenOnePer150Ms) {
@@ -24,6 +53,44 @@ TEST_F(MenuTest, ListIgnoresCommandsForItsFirst300MsThenOnePer150Ms) {
     machine.keyAt(machine.now, false, SDLK_DOWN);
     frames(mixes, 1000);
     EXPECT_EQ(mixes->menuList->current->index, 3u);
+}
+
+TEST_F(MenuTest, AMissingOrDamagedMenusMapIsNamedAndTheStandardKeysStillWork) {
+    for (const char* name : {"a", "b", "c"}) makeFolder(std::string("songs/") + name);
+    const std::string sound = readFile("res/commandsmenugp2x");
+    const struct {
+        const char* what;
+        const char* state;
+        std::string bytes;  // empty: no file at all
+    } cases[] = {
+        {"missing", "is missing", ""},
+        {"garbage", "is damaged", std::string(600, 'x')},
+        {"cut short", "is damaged", sound.substr(0, sound.size() - 1)},
+        {"wrong version", "is damaged", std::string("\xff\x00\x07\x00", 4) + sound.substr(4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove("res/commandsmenugp2x");
+        if (!c.bytes.empty()) writeFile("res/commandsmenugp2x", c.bytes);
+        output.clear();
+        auto* mixes = new StepMenuMix;
+        frames(mixes, 400);
+        EXPECT_NE(output.find(std::string("./res/commandsmenugp2x ") + c.state +
+                              ": using the standard keys; run steplane-keymap to write it again\n"),
+                  std::string::npos)
+            << output;
+        tap(machine, machine.now, SDLK_DOWN);
+        frames(mixes, 200);
+        EXPECT_EQ(mixes->menuList->current->index, 1u);
+        // The console's own button as well as the key that stands for it.
+        machine.buttonAt(machine.now, true, 4);
+        frames(mixes, 40);
+        machine.buttonAt(machine.now, false, 4);
+        frames(mixes, 200);
+        EXPECT_EQ(mixes->menuList->current->index, 2u);
+        mixes->quit();
+        output += capturedOutput([&] { mixes->end(); });
+    }
 }
 
 TEST_F(MenuTest, MixSelectStopsAtItsEndsAndReachesMixesBelowTheScreen) {
@@ -92,9 +159,10 @@ TEST_F(MenuTest, RingOfTwentySongsAroundTheTenth) {
     frames(songs, 16);
     auto rowOf = [&](int title) { return songs->menuList->entries[title - 1].glyphs[0]->y; };
     EXPECT_EQ(rowOf(10), 120);
-    for (int t = 2; t <= 9; ++t) EXPECT_EQ(rowOf(t), 120 - 12 * (10 - t)) << t;
-    for (int t = 11; t <= 17; ++t) EXPECT_EQ(rowOf(t), 120 + 12 * (t - 10)) << t;
-    for (int t : {1, 18, 19, 20}) EXPECT_EQ(rowOf(t), -20) << t;
+    // Seven rows above, below the options row; four below, above the song's own three rows.
+    for (int t = 3; t <= 9; ++t) EXPECT_EQ(rowOf(t), 120 - 12 * (10 - t)) << t;
+    for (int t = 11; t <= 14; ++t) EXPECT_EQ(rowOf(t), 120 + 12 * (t - 10)) << t;
+    for (int t : {1, 2, 15, 16, 17, 18, 19, 20}) EXPECT_EQ(rowOf(t), -20) << t;
 }
 
 TEST_F(MenuTest, RingWrapsAndASingleSongIsItsOwnNeighbour) {
@@ -173,30 +241,215 @@ TEST_F(MenuTest, PreviewLoopsItsOwnStretch) {
     }
 }
 
-TEST_F(MenuTest, DifficultyBoundsAndFeet) {
+TEST_F(MenuTest, SongSelectShowsTheBestOfTheHighlightedChartAndStoresSpeedAndLife) {
     writeSong("songs/M/a", "A", 4);
+    writeSong("songs/M/b", "B", 4);
+    Scores.clear();
+    Scores.noteFinished("M/a", 1, FinishedGame{987654, Grade::AA, true, true});
+    Scores.noteFinished("M/a", 3, FinishedGame{0, Grade::E, false, false});
+    writeFile("res/settings", "# mine\noffset=3\n");
     auto* songs = new StepMenuSong("M");
     frames(songs, 400);
-    auto feetFrames = [&] {
-        std::vector<int> result;
-        for (StepItem* foot : songs->feet) result.push_back(foot->frameIndex);
-        return result;
-    };
-    EXPECT_EQ(feetFrames(), (std::vector<int>{2, 2, 2, 2, 3, 3, 3, 3, 3, 3}));
-    tap(machine, machine.now, SDLK_LEFT);  // at BASIC: nothing
+    EXPECT_EQ(textAt(songs, 199), "best AA 987654 FC");
+    EXPECT_EQ(textAt(songs, 24), "Speed x1  Life normal");
+    tap(machine, machine.now, SDLK_RIGHT);  // on to MANIAC: the song has no ANOTHER chart
     frames(songs, 200);
-    EXPECT_EQ(songs->difficulty, 1);
-    for (int i = 0; i < 4; ++i) {
-        tap(machine, machine.now, SDLK_RIGHT);
+    EXPECT_EQ(textAt(songs, 199), "best E 0");
+    tap(machine, machine.now, SDLK_DOWN);  // song B: never played
+    frames(songs, 200);
+    EXPECT_EQ(textAt(songs, 199), "");
+
+    // S rounds the speeds, L turns no fail on and off; each is stored at once.
+    const char* const speeds[] = {"1.5", "2", "3", "1"};
+    for (const char* speed : speeds) {
+        tap(machine, machine.now, SDLK_s);
         frames(songs, 200);
+        EXPECT_EQ(textAt(songs, 24), std::string("Speed x") + speed + "  Life normal");
     }
-    EXPECT_EQ(songs->difficulty, 4);  // stops at SMANIAC
-    EXPECT_EQ(songs->difficultyItem->frameIndex, 4);
-    EXPECT_EQ(feetFrames(), std::vector<int>(10, 9));  // no SMANIAC chart: rating 0
-    tap(machine, machine.now, SDLK_LEFT);
+    tap(machine, machine.now, SDLK_s);
+    tap(machine, machine.now + 200, SDLK_l);
+    frames(songs, 400);
+    EXPECT_EQ(textAt(songs, 24), "Speed x1.5  Life no fail");
+    EXPECT_EQ(readFile("res/settings"), "# mine\noffset=3\nspeed=1.5\nlife=nofail\n");
+    capturedOutput([] { readSettings(); });
+    EXPECT_EQ(SpeedHalves, 3);
+    EXPECT_TRUE(NoFail);
+
+    // A card that is full says so in the options row, and the file stays.
+    setFileStepHook([](FileStep step) { return step == FileStep::Write ? ENOSPC : 0; });
+    tap(machine, machine.now, SDLK_l);
     frames(songs, 200);
-    EXPECT_EQ(songs->difficulty, 3);
-    EXPECT_EQ(feetFrames(), (std::vector<int>{6, 6, 6, 6, 6, 6, 6, 6, 7, 7}));  // MANIAC rated 8
+    setFileStepHook(nullptr);
+    EXPECT_EQ(textAt(songs, 24), "could not save: no space left on the card");
+    EXPECT_EQ(readFile("res/settings"), "# mine\noffset=3\nspeed=1.5\nlife=nofail\n");
+    SpeedHalves = 2;
+    NoFail = false;
+    Scores.clear();
+}
+
+TEST_F(MenuTest, ResultsShowTheGradeLargeAndTheMarks) {
+    auto* results = new StepEndGame;
+    results->setResults(1, 10, 0, 0, 0, 0, 0, 10, 1000000);
+    results->setOutcome(Grade::AAA, true, true, true, "no space left on the card");
+    frames(results, 16);
+    EXPECT_EQ(textAt(results, 180), "Score: 1000000");
+    EXPECT_EQ(textAt(results, 64), "Full combo");
+    EXPECT_EQ(textAt(results, 144), "New record");
+    EXPECT_EQ(textAt(results, 168), "no fail");
+    EXPECT_EQ(textAt(results, 2), "could not save the scores:");
+    EXPECT_EQ(textAt(results, 12), "no space left on the card");
+    // The grade in the font's cells three times their size: three glyphs of 24 pixels.
+    EXPECT_EQ(textAt(results, 36), "AAA");
+    for (auto& entry : results->objects) {
+        const auto* line = dynamic_cast<const TextLine*>(entry.first);
+        if (!line || line->y != 36 || line->frames.empty()) continue;
+        EXPECT_EQ(line->frames[0].width, 72);
+        EXPECT_EQ(line->frames[0].height, 24);
+    }
+    results->end();
+}
+
+TEST_F(MenuTest, DifficultyMovesOnlyAmongTheChartsTheSongHas) {
+    // Charts as their ratings, BASIC to SMANIAC; 0: none.
+    struct Case {
+        std::array<int, 4> ratings;
+        int chosen;                  // the difficulty chosen before
+        int shown;                   // shown and entered: the chosen one, else the nearest
+        std::vector<int> rightward;  // what each right press shows, from there
+        std::vector<int> leftward;   // then each left press
+    };
+    const Case cases[] = {
+        {{4, 0, 8, 0}, 1, 1, {3, 3}, {1, 1}},  // BASIC and MANIAC: ANOTHER is passed over
+        {{0, 5, 0, 9}, 1, 2, {4, 4}, {2, 2}},  // ANOTHER and SMANIAC, BASIC asked for: ANOTHER
+        {{0, 0, 7, 0}, 4, 3, {3}, {3}},        // only MANIAC: it stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ratings[0] * 1000 + c.ratings[1] * 100 + c.ratings[2] * 10 + c.ratings[3]);
+        std::string dwi = "#TITLE:A;\n#BPM:125;\n";
+        const char* names[] = {"BASIC", "ANOTHER", "MANIAC", "SMANIAC"};
+        for (int d = 0; d < 4; ++d) {
+            if (c.ratings[d]) dwi += std::string("#SINGLE:") + names[d] + ":" + std::to_string(c.ratings[d]) + ":4020;\n";
+        }
+        writeFile("songs/D/a/steps.dwi", dwi);
+        writeFile("songs/D/a/music.ogg", "");
+        ChosenDifficulty = static_cast<uint8_t>(c.chosen);
+        auto* songs = new StepMenuSong("D");
+        frames(songs, 400);
+        auto feetFrames = [&] {
+            std::vector<int> result;
+            for (StepItem* foot : songs->feet) result.push_back(foot->frameIndex);
+            return result;
+        };
+        auto expectShown = [&](int d) {
+            EXPECT_EQ(songs->shownDifficulty(0), d);
+            EXPECT_EQ(songs->difficultyItem->frameIndex, d);
+            std::vector<int> lit(10, 2 * d + 1);
+            for (int i = 0; i < c.ratings[d - 1]; ++i) lit[i] = 2 * d;
+            EXPECT_EQ(feetFrames(), lit);
+        };
+        expectShown(c.shown);
+        for (int d : c.rightward) {
+            tap(machine, machine.now, SDLK_RIGHT);
+            frames(songs, 200);
+            expectShown(d);
+        }
+        for (int d : c.leftward) {
+            tap(machine, machine.now, SDLK_LEFT);
+            frames(songs, 200);
+            expectShown(d);
+        }
+        // Entered at the difficulty shown.
+        tap(machine, machine.now, SDLK_RETURN);
+        frames(songs, 50);
+        EXPECT_EQ(ChosenDifficulty, c.leftward.back());
+        if (CurrentScene != songs) CurrentScene->end();
+        songs->end();
+        ChosenDifficulty = 1;
+    }
+}
+
+TEST_F(MenuTest, SongSelectShowsTheHighlightedSongsArtistTempoLengthAndSteps) {
+    writeFile("songs/I/a/steps.dwi", "#TITLE:A;\n#ARTIST:Someone;\n#BPM:95;\n#CHANGEBPM:32=190;\n"
+                                     "#SINGLE:BASIC:3:2468;\n");
+    ASSERT_TRUE(makeTone("songs/I/a/music.ogg", 8000, 1, 65));
+    writeFile("songs/I/b/steps.sm", "#TITLE:B;\n#BPMS:0=150;\n#NOTES:dance-single::Easy:2::\n1000\n0100\n;\n");
+    writeFile("songs/I/b/music.ogg", "");  // no length to be read
+    auto* songs = new StepMenuSong("I");
+    frames(songs, 400);
+    EXPECT_EQ(textAt(songs, 177), "Someone");
+    EXPECT_EQ(textAt(songs, 188), "BPM 95-190  1:05  4 steps");
+    tap(machine, machine.now, SDLK_DOWN);
+    frames(songs, 200);
+    EXPECT_EQ(textAt(songs, 177), "");
+    EXPECT_EQ(textAt(songs, 188), "BPM 150  -:--  2 steps");
+    songs->end();
+}
+
+TEST_F(MenuTest, ATitleTooLongForItsRowIsCutAndScrollsWhileHighlighted) {
+    std::string title;
+    for (int i = 0; i < 60; ++i) title += static_cast<char>('a' + i % 26);
+    writeSong("songs/L/a", title);
+    writeSong("songs/L/b", "Short");
+    auto* songs = new StepMenuSong("L");
+    frames(songs, 100);
+    auto row = [&](size_t k) {
+        const auto* line = dynamic_cast<const TextLine*>(songs->menuList->entries[k].glyphs.at(0));
+        return line ? line->text : std::string();
+    };
+    EXPECT_EQ(row(0), title.substr(0, 37) + "...");
+    frames(songs, 2000);  // the pause of 1.5 s, then three steps of 250 ms
+    EXPECT_EQ(row(0), title.substr(3, 40));
+    EXPECT_EQ(songs->menuList->entries[0].glyphs[0]->frameIndex, 1);  // still in its highlighted look
+    tap(machine, machine.now, SDLK_DOWN);
+    frames(songs, 200);
+    EXPECT_EQ(row(0), title.substr(0, 37) + "...");
+    EXPECT_EQ(row(1), "Short ");
+    songs->end();
+}
+
+TEST_F(MenuTest, AVolumeKeyShowsTheVolumeForASecond) {
+    writeSong("songs/V/a", "A");
+    auto* songs = new StepMenuSong("V");
+    frames(songs, 400);
+    EXPECT_FALSE(songs->volumeBar.shown());
+    const int before = musicVolume(-1);
+    machine.buttonAt(machine.now, true, VolumeDownButton);  // the console's volume key
+    machine.buttonAt(machine.now + 40, false, VolumeDownButton);
+    frames(songs, 100);
+    ASSERT_TRUE(songs->volumeBar.shown());
+    // The fill is the volume's share of the bar, along the screen's width here.
+    const SceneObject* fill = nullptr;
+    for (auto& entry : songs->objects) {
+        if (entry.second == 1000 && (!fill || entry.first->width < fill->width)) fill = entry.first;
+    }
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->width, 98 * musicVolume(-1) / 128);
+    EXPECT_EQ(fill->height, 4);
+    frames(songs, 1000);
+    EXPECT_FALSE(songs->volumeBar.shown());
+    musicVolume(before);
+    channelVolume(before);
+    songs->end();
+}
+
+TEST_F(MenuTest, AnEmptyMixSaysWhyAndOnlyFoldersAreMixes) {
+    writeFile("songs/E/readme.txt", "");  // the first entry: not a folder
+    makeFolder("songs/E/z nothing");
+    writeFile("songs/readme.txt", "");
+    auto* songs = new StepMenuSong("E");
+    frames(songs, 100);
+    EXPECT_EQ(textAt(songs, 110), "'readme.txt' is not a folder;");
+    EXPECT_EQ(textAt(songs, 122), "run steplane-check for the details");
+    songs->end();
+    makeFolder("songs/Nothing");
+    auto* none = new StepMenuSong("Nothing");
+    frames(none, 100);
+    EXPECT_EQ(textAt(none, 110), "no song folders in this mix");
+    none->end();
+    auto* mixes = new StepMenuMix;
+    frames(mixes, 100);
+    EXPECT_EQ(mixes->mixNames, (std::vector<std::string>{"E", "Nothing"}));
+    mixes->end();
 }
 
 TEST_F(MenuTest, QuitFromTheSongSelectStopsThePreviewAndForgetsTheDifficulty) {
@@ -205,9 +458,9 @@ TEST_F(MenuTest, QuitFromTheSongSelectStopsThePreviewAndForgetsTheDifficulty) {
     auto* songs = new StepMenuSong("M");
     frames(songs, 400);
     ASSERT_NE(CurrentMusic, nullptr);  // the preview plays
-    tap(machine, machine.now, SDLK_RIGHT);
+    tap(machine, machine.now, SDLK_RIGHT);  // BASIC to MANIAC: the song has no ANOTHER chart
     frames(songs, 200);
-    EXPECT_EQ(songs->difficulty, 2);
+    EXPECT_EQ(songs->difficulty, 3);
     const int halts = machine.musicHalts;
     tap(machine, machine.now, SDLK_ESCAPE);
     frames(songs, 50);
@@ -262,12 +515,13 @@ TEST_F(MenuTest, MixThatIsAPlainFileGivesAnEmptySongSelect) {
     songs->end();
 }
 
-TEST_F(MenuTest, TitleLongerThanTheObjectListFillsItAndGoesOn) {
+TEST_F(MenuTest, TitleLongerThanTheObjectListIsOneObjectOfWhatTheScreenShows) {
     writeSong("songs/M/a", std::string(70000, 'x'));
     auto* songs = new StepMenuSong("M");
     frames(songs, 400);
-    EXPECT_EQ(songs->objectCount(), UINT16_MAX);
-    EXPECT_LT(songs->menuList->entries[0].glyphs.size(), 70000u);
+    EXPECT_LT(songs->objectCount(), 100);
+    ASSERT_EQ(songs->menuList->entries[0].glyphs.size(), 1u);
+    EXPECT_LE(songs->menuList->entries[0].glyphs[0]->width, ScreenWidth + 8);
     tap(machine, machine.now, SDLK_DOWN);
     frames(songs, 200);
     EXPECT_TRUE(songs->running);
@@ -285,6 +539,25 @@ TEST_F(MenuTest, QuitAndSelectInOneFrameHandOverOnce) {
     songs->end();
 }
 
+TEST_F(MenuTest, AnMp3PreviewIsReadFromAFrameBeforeItsSampleStartAndLoopsThere) {
+    writeSong("songs/M/a", "A", 3, 3);
+    std::filesystem::remove("songs/M/a/music.ogg");
+    ASSERT_TRUE(makeTone("songs/M/a/music.mp3", 44100, 2, 4));
+    auto* songs = new StepMenuSong("M");
+    frames(songs, 16);
+    ASSERT_EQ(machine.musicOffsets.size(), 1u);
+    EXPECT_GT(machine.musicOffsets[0], 20000);  // some 3 s in, less the lead
+    ASSERT_EQ(machine.musicPositions.size(), 1u);
+    EXPECT_GT(machine.musicPositions[0], 0);  // the lead's few frames, not 3 s
+    EXPECT_LT(machine.musicPositions[0], 0.3);
+    machine.musicLengthMs = machine.musicPositions[0] * 1000 + 1500;  // the window's music ends 1.5 s on
+    frames(songs, 16 * 120);
+    EXPECT_EQ(machine.musicOffsets.size(), 1u);  // replayed, not opened again
+    EXPECT_GE(machine.musicPositions.size(), 2u);
+    EXPECT_EQ(machine.musicPositions.back(), machine.musicPositions[0]);
+    songs->end();
+}
+
 TEST_F(MenuTest, LoadingBuildsTheGameOnItsSecondFrameAndTakesNoInput) {
     writeSong("songs/M/a", "A");
     capturedOutput([] { loadSong(SongToPlay, "songs/M/a", false); });
@@ -297,6 +570,9 @@ TEST_F(MenuTest, LoadingBuildsTheGameOnItsSecondFrameAndTakesNoInput) {
     });
     EXPECT_EQ(CurrentScene, loading);
     EXPECT_EQ(screenPixel(100, 100), screenColour(90, 0, 0));  // the picture is up
+    // The song's title, artist and difficulty over it.
+    EXPECT_EQ(textAt(loading, 166), "A");
+    EXPECT_EQ(textAt(loading, 194), "BASIC 3");  // writeSong rates BASIC 3
     capturedOutput([&] { loading->update(); });
     EXPECT_NE(current<StepGame>(), nullptr);
     EXPECT_FALSE(loading->running);
@@ -304,11 +580,47 @@ TEST_F(MenuTest, LoadingBuildsTheGameOnItsSecondFrameAndTakesNoInput) {
     EXPECT_NE(current<StepGame>(), nullptr);
 }
 
+TEST_F(MenuTest, LoadingFillsItsBarWithTheMusicsFirstSecondsAndHandsTheDecodeToTheGame) {
+    writeSong("songs/M/a", "A", 3, 15, true);  // 4 s of music
+    capturedOutput([] { loadSong(SongToPlay, "songs/M/a", false); });
+    freeMusic(SongToPlay);
+    auto* loading = new StepLoading;
+    std::vector<int> fills;  // pixels of the bar shown light after each frame
+    capturedOutput([&] {
+        loading->init();
+        while (CurrentScene == loading) {
+            loading->update();
+            loading->render();
+            int light = 0;
+            for (int x = 61; x < 259; ++x) light += screenPixel(x, 224) == screenColour(230, 230, 230);
+            fills.push_back(light);
+        }
+    });
+    // Half a second a frame (and the packet it ends in) up to two seconds, then the game.
+    ASSERT_EQ(fills.size(), 6u);
+    EXPECT_EQ(fills[0], 0);
+    for (size_t k = 1; k <= 4; ++k) EXPECT_NEAR(fills[k], 198 * k / 4, 4) << k;
+    EXPECT_EQ(fills[5], 198);
+    EXPECT_EQ(screenPixel(60, 222), screenColour(40, 40, 40));  // the track's edge
+    EXPECT_EQ(screenPixel(100, 100), screenColour(90, 0, 0));
+    loading->end();
+    auto* game = current<StepGame>();
+    ASSERT_NE(game, nullptr);
+    capturedOutput([&] { game->init(); });
+    ASSERT_NE(game->music, nullptr);  // the loading screen's decode, two seconds on
+    EXPECT_GE(game->music->frames(), 44100u);
+    EXPECT_LT(game->music->frames(), 44100u + 2048);
+    EXPECT_EQ(SongToPlayMusic.stream, nullptr);
+    game->end();
+}
+
 TEST_F(MenuTest, ResultsShowWhatTheyWereGivenAndBackLeadsToTheSongSelect) {
     ChosenMix = "M";
     for (bool useBack : {true, false}) {
         auto* results = new StepEndGame;
         results->setResults(0, 65535, 2, 3, 4, 5, 6, 7, 0);
+        results->setHolds(38, 2, 41);
+        results->setMines(3, 25);
         frames(results, 16);
         EXPECT_EQ(textAt(results, 30), "You lose!");
         EXPECT_EQ(textAt(results, 72), "Marvelous: 65535");
@@ -319,6 +631,8 @@ TEST_F(MenuTest, ResultsShowWhatTheyWereGivenAndBackLeadsToTheSongSelect) {
         EXPECT_EQ(textAt(results, 132), "Missed: 6");
         EXPECT_EQ(textAt(results, 156), "Max Combo: 7");
         EXPECT_EQ(textAt(results, 180), "Score: 0");
+        EXPECT_EQ(textAt(results, 168), "Holds: OK 38 / NG 2");
+        EXPECT_EQ(textAt(results, 144), "Mines hit: 3 of 25");
         tap(machine, machine.now, SDLK_RETURN);  // within 300 ms: nothing
         tap(machine, machine.now + 100, SDLK_DOWN);
         frames(results, 250);
@@ -344,7 +658,7 @@ TEST_F(MenuTest, ResultsLeftByEveryWayAtOnceHandOverOnce) {
     machine.buttonAt(machine.now + 1, true, QuitButton);
     machine.keyAt(machine.now + 1, true, SDLK_RETURN);
     frames(results, 16);
-    KivMain* successor = CurrentScene;
+    Scene* successor = CurrentScene;
     ASSERT_NE(current<StepMenuSong>(), nullptr);
     results->end();
     EXPECT_EQ(CurrentScene, successor);
@@ -359,7 +673,7 @@ TEST_F(MenuTest, ResultsTimingRowSaysLateEarlyOrOnTime) {
         const char* row;
     } cases[] = {{23, 180, "Timing: 23 ms late"}, {-12, 9, "Timing: 12 ms early"},
                  {5, 40, "Timing: on time"},      {-5, 40, "Timing: on time"},
-                 {6, 40, "Timing: 6 ms late"},    {0, 0, "Timing: no steps"}};
+                 {6, 40, "Timing: 6 ms late"},    {0, 0, "Timing: no steps pressed"}};
     for (const auto& c : cases) {
         auto* results = new StepEndGame;
         results->setResults(1, 1, 0, 0, 0, 0, 0, 1, 0);

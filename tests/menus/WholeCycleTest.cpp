@@ -4,7 +4,7 @@
 #include "game/StepGame.h"
 #include "menus/StepEndGame.h"
 #include "menus/StepLoading.h"
-#include "platform/ProgramEntry.h"
+#include "app/ProgramEntry.h"
 
 #include <memory>
 #include <typeinfo>
@@ -18,7 +18,7 @@ T* current() {
 
 // Appends to kinds the type name of every scene that runs, in order.
 void noteSceneKinds(SimulatedDevices& machine, std::vector<std::string>& kinds) {
-    auto seen = std::make_shared<KivMain*>(nullptr);
+    auto seen = std::make_shared<Scene*>(nullptr);
     machine.watchers.push_back([&kinds, seen] {
         if (CurrentScene && CurrentScene != *seen && CurrentScene->running) {
             *seen = CurrentScene;
@@ -118,7 +118,7 @@ TEST_F(MenuTest, WholeCycleFromStartUpToTheLauncher) {
     EXPECT_EQ(readFile("res/options"), std::string("\xff\x00\x01\x00\x64", 5));
     // The console lines, in order.
     size_t at = 0;
-    for (const char* line : {"SDL initiated", "vol=100\n", "Starting\n", "Scanning ./songs(4)\n",
+    for (const char* line : {"SDL initiated\n", "vol=100\n", "Starting\n", "Scanning ./songs(4)\n",
                              "SampleStart: 3.500000\n", "SampleStart: 12.250000\n", "Missed\n", "Missed\n",
                              "SampleStart: 12.250000\n", "vol=100\n"}) {
         const size_t found = said.find(line, at);

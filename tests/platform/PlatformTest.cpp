@@ -1,5 +1,5 @@
 #include "platform/Platform.h"
-#include "platform/SimulatedDevices.h"
+#include "simulation/SimulatedDevices.h"
 #include "support/Fixtures.h"
 #include "support/TestFiles.h"
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+bool toolsUnderEmulator() { return std::string(STEPLANE_TOOL_RUNNER).size() > 0; }
+
 std::string buildTool(const std::string& name) {
     return std::string(STEPLANE_TOOL_RUNNER) + "'" + STEPLANE_BUILD_DIR + "/tools/" + name + "'";
 }

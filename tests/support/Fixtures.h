@@ -6,6 +6,8 @@
 // The shell command that starts one of the build's tools (through the
 // emulator under a cross build), quoted, without arguments.
 std::string buildTool(const std::string& name);
+// True when the build's tools run under an emulator (a cross build).
+bool toolsUnderEmulator();
 
 // Writes an Ogg Vorbis test signal (through steplane-tone); true on success.
 bool makeTone(const std::string& path, int rate, int channels, double seconds);

@@ -1,8 +1,9 @@
 #include "GameWorld.h"
 
 #include "menus/StepMenuSong.h"
-#include "songs/MusicDecoder.h"
-#include "songs/SongLibrary.h"
+#include "music/MusicDecoder.h"
+#include "library/SongLibrary.h"
+#include "session/Choices.h"
 
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
@@ -31,6 +32,10 @@ void writeGameArt(int barHeight) {
     writeSolidBmp("res/hold2.bmp", 512, 256, 0, 128, 128);
     writeSolidBmp("res/holdend2.bmp", 256, 256, 0, 100, 100);
     writeSolidBmp("res/holdstart2.bmp", 256, 256, 0, 80, 80);
+    writeSolidBmp("res/roll2.bmp", 512, 256, 200, 120, 0);
+    writeSolidBmp("res/rollend2.bmp", 256, 256, 180, 100, 0);
+    writeSolidBmp("res/mine.bmp", 256, 256, 40, 40, 40);
+    writeSolidBmp("res/mineflash.bmp", 256, 64, 255, 200, 100);
     writeSolidBmp("res/judgenote.bmp", 182, 100, 255, 255, 255);
 }
 
@@ -51,7 +56,11 @@ void copyStandardCommands() {
 }
 
 void loadTestSong(const std::string& dwi, int musicMs, int difficulty) {
-    writeFile("songs/Test/song/song.dwi", dwi);
+    loadTestFolder({{"song.dwi", dwi}}, musicMs, difficulty);
+}
+
+void loadTestFolder(const std::vector<std::pair<std::string, std::string>>& files, int musicMs, int difficulty) {
+    for (const auto& [name, text] : files) writeFile("songs/Test/song/" + name, text);
     writeFile("songs/Test/song/song.ogg", "");
     testing::internal::CaptureStdout();
     loadSong(SongToPlay, "songs/Test/song", false);

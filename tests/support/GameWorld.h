@@ -2,12 +2,14 @@
 // song in SongToPlay with silent music of a chosen length.
 #pragma once
 
-#include "keymap/StandardMaps.h"
-#include "platform/SimulatedDevices.h"
+#include "session/Choices.h"
+#include "framework/StandardMaps.h"
+#include "simulation/SimulatedDevices.h"
 #include "PerfectPlay.h"
 #include "TestFiles.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // Writes a BMP of one colour (red, green, blue).
@@ -25,3 +27,6 @@ void copyStandardCommands();
 // Loads the step-file text as the chosen song, in full, with silent
 // decoded music of musicMs milliseconds (none when musicMs is negative).
 void loadTestSong(const std::string& dwi, int musicMs, int difficulty = 1);
+// The same with a song folder of the named files (and song.ogg) instead.
+void loadTestFolder(const std::vector<std::pair<std::string, std::string>>& files, int musicMs,
+                    int difficulty = 1);

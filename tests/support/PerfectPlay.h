@@ -3,7 +3,8 @@
 // the frame benchmark.
 #pragma once
 
-#include "songs/SongLibrary.h"
+#include "library/SongLibrary.h"
+#include "session/Choices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,13 @@
 struct PlannedStep {
     int direction;
     double time;
-    double endTime;  // holds only; -1 for taps
+    double endTime;  // holds and rolls only; -1 for taps
+    bool roll = false;
 };
+
+// How often a planned play presses a roll's panel anew (ms): well inside the
+// gap a roll allows.
+constexpr double RollPressEveryMs = 200;
 
 // The steps of SongToPlay's chart of that difficulty.
 inline std::vector<PlannedStep> chosenSteps(int difficulty) {
@@ -26,7 +32,8 @@ inline std::vector<PlannedStep> chosenSteps(int difficulty) {
     for (StepSongItem* item : SongToPlay.chart(difficulty).items) {
         const bool hold = item->kind == ItemHold;
         steps.push_back({item->getDirection(), item->getTime(),
-                         hold ? static_cast<StepSongHold*>(item)->getEndTime() : -1});
+                         hold ? static_cast<StepSongHold*>(item)->getEndTime() : -1,
+                         hold && static_cast<StepSongHold*>(item)->roll});
     }
     return steps;
 }
@@ -51,27 +58,47 @@ struct PerfectPlay {
 };
 
 // Presses every step on time, releases each before the next step on its
-// panel, holds every hold to its end; returns what that must score.
+// panel (and before the next mine there), holds every hold to its end,
+// drums every roll; returns what that must score.
 inline PerfectPlay planPerfectPlay(const std::vector<PlannedStep>& steps, double bpm,
-                            const std::function<void(int, double, bool)>& schedule) {
+                            const std::function<void(int, double, bool)>& schedule,
+                            const std::vector<Mine>& mines = {}) {
     PerfectPlay plan;
-    std::map<int, std::map<double, double>> byPanel;  // start -> latest end
+    struct Span {
+        double end = 0;
+        bool roll = false;
+    };
+    std::map<int, std::map<double, Span>> byPanel;  // start -> latest end
+    std::map<int, std::set<double>> minesByPanel;
+    for (const Mine& mine : mines) minesByPanel[mine.direction].insert(mine.time);
     std::set<long> tapFrames;
     for (const PlannedStep& step : steps) {
-        double& end = byPanel[step.direction][step.time];
-        end = std::max(end, step.endTime >= 0 ? std::max(step.time, step.endTime) : step.time);
+        Span& span = byPanel[step.direction][step.time];
+        span.end = std::max(span.end, step.endTime >= 0 ? std::max(step.time, step.endTime) : step.time);
+        span.roll = span.roll || step.roll;
         if (step.endTime < 0) {
             tapFrames.insert(static_cast<long>(std::ceil(std::ceil(step.time) / FramePeriodMs)));
+        } else if (step.roll) {
+            plan.holdPieces += 1;  // a roll is judged once
         } else {
             plan.holdPieces += piecesOfHold(step.time, step.endTime, bpm);
         }
     }
     for (auto& [direction, starts] : byPanel) {
+        const std::set<double>& panelMines = minesByPanel[direction];
         for (auto it = starts.begin(); it != starts.end(); ++it) {
             auto next = std::next(it);
-            const double limit = next == starts.end() ? it->second + 120 : next->first;
+            double limit = next == starts.end() ? it->second.end + 120 : next->first;
+            auto mine = panelMines.upper_bound(it->second.end);
+            if (mine != panelMines.end()) limit = std::min(limit, *mine);
             schedule(direction, it->first, true);
-            schedule(direction, it->second + std::min(60.0, (limit - it->second) / 2), false);
+            if (it->second.roll) {
+                for (double t = it->first + RollPressEveryMs; t < it->second.end; t += RollPressEveryMs) {
+                    schedule(direction, t - RollPressEveryMs / 2, false);
+                    schedule(direction, t, true);
+                }
+            }
+            schedule(direction, it->second.end + std::min(60.0, (limit - it->second.end) / 2), false);
         }
     }
     plan.judgedGroups = static_cast<int>(tapFrames.size());

@@ -1,5 +1,7 @@
 #include "SceneHelpers.h"
 
+#include "text/BitmapFont.h"
+
 #include "platform/Platform.h"
 
 #include <cstdio>
@@ -25,8 +27,8 @@ KivSurface* solidSurface(int width, int height, uint8_t red, uint8_t green, uint
     return surface;
 }
 
-KivObject* pictureOf(KivSurface* surface, int x, int y) {
-    auto* object = new KivObject;
+SceneObject* pictureOf(KivSurface* surface, int x, int y) {
+    auto* object = new SceneObject;
     object->addFrame(Frame{surface, 0, 0, surface->surface->w, surface->surface->h});
     object->setPosition(x, y);
     object->shown = 1;
@@ -41,15 +43,13 @@ std::string capturedOutput(const std::function<void()>& body) {
     return testing::internal::GetCapturedStdout();
 }
 
-std::string textAt(KivMain* scene, int y) {
-    std::map<int, char> byX;
+std::string textAt(Scene* scene, int y) {
+    std::map<int, std::string> byX;
     for (auto& entry : scene->objects) {
-        const KivObject* glyph = entry.first;
-        if (!glyph->screenFixed || glyph->y != y || glyph->frames.empty()) continue;
-        const Frame& cell = glyph->frames[0];
-        byX[glyph->x] = static_cast<char>((cell.y / 8) * 40 + cell.x / 8);
+        const auto* line = dynamic_cast<const TextLine*>(entry.first);
+        if (line && line->screenFixed && line->y == y) byX[line->x] = line->text;
     }
     std::string text;
-    for (auto& [x, c] : byX) text += c;
+    for (auto& [x, part] : byX) text += part;
     return text;
 }

@@ -1,9 +1,9 @@
 // Small helpers for driving scenes and reading the screen in tests.
 #pragma once
 
-#include "framework/KivMain.h"
-#include "framework/KivObject.h"
-#include "framework/KivSurface.h"
+#include "framework/Scene.h"
+#include "framework/SceneObject.h"
+#include "surfaces/KivSurface.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,7 +11,7 @@
 #include <vector>
 
 // A scene for tests: initialised at construction, ended by its owner.
-class TestScene : public KivMain {
+class TestScene : public Scene {
 public:
     TestScene() { init(); }
 };
@@ -25,11 +25,11 @@ uint32_t screenColour(uint8_t red, uint8_t green, uint8_t blue);
 KivSurface* solidSurface(int width, int height, uint8_t red, uint8_t green, uint8_t blue);
 
 // An object showing the whole of surface.
-KivObject* pictureOf(KivSurface* surface, int x, int y);
+SceneObject* pictureOf(KivSurface* surface, int x, int y);
 
 // The text of the screen-fixed glyphs whose top is at y, left to right,
 // read back from the cells their frames show (8 x 8 cells, 40 a row).
-std::string textAt(KivMain* scene, int y);
+std::string textAt(Scene* scene, int y);
 
 // Standard output written while body runs.
 std::string capturedOutput(const std::function<void()>& body);

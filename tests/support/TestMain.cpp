@@ -1,4 +1,5 @@
-// Test entry: headless SDL drivers, the platform brought up once.
+// Test entry: headless SDL drivers, the scene makers, the platform brought up once.
+#include "app/SceneTable.h"
 #include "platform/Platform.h"
 
 #include <cstdlib>
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     // Listing the cases (as ctest does to find them) must print nothing else.
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    installSceneMakers();
     if (!initPlatform()) return 1;
     const int result = RUN_ALL_TESTS();
     shutdownPlatform();

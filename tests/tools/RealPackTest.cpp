@@ -1,4 +1,4 @@
-// The sixty real step files kept beside the repository, each in a song
+// The real step files kept beside the repository (60 DWI, 47 SM and SSC), each in a song
 // folder of a scratch mix with our own music of the right length: the song
 // select lists them all, and steplane-check finds each playable with the
 // warnings that the file's own text calls for.
@@ -6,15 +6,17 @@
 #include "check/SongChecker.h"
 #include "menus/StepMenuSong.h"
 #include "platform/Platform.h"
-#include "platform/SimulatedDevices.h"
-#include "songs/DwiReader.h"
-#include "songs/SongLibrary.h"
+#include "simulation/SimulatedDevices.h"
+#include "stepfiles/DwiReader.h"
+#include "stepfiles/SimfileReader.h"
+#include "library/SongLibrary.h"
 #include "support/Fixtures.h"
 #include "support/GameWorld.h"
 #include "support/SceneHelpers.h"
 #include "support/TestFiles.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -57,7 +59,11 @@ std::vector<RealSong> realSongs() {
 double neededMusicMs(const std::string& path) {
     SongInfo song;
     song.clearCharts();
-    readDwi(song, path, false);
+    if (stepFileKindOf(path) == "dwi") {
+        readDwi(song, path, false);
+    } else {
+        readSimfile(song, path, false);
+    }
     double last = 0;
     for (const Chart& chart : song.charts) {
         for (StepSongItem* item : chart.items) {
@@ -118,9 +124,43 @@ std::multiset<std::string> expectedWarnings(const RealSong& song) {
 std::multiset<std::string> textualCodes(const std::vector<Finding>& warnings) {
     std::multiset<std::string> codes;
     for (const Finding& warning : warnings) {
-        if (warning.code != "open-hold" && warning.code != "steps-after-music") codes.insert(warning.code);
+        if (warning.code != "open-hold" && warning.code != "steps-after-music" && warning.code != "late-steps-dropped") {
+            codes.insert(warning.code);
+        }
     }
     return codes;
+}
+
+// Our quiet 8000 Hz tones for every song, made on every core; false when
+// one could not be made.
+bool makeMusic(const std::vector<RealSong>& songs, const std::string& mix) {
+    std::atomic<size_t> next{0};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> workers;
+    for (unsigned w = 0; w < std::max(2u, std::thread::hardware_concurrency()); ++w) {
+        workers.emplace_back([&] {
+            for (size_t i; (i = next++) < songs.size();) {
+                if (!makeTone(mix + "/" + songs[i].folder + "/music.ogg", 8000, 1, songs[i].musicMs / 1000)) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& worker : workers) worker.join();
+    return failures == 0;
+}
+
+// How many songs (and list entries, the same number) the song select of the mix lists.
+size_t listedSongs(const std::string& mix) {
+    writeMenuArt();
+    copyStandardCommands();
+    auto* select = new StepMenuSong(mix);
+    capturedOutput([&] { select->init(); });
+    const size_t listed = select->songs.size();
+    EXPECT_EQ(select->menuList->entries.size(), listed);
+    select->end();
+    stopMusic();
+    return listed;
 }
 
 TEST(RealPack, EverySongIsListedAndCheckedWithTheWarningsItsFileCallsFor) {
@@ -137,32 +177,10 @@ TEST(RealPack, EverySongIsListedAndCheckedWithTheWarningsItsFileCallsFor) {
         song.capped = song.musicMs > LongestMusicMs;
         song.musicMs = std::min(song.musicMs, LongestMusicMs);
     }
-    // Our music, quiet tones at 8000 Hz, made on every core.
-    std::atomic<size_t> next{0};
-    std::atomic<int> failures{0};
-    std::vector<std::thread> workers;
-    for (unsigned w = 0; w < std::max(2u, std::thread::hardware_concurrency()); ++w) {
-        workers.emplace_back([&] {
-            for (size_t i; (i = next++) < songs.size();) {
-                if (!makeTone("songs/Real/" + songs[i].folder + "/music.ogg", 8000, 1,
-                              songs[i].musicMs / 1000)) {
-                    ++failures;
-                }
-            }
-        });
-    }
-    for (std::thread& worker : workers) worker.join();
-    ASSERT_EQ(failures, 0);
+    ASSERT_TRUE(makeMusic(songs, "songs/Real"));
 
     SimulatedDevices machine;
-    writeMenuArt();
-    copyStandardCommands();
-    auto* select = new StepMenuSong("Real");
-    capturedOutput([&] { select->init(); });
-    EXPECT_EQ(select->songs.size(), 60u);
-    EXPECT_EQ(select->menuList->entries.size(), 60u);
-    select->end();
-    stopMusic();
+    EXPECT_EQ(listedSongs("Real"), 60u);
 
     PackReport report;
     capturedOutput([&] { report = checkSongsFolder("songs"); });
@@ -180,12 +198,16 @@ TEST(RealPack, EverySongIsListedAndCheckedWithTheWarningsItsFileCallsFor) {
         const bool late = std::any_of(checked.warnings.begin(), checked.warnings.end(),
                                       [](const Finding& w) { return w.code == "steps-after-music"; });
         EXPECT_EQ(late, songs[i].capped);
-        // Every hold the reader leaves open, and no other, is named.
+        const bool dropped = std::any_of(checked.warnings.begin(), checked.warnings.end(),
+                                         [](const Finding& w) { return w.code == "late-steps-dropped"; });
+        EXPECT_TRUE(!dropped || songs[i].capped);
+        // Every hold the reader leaves open, and no other, is named, of those the game keeps.
         SongInfo read;
         read.clearCharts();
         readDwi(read, songs[i].source, false);
         size_t open = 0;
-        for (const Chart& chart : read.charts) {
+        for (Chart& chart : read.charts) {
+            chart.dropAfter(checked.musicSeconds * 1000 + LateItemLimitMs);
             for (StepSongItem* item : chart.items) {
                 open += item->kind == ItemHold && static_cast<StepSongHold*>(item)->getEndTime() == 0;
             }
@@ -201,6 +223,67 @@ TEST(RealPack, EverySongIsListedAndCheckedWithTheWarningsItsFileCallsFor) {
     const std::string text = readFile("report.txt");
     EXPECT_EQ(text.find(": left out:"), std::string::npos);
     EXPECT_NE(text.find("60 song folders in 1 mix: 60 playable, 0 left out;"), std::string::npos);
+}
+
+TEST(RealPack, EverySimfileIsListedAndPlayableWithTheChartsItHolds) {
+    const std::string files = std::string(STEPLANE_SHARED_DIR) + "/realdata/sm";
+    if (!std::filesystem::exists(files)) GTEST_SKIP() << "no shared step files here";
+    ScratchFolder scratch;
+    std::vector<RealSong> songs;
+    for (auto& row : readTable(files + "/SOURCES.tsv")) {
+        RealSong song;
+        song.source = files + "/" + row["local_file"];
+        char number[8];
+        snprintf(number, sizeof number, "%02zu", songs.size() + 1);
+        song.folder = number;
+        const std::string folder = "songs/Real/" + song.folder;
+        makeFolder(folder);
+        // Kept under its own name: the music the file names is not there, so
+        // the folder's own ".ogg" is played.
+        std::filesystem::copy_file(song.source, folder + "/" + std::filesystem::path(song.source).filename().string());
+        song.musicMs = std::min(neededMusicMs(song.source), LongestMusicMs);
+        songs.push_back(song);
+    }
+    ASSERT_EQ(songs.size(), 47u);
+    ASSERT_TRUE(makeMusic(songs, "songs/Real"));
+
+    SimulatedDevices machine;
+    EXPECT_EQ(listedSongs("Real"), 47u);
+
+    PackReport report;
+    capturedOutput([&] { report = checkSongsFolder("songs"); });
+    ASSERT_EQ(report.mixes.size(), 1u);
+    ASSERT_EQ(report.mixes[0].songs.size(), 47u);
+    for (size_t i = 0; i < songs.size(); ++i) {
+        const SongReport& checked = report.mixes[0].songs[i];
+        SCOPED_TRACE(songs[i].source);
+        EXPECT_TRUE(checked.playable) << checked.reason.text;
+        EXPECT_FALSE(checked.charts.empty());
+        EXPECT_EQ(checked.musicFile, "music.ogg");
+        // The counts the checker reports are those of the charts the game plays.
+        SongInfo read;
+        read.clearCharts();
+        readSimfile(read, songs[i].source, false);
+        std::vector<std::array<size_t, 3>> counts;  // steps, rolls, mines
+        for (const Chart& chart : read.charts) {
+            if (chart.items.empty() && !chart.rating) continue;
+            size_t rolls = 0;
+            for (StepSongItem* item : chart.items) {
+                rolls += item->kind == ItemHold && static_cast<StepSongHold*>(item)->roll;
+            }
+            counts.push_back({chart.items.size(), rolls, chart.mines.size()});
+        }
+        std::vector<std::array<size_t, 3>> reported;
+        for (const ChartOffer& offer : checked.charts) reported.push_back({offer.steps, offer.rolls, offer.mines});
+        EXPECT_EQ(reported, counts);
+    }
+    FILE* out = fopen("report.txt", "w");
+    printText(report, out);
+    fclose(out);
+    const std::string text = readFile("report.txt");
+    EXPECT_EQ(text.find(": left out:"), std::string::npos) << text;
+    EXPECT_NE(text.find("47 song folders in 1 mix: 47 playable, 0 left out;"), std::string::npos) << text;
+    EXPECT_NE(text.find(" mines)"), std::string::npos);
 }
 
 }  // namespace

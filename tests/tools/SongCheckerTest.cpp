@@ -1,8 +1,9 @@
 // steplane-check on small packs of our own: every reason a song is left out,
 // every warning, the report's lines, its JSON and its exit status.
 #include "check/SongChecker.h"
-#include "platform/SimulatedDevices.h"
-#include "songs/SongLibrary.h"
+#include "simulation/SimulatedDevices.h"
+#include "stepfiles/BoundedFile.h"
+#include "library/SongLibrary.h"
 #include "support/Fixtures.h"
 #include "support/SceneHelpers.h"
 #include "support/TestFiles.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -70,12 +72,13 @@ TEST_F(SongCheckerTest, EachSongLeftOutForTheGamesOwnReason) {
                                                            {"d no music", "no-music"},
                                                            {"e no tempo", "no-tempo"},
                                                            {"f plain file", "not-a-folder"},
-                                                           {"g upper case", "no-step-file"}}));
+                                                           {"g upper case", ""}}));
     // The game lists exactly the playable ones.
     std::vector<SongInfo> listed;
     capturedOutput([&] { listed = scanMix("Mix"); });
-    ASSERT_EQ(listed.size(), 1u);
+    ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0].folder, "songs/Mix/a fine");
+    EXPECT_EQ(listed[1].folder, "songs/Mix/g upper case");
     const SongReport& fine = report.mixes[0].songs[0];
     EXPECT_EQ(fine.title, "Song ");
     ASSERT_EQ(fine.charts.size(), 1u);
@@ -86,10 +89,7 @@ TEST_F(SongCheckerTest, EachSongLeftOutForTheGamesOwnReason) {
     EXPECT_NEAR(fine.musicSeconds, 3, 0.15);
     EXPECT_TRUE(fine.warnings.empty());
     const SongReport& upper = report.mixes[0].songs.back();
-    EXPECT_EQ(codesOf(upper.warnings), std::set<std::string>{"extension-case"});
-    EXPECT_EQ(upper.warnings.size(), 2u);  // both files named
-    EXPECT_NE(upper.warnings[0].text.find("rename it to \"Song.dwi\""), std::string::npos)
-        << upper.warnings[0].text;
+    EXPECT_EQ(upper.musicFile, "Song.OGG");
 
     const auto [text, status] = runCheck("");
     EXPECT_EQ(status, 1);
@@ -98,9 +98,61 @@ TEST_F(SongCheckerTest, EachSongLeftOutForTheGamesOwnReason) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("  d no music: left out: no music file"), std::string::npos) << text;
-    EXPECT_NE(text.find("\n7 song folders in 1 mix: 1 playable, 6 left out; 2 warnings\n"), std::string::npos)
+    EXPECT_NE(text.find("\n7 song folders in 1 mix: 2 playable, 5 left out; 2 warnings\n"), std::string::npos)
         << text;
     EXPECT_EQ(text.find("Scanning"), std::string::npos);  // the game's console lines stay out of the report
+}
+
+TEST_F(SongCheckerTest, FilesThatAreNoStepOrMusicFilesAreLeftOutAndTheCheckEnds) {
+    song("songs/Mix/fifo", "", "");
+    std::remove("songs/Mix/fifo/steps.dwi");
+    ASSERT_EQ(mkfifo("songs/Mix/fifo/x.dwi", 0644), 0);
+    writeFile("songs/Mix/fifo/music.ogg", readFile("tone.ogg"));
+    song("songs/Mix/fifo music", Header + "#SINGLE:BASIC:1:2;\n", "");
+    ASSERT_EQ(mkfifo("songs/Mix/fifo music/x.ogg", 0644), 0);
+    song("songs/Mix/folder", "");
+    std::remove("songs/Mix/folder/steps.dwi");
+    makeFolder("songs/Mix/folder/x.dwi");
+    song("songs/Mix/empty", "");
+    song("songs/Mix/huge", Header + std::string(StepFileByteCap, '0'));
+    const PackReport report = check();
+    std::map<std::string, std::string> reasons;
+    for (const SongReport& each : report.mixes.at(0).songs) reasons[each.folder] = each.reason.text;
+    EXPECT_EQ(reasons["fifo"].rfind("x.dwi is not a regular file", 0), 0u) << reasons["fifo"];
+    EXPECT_EQ(reasons["fifo music"].rfind("x.ogg is not a regular file", 0), 0u) << reasons["fifo music"];
+    EXPECT_EQ(reasons["folder"].rfind("x.dwi is not a regular file", 0), 0u) << reasons["folder"];
+    EXPECT_EQ(reasons["empty"], "the step file is empty: it holds no byte");
+    EXPECT_EQ(reasons["huge"].rfind("step file larger than 4 MB", 0), 0u) << reasons["huge"];
+    // The tool itself, fifos and all, ends with its report.
+    const auto [text, status] = runCheck("");
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(text.find("\n5 song folders in 1 mix: 0 playable, 5 left out;"), std::string::npos) << text;
+}
+
+TEST_F(SongCheckerTest, WhatIsCutToFitTheConsoleIsSaid) {
+    std::string many = Header + "#SINGLE:BASIC:1:";
+    many += std::string(MaxChartItems + 1, '2') + ";\n";
+    song("songs/Mix/many", many);
+    song("songs/Mix/long", "#TITLE:" + std::string(HeaderValueCap + 1, 't') + ";\n#BPM:120;\n#SINGLE:BASIC:1:2;\n");
+    // 3 s of music: the steps from 13 s on are never reached.
+    song("songs/Mix/late", Header + "#SINGLE:BASIC:1:" + std::string(80, '2') + ";\n");
+    const PackReport report = check();
+    std::map<std::string, const SongReport*> songs;
+    for (const SongReport& each : report.mixes.at(0).songs) songs[each.folder] = &each;
+    const auto text = [&](const std::string& name, const std::string& code) {
+        for (const Finding& warning : songs.at(name)->warnings) {
+            if (warning.code == code) return warning.text;
+        }
+        return std::string("(no " + code + ")");
+    };
+    EXPECT_EQ(text("many", "too-many-steps").rfind("1 step or mine is left out", 0), 0u) << text("many", "too-many-steps");
+    EXPECT_EQ(text("long", "cut-header-value").rfind("1 header value is longer than 1024 bytes", 0), 0u);
+    EXPECT_EQ(songs.at("long")->title.size(), HeaderValueCap);
+    // Eighths of 250 ms from -128 ms: those past 2.88 + 10 s are the last 27 of 80 ...
+    EXPECT_EQ(text("late", "late-steps-dropped").rfind("27 steps and mines lie more than 10 s after", 0), 0u)
+        << text("late", "late-steps-dropped");
+    ASSERT_EQ(songs.at("late")->charts.size(), 1u);
+    EXPECT_EQ(songs.at("late")->charts[0].steps, 53u);  // ... and the chart is counted without them
 }
 
 TEST_F(SongCheckerTest, WarningsForWhatTheGameReadsDifferently) {
@@ -139,11 +191,11 @@ TEST_F(SongCheckerTest, WarningsForWhatTheGameReadsDifferently) {
     }
     for (const Case& c : cases) EXPECT_EQ(found[c.name], c.codes) << c.name;
     EXPECT_EQ(found["broken"], std::set<std::string>{"undecodable-music"});
-    // Eighths at 120 BPM from 122 ms to 3872 ms; the tone's decoded length is 2.88 s.
+    // Eighths at 120 BPM from -128 ms to 3622 ms; the tone's decoded length is 2.88 s.
     for (const SongReport& each : report.mixes[0].songs) {
         if (each.folder != "late") continue;
         EXPECT_NE(each.warnings[0].text.find(
-                      "BASIC: 4 steps come after the music ends at 0:02.9 (the last at 0:03.9)"),
+                      "BASIC: 3 steps come after the music ends at 0:02.9 (the last at 0:03.6)"),
                   std::string::npos)
             << each.warnings[0].text;
     }
@@ -154,7 +206,7 @@ TEST_F(SongCheckerTest, WarningsForWhatTheGameReadsDifferently) {
         << json;
     EXPECT_NE(
         json.find("{\"folder\": \"open\", \"playable\": true, \"title\": \"Song\", \"artist\": \"Someone\", "
-                  "\"charts\": [{\"difficulty\": \"BASIC\", \"rating\": 1, \"steps\": 2}], \"music\": "
+                  "\"charts\": [{\"difficulty\": \"BASIC\", \"rating\": 1, \"steps\": 2, \"rolls\": 0, \"mines\": 0}], \"music\": "
                   "\"music.ogg\", \"musicSeconds\": 2.8"),
         std::string::npos)
         << json;
@@ -176,6 +228,20 @@ TEST_F(SongCheckerTest, MixesThatHoldNoSongsAndAMissingSongsFolder) {
     EXPECT_EQ(status, 1);
     EXPECT_EQ(text.rfind("No songs folder at nowhere", 0), 0u) << text;
     EXPECT_EQ(runCheck("--bogus").second, 2);
+}
+
+TEST_F(SongCheckerTest, OnePackIsCheckedAsOneMix) {
+    song("Downloads/My Pack/a song", Header + "#SINGLE:BASIC:3:2468;\n");
+    song("Downloads/My Pack/b song", Header + "#SINGLE:BASIC:3:2468;\n");
+    std::rename("Downloads/My Pack/b song/steps.dwi", "Downloads/My Pack/b song/STEPS.DWI");
+    const auto [text, status] = runCheck("\"Downloads/My Pack/\"");
+    EXPECT_EQ(status, 0) << text;
+    EXPECT_EQ(text.rfind("Downloads/My Pack holds song folders, not mixes: checked as one mix", 0), 0u) << text;
+    EXPECT_NE(text.find("\nMy Pack\n  a song: playable"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n2 song folders in 1 mix: 2 playable, 0 left out"), std::string::npos) << text;
+    // A folder of mixes is not taken for a pack.
+    song("songs/Mix/a song", Header + "#SINGLE:BASIC:3:2468;\n");
+    EXPECT_EQ(runCheck("songs").first.find("not mixes"), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "common/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,6 +27,13 @@ const Rgb DifficultyColours[4] = {{250, 210, 60}, {250, 135, 40}, {235, 60, 140}
 const Rgb HoldIdle{40, 170, 150};
 const Rgb HoldHeldColour{140, 250, 225};
 const Rgb HoldBrokenColour{105, 105, 115};
+
+// Rolls are drummed, not held: a warm striped bar, plainly not a hold's.
+const Rgb RollIdle{235, 150, 40};
+const Rgb RollHeldColour{255, 220, 120};
+const Rgb RollBrokenColour{110, 100, 95};
+const Rgb MineBody{45, 40, 55};
+const Rgb MineGlow{255, 70, 60};
 
 std::vector<double> scaled(const std::vector<double>& points, double factor, double cx, double cy,
                            double ox, double oy) {
@@ -107,6 +115,82 @@ Canvas holdEndSheet() {
     return sheet;
 }
 
+Rgb rollColour(int state) {
+    return state == 1 ? RollHeldColour : state == 3 ? RollBrokenColour : RollIdle;
+}
+
+// A stretch of roll bar: diagonal bands across it, so it reads as a roll
+// even standing still.
+void rollBar(Canvas& canvas, int ox, int oy, int width, Rgb colour) {
+    canvas.rect(ox, oy + 14, width, 36, Ink);
+    canvas.rect(ox, oy + 17, width, 30, colour);
+    const Rgb band = mix(colour, Ink, 0.45);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (((x + y) / 5) % 3 == 0) canvas.set(ox + x, oy + 17 + y, band);
+        }
+    }
+}
+
+// Roll body cells, laid out as the hold's: column = direction, row = state from the bottom.
+Canvas rollBodySheet() {
+    Canvas sheet(512, 256, Green);
+    for (int q = 0; q < 4; ++q) {
+        for (int state = 0; state < 4; ++state) rollBar(sheet, 128 * q, 192 - 64 * state, 128, rollColour(state));
+    }
+    return sheet;
+}
+
+// Roll end cells: a square cap, where a hold's is round.
+Canvas rollEndSheet() {
+    Canvas sheet(256, 256, Green);
+    for (int q = 0; q < 4; ++q) {
+        for (int state = 0; state < 4; ++state) {
+            Canvas cell(64, 64, Green);
+            cell.rect(0, 12, 24, 40, Ink);
+            cell.rect(0, 15, 21, 34, rollColour(state));
+            rollBar(cell, 0, 0, 8, rollColour(state));
+            sheet.paste(cell, 64 * q, 192 - 64 * state);
+        }
+    }
+    return sheet;
+}
+
+// A mine: a dark ball with spikes and a glowing core that pulses over the
+// beat's four frames; 16 frames row by row, as an arrow sheet, the same in
+// every lane.
+Canvas mineSheet() {
+    Canvas sheet(256, 256, Green);
+    for (int k = 0; k < 16; ++k) {
+        const int ox = 64 * (k % 4), oy = 64 * (k / 4);
+        const double turn = k * 3.14159265 / 32;
+        for (int spike = 0; spike < 8; ++spike) {
+            const double a = turn + spike * 3.14159265 / 4;
+            const double cx = 32 + 24 * std::cos(a), cy = 32 + 24 * std::sin(a);
+            sheet.disc(ox + cx, oy + cy, 5, Ink);
+        }
+        sheet.disc(ox + 32, oy + 32, 22, Ink);
+        sheet.disc(ox + 32, oy + 32, 19, MineBody);
+        const double pulse = 0.35 + 0.65 * (3 - k % 4) / 3.0;
+        sheet.disc(ox + 32, oy + 32, 6 + 5 * pulse, mix(MineBody, MineGlow, pulse));
+        sheet.disc(ox + 27, oy + 26, 3, mix(MineBody, White, 0.5));
+    }
+    return sheet;
+}
+
+// The flash of a mine going off over its pad: four frames, fading.
+Canvas mineFlashSheet() {
+    Canvas sheet(256, 64, Green);
+    for (int k = 0; k < 4; ++k) {
+        const double fade = k / 3.0;
+        const Rgb outer = mix({255, 120, 40}, {120, 30, 20}, fade);
+        const Rgb inner = mix({255, 250, 200}, {255, 120, 40}, fade);
+        sheet.disc(64 * k + 32, 32, 30 - 3 * k, outer);
+        sheet.disc(64 * k + 32, 32, 18 - 3 * k, inner);
+    }
+    return sheet;
+}
+
 // Head cells: the direction's arrow in hold colours, rows from the top.
 Canvas holdHeadSheet() {
     Canvas sheet(256, 256, Green);
@@ -165,9 +249,10 @@ void sidewaysWord(Canvas& canvas, const GlyphSet& font, const std::string& word,
 Canvas judgementSheet(const GlyphSet& font) {
     const int cellHeight = 104;
     Canvas sheet(182, cellHeight, Green);
-    const char* words[6] = {"Marvelous", "Perfect", "Great", "Good", "Boo", "Missed"};
-    const Rgb colours[6] = {{250, 250, 250}, {250, 225, 60}, {80, 230, 120}, {80, 170, 250}, {200, 110, 240}, {240, 70, 70}};
-    for (int k = 0; k < 6; ++k) sidewaysWord(sheet, font, words[k], 26 * k, 26, cellHeight, colours[k]);
+    const char* words[7] = {"Marvelous", "Perfect", "Great", "Good", "Boo", "Missed", "Mine"};
+    const Rgb colours[7] = {{250, 250, 250}, {250, 225, 60}, {80, 230, 120}, {80, 170, 250},
+                            {200, 110, 240}, {240, 70, 70},  {255, 120, 40}};
+    for (int k = 0; k < 7; ++k) sidewaysWord(sheet, font, words[k], 26 * k, 26, cellHeight, colours[k]);
     return sheet;
 }
 
@@ -287,6 +372,10 @@ int main(int argc, char** argv) {
         {"hold2.bmp", holdBodySheet()},
         {"holdend2.bmp", holdEndSheet()},
         {"holdstart2.bmp", holdHeadSheet()},
+        {"roll2.bmp", rollBodySheet()},
+        {"rollend2.bmp", rollEndSheet()},
+        {"mine.bmp", mineSheet()},
+        {"mineflash.bmp", mineFlashSheet()},
         {"judgenote.bmp", judgementSheet(font)},
         {"l1.bmp", fontSheet(font)},
         {"difficulty.bmp", difficultySheet(font)},

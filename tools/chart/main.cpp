@@ -1,9 +1,11 @@
-// steplane-chart [--header-only] FILE.dwi: prints as JSON what the game
-// reads from a step file.
+// steplane-chart [--header-only] FILE.dwi|FILE.sm|FILE.ssc: prints as JSON
+// what the game reads from a step file.
 #include "common/Json.h"
-#include "songs/DwiReader.h"
-#include "songs/SongLibrary.h"
+#include "stepfiles/DwiReader.h"
+#include "stepfiles/SimfileReader.h"
+#include "library/SongLibrary.h"
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -11,10 +13,30 @@ namespace {
 
 const char* const DifficultyLabels[] = {"BASIC", "ANOTHER", "MANIAC", "SMANIAC"};
 
-void printSong(const SongInfo& song) {
-    printf("{\"title\": %s, \"artist\": %s, \"gap\": %d, \"bpm\": %s, \"sampleStart\": %s,",
-           jsonQuoted(song.title).c_str(), jsonQuoted(song.artist).c_str(), song.gap,
-           jsonNumber(song.bpm).c_str(), jsonNumber(song.sampleStart).c_str());
+// True for an SM or SSC path, in any case.
+bool isSimfile(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string extension = path.substr(dot);
+    for (char& c : extension) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    return extension == ".sm" || extension == ".ssc";
+}
+
+const char* kindOf(StepSongItem* item) {
+    if (item->kind != ItemHold) return "tap";
+    return static_cast<StepSongHold*>(item)->roll ? "roll" : "hold";
+}
+
+// simfile: an SM or SSC song, which also has a subtitle, a music tag, an
+// offset, rolls and mines; the DWI output stays as it always was.
+void printSong(const SongInfo& song, bool simfile) {
+    printf("{\"title\": %s, ", jsonQuoted(song.title).c_str());
+    if (simfile) {
+        printf("\"subtitle\": %s, \"music\": %s, \"offset\": %s, ", jsonQuoted(song.subtitle).c_str(),
+               jsonQuoted(song.musicTag).c_str(), jsonNumber(song.offsetSeconds).c_str());
+    }
+    printf("\"artist\": %s, \"gap\": %d, \"bpm\": %s, \"sampleStart\": %s,", jsonQuoted(song.artist).c_str(),
+           song.gap, jsonNumber(song.bpm).c_str(), jsonNumber(song.sampleStart).c_str());
     printf(" \"tempoChanges\": [");
     for (size_t i = 0; i < song.tempoChanges.size(); ++i) {
         printf("%s{\"beat\": %s, \"bpm\": %s}", i ? ", " : "",
@@ -33,7 +55,7 @@ void printSong(const SongInfo& song) {
         bool first = true;
         for (StepSongItem* item : chart.items) {
             printf("%s{\"kind\": \"%s\", \"direction\": %d, \"time\": %s, \"beat\": %s", first ? "" : ", ",
-                   item->kind == ItemHold ? "hold" : "tap", item->direction,
+                   simfile ? kindOf(item) : item->kind == ItemHold ? "hold" : "tap", item->direction,
                    jsonNumber(item->time).c_str(), jsonNumber(item->beat).c_str());
             if (item->kind == ItemHold) {
                 printf(", \"endTime\": %s", jsonNumber(static_cast<StepSongHold*>(item)->getEndTime()).c_str());
@@ -41,7 +63,17 @@ void printSong(const SongInfo& song) {
             printf("}");
             first = false;
         }
-        printf("]}");
+        printf("]");
+        if (simfile) {
+            printf(", \"mines\": [");
+            for (size_t i = 0; i < chart.mines.size(); ++i) {
+                const Mine& mine = chart.mines[i];
+                printf("%s{\"direction\": %d, \"time\": %s, \"beat\": %s}", i ? ", " : "", mine.direction,
+                       jsonNumber(mine.time).c_str(), jsonNumber(mine.beat).c_str());
+            }
+            printf("]");
+        }
+        printf("}");
     }
     printf("]}\n");
 }
@@ -59,16 +91,17 @@ int main(int argc, char** argv) {
         }
     }
     if (!path) {
-        fprintf(stderr, "usage: steplane-chart [--header-only] FILE.dwi\n");
+        fprintf(stderr, "usage: steplane-chart [--header-only] FILE.dwi|FILE.sm|FILE.ssc\n");
         return 2;
     }
     // Prepared as the game prepares a song before reading its step file.
-    SongInfo& song = SongToPlay;
+    SongInfo song;
     song.clearCharts();
-    if (!readDwi(song, path, headerOnly)) {
+    const bool simfile = isSimfile(path);
+    if (!(simfile ? readSimfile(song, path, headerOnly) : readDwi(song, path, headerOnly))) {
         fprintf(stderr, "steplane-chart: cannot open %s\n", path);
         return 1;
     }
-    printSong(song);
+    printSong(song, simfile);
     return 0;
 }

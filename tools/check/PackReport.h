@@ -14,7 +14,9 @@ struct Finding {
 struct ChartOffer {
     std::string difficulty;  // "BASIC" to "SMANIAC"
     int rating = 0;
-    size_t steps = 0;  // taps and holds
+    size_t steps = 0;  // taps and holds (rolls among them)
+    size_t rolls = 0;
+    size_t mines = 0;
 };
 
 struct SongReport {
@@ -37,6 +39,8 @@ struct MixReport {
 struct PackReport {
     std::string songsFolder;
     bool readable = false;
+    // The folder holds song folders, not mixes: it was checked as one mix.
+    bool onePack = false;
     std::vector<MixReport> mixes;
 
     size_t songCount() const;

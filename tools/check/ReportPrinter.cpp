@@ -1,6 +1,7 @@
 #include "ReportPrinter.h"
 
 #include "common/Json.h"
+#include "text/FontText.h"
 
 #include <string>
 
@@ -31,7 +32,10 @@ std::string songLine(const SongReport& song) {
     for (size_t i = 0; i < song.charts.size(); ++i) {
         const ChartOffer& chart = song.charts[i];
         line += (i ? ", " : " ") + chart.difficulty + " " + std::to_string(chart.rating) + " (" +
-                plural(chart.steps, "step", "steps") + ")";
+                plural(chart.steps, "step", "steps");
+        if (chart.rolls) line += ", " + plural(chart.rolls, "roll", "rolls");
+        if (chart.mines) line += ", " + plural(chart.mines, "mine", "mines");
+        line += ")";
     }
     if (song.charts.empty()) line += " none";
     line += "; music " + song.musicFile;
@@ -50,7 +54,9 @@ void printFindings(const std::vector<Finding>& findings, FILE* out) {
 
 }  // namespace
 
-void printText(const PackReport& report, FILE* out) {
+void printText(const PackReport& report, FILE* out, bool utf8) {
+    // Text the terminal shows: the report's own words are ASCII throughout.
+    const auto shown = [utf8](const std::string& text) { return utf8 ? text : fontText(text); };
     if (!report.readable) {
         fprintf(
             out,
@@ -58,13 +64,19 @@ void printText(const PackReport& report, FILE* out) {
             report.songsFolder.c_str());
         return;
     }
+    if (report.onePack) {
+        fprintf(out,
+                "%s holds song folders, not mixes: checked as one mix (put the folder into \"songs\" to "
+                "play it)\n",
+                report.songsFolder.c_str());
+    }
     for (const MixReport& mix : report.mixes) {
-        fprintf(out, "%s\n", mix.name.c_str());
-        for (const Finding& warning : mix.warnings) fprintf(out, "  warning: %s\n", warning.text.c_str());
+        fprintf(out, "%s\n", shown(mix.name).c_str());
+        for (const Finding& warning : mix.warnings) fprintf(out, "  warning: %s\n", shown(warning.text).c_str());
         for (const SongReport& song : mix.songs) {
-            fprintf(out, "  %s: %s\n", song.folder.c_str(), songLine(song).c_str());
+            fprintf(out, "  %s: %s\n", shown(song.folder).c_str(), shown(songLine(song)).c_str());
             for (const Finding& warning : song.warnings)
-                fprintf(out, "    warning: %s\n", warning.text.c_str());
+                fprintf(out, "    warning: %s\n", shown(warning.text).c_str());
         }
     }
     const size_t songs = report.songCount(), playable = report.playableCount();
@@ -93,9 +105,9 @@ void printJson(const PackReport& report, FILE* out) {
             fprintf(out, ", \"title\": %s, \"artist\": %s, \"charts\": [",
                     jsonQuoted(trimmed(song.title)).c_str(), jsonQuoted(trimmed(song.artist)).c_str());
             for (size_t c = 0; c < song.charts.size(); ++c) {
-                fprintf(out, "%s{\"difficulty\": %s, \"rating\": %d, \"steps\": %zu}", c ? ", " : "",
-                        jsonQuoted(song.charts[c].difficulty).c_str(), song.charts[c].rating,
-                        song.charts[c].steps);
+                fprintf(out, "%s{\"difficulty\": %s, \"rating\": %d, \"steps\": %zu, \"rolls\": %zu, \"mines\": %zu}",
+                        c ? ", " : "", jsonQuoted(song.charts[c].difficulty).c_str(), song.charts[c].rating,
+                        song.charts[c].steps, song.charts[c].rolls, song.charts[c].mines);
             }
             fprintf(out, "], \"music\": %s, \"musicSeconds\": %s, \"warnings\": ",
                     song.musicFile.empty() ? "null" : jsonQuoted(song.musicFile).c_str(),
@@ -107,7 +119,7 @@ void printJson(const PackReport& report, FILE* out) {
     }
     const size_t songs = report.songCount(), playable = report.playableCount();
     fprintf(out,
-            "], \"summary\": {\"mixes\": %zu, \"songs\": %zu, \"playable\": %zu, \"leftOut\": %zu, "
-            "\"warnings\": %zu}}\n",
-            report.mixes.size(), songs, playable, songs - playable, report.warningCount());
+            "], \"onePack\": %s, \"summary\": {\"mixes\": %zu, \"songs\": %zu, \"playable\": %zu, "
+            "\"leftOut\": %zu, \"warnings\": %zu}}\n",
+            report.onePack ? "true" : "false", report.mixes.size(), songs, playable, songs - playable, report.warningCount());
 }

@@ -5,5 +5,7 @@
 
 #include <cstdio>
 
-void printText(const PackReport& report, FILE* out);
+// utf8 is false for a terminal that does not show UTF-8: titles and names
+// are then printed in Latin-1, as the game's font draws them.
+void printText(const PackReport& report, FILE* out, bool utf8 = true);
 void printJson(const PackReport& report, FILE* out);

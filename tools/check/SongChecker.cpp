@@ -1,16 +1,20 @@
 #include "SongChecker.h"
 
+#include "text/FontText.h"
 #include "platform/PlatformDevices.h"
-#include "songs/MusicDecoder.h"
-#include "songs/SongLibrary.h"
+#include "music/MusicDecoder.h"
+#include "music/MusicLength.h"
+#include "library/SongLibrary.h"
+#include "platform/AtomicFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -22,21 +26,6 @@ size_t totalOver(const PackReport& report, size_t (*count)(const MixReport&)) {
     size_t total = 0;
     for (const MixReport& mix : report.mixes) total += count(mix);
     return total;
-}
-
-bool isFolder(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-std::string lowerCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string extensionOf(const std::string& name) {
-    const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? "" : name.substr(dot + 1);
 }
 
 // "1:05.3": minutes, seconds and tenths of a song-time in milliseconds.
@@ -69,12 +58,26 @@ struct StepFileKeys {
     std::vector<std::string> singleKinds;  // difficulties after "#SINGLE:"
 };
 
+// The most of a line scanKeys keeps: a key and a difficulty are short, and
+// a line may be megabytes long.
+constexpr size_t KeyLineBytes = 256;
+
 StepFileKeys scanKeys(const std::string& path) {
     StepFileKeys found;
-    std::ifstream in(path, std::ios::binary);
+    FILE* in = openStoredFile(path);
+    if (!in) return found;
     std::string line;
     std::set<std::string> seen, styles, kinds;
-    while (std::getline(in, line)) {
+    // One line at a time, each cut to its first KeyLineBytes.
+    auto nextLine = [&]() {
+        line.clear();
+        int c;
+        while ((c = getc(in)) != EOF && c != '\n') {
+            if (line.size() < KeyLineBytes) line.push_back(static_cast<char>(c));
+        }
+        return c != EOF || !line.empty();
+    };
+    while (nextLine()) {
         if (line.empty() || line[0] != '#') continue;
         const size_t colon = line.find(':');
         if (colon == std::string::npos) continue;
@@ -89,25 +92,18 @@ StepFileKeys scanKeys(const std::string& path) {
             if (kinds.insert(kind).second) found.singleKinds.push_back(kind);
         }
     }
+    fclose(in);
     return found;
 }
 
-// File names whose extension the game would take if it were in lower case.
-void warnAboutExtensionCase(const std::string& folder, std::vector<Finding>& warnings) {
-    std::vector<std::string> names;
-    listDirectory(names, folder, "");
-    for (const std::string& name : names) {
-        const std::string extension = extensionOf(name);
-        const std::string lower = lowerCase(extension);
-        if (extension == lower || (lower != "dwi" && lower != "ogg" && lower != "mp3")) continue;
-        const std::string renamed = name.substr(0, name.size() - extension.size()) + lower;
-        warnings.push_back(
-            {"extension-case", "\"" + name + "\" is not seen: the game only looks for files ending in \"." +
-                                   lower + "\" in lower case; rename it to \"" + renamed + "\""});
-    }
+// Why a file with the name of a step or music file is not read as one.
+Finding notRegular(const std::string& path, const char* what) {
+    return {"not-a-regular-file", fileNameOf(path) + " is not a regular file: a fifo, device or folder has the " +
+                                      what + " file's name, and the game reads only regular files"};
 }
 
-Finding reasonFor(SongProblem problem, const std::string& folder) {
+Finding reasonFor(SongProblem problem, const std::string& folder, const std::string& stepFile,
+                  const std::string& musicPath) {
     std::vector<std::string> stepFiles;
     switch (problem) {
         case SongProblem::None:
@@ -116,21 +112,39 @@ Finding reasonFor(SongProblem problem, const std::string& folder) {
             return {"not-a-folder",
                     "this is not a folder the game can open; every entry of a mix must be a song folder"};
         case SongProblem::NoStepFile:
-            return {"no-step-file", "no step file: the folder needs one file whose name ends in \".dwi\""};
+            return {"no-step-file",
+                    "no step file: the folder needs one file whose name ends in \".ssc\", \".sm\" or \".dwi\""};
         case SongProblem::SeveralStepFiles:
-            listDirectory(stepFiles, folder, "dwi");
-            return {"several-step-files",
-                    plural(stepFiles.size(), "step file", "step files") + " (" + joined(stepFiles) +
-                        "): the game takes a song only with exactly one \".dwi\" file in its folder"};
+            for (const char* kind : {"ssc", "sm", "dwi"}) {
+                listDirectory(stepFiles, folder, kind);
+                if (stepFiles.empty()) continue;
+                return {"several-step-files",
+                        plural(stepFiles.size(), "step file", "step files") + " (" + joined(stepFiles) +
+                            "): the game takes a song only with exactly one \"." + kind +
+                            "\" file in its folder (an \".ssc\" is taken before an \".sm\", an \".sm\" "
+                            "before a \".dwi\")"};
+            }
+            break;
         case SongProblem::NoMusic:
             return {"no-music",
-                    "no music file: the folder needs a file whose name ends in \".ogg\" or \".mp3\""};
+                    "no music file: the folder needs a file whose name ends in \".ogg\" or \".mp3\" "
+                    "(or the one \"#MUSIC:\" names)"};
         case SongProblem::StepFileUnreadable:
             return {"unreadable-step-file", "the step file cannot be opened (check that it may be read)"};
+        case SongProblem::StepFileNotRegular:
+            return notRegular(stepFile, "step");
+        case SongProblem::MusicNotRegular:
+            return notRegular(musicPath, "music");
+        case SongProblem::StepFileTooLarge:
+            return {"step-file-too-large",
+                    "step file larger than 4 MB: the game leaves it out, as the console has no memory to spare "
+                    "for it (real step files are a few hundred kilobytes at most)"};
+        case SongProblem::StepFileEmpty:
+            return {"empty-step-file", "the step file is empty: it holds no byte"};
         case SongProblem::InvalidTempo:
             return {"no-tempo",
-                    "the step file gives no usable tempo: \"#BPM:\" must be a number above 0, or no step "
-                    "can be timed"};
+                    "the step file gives no usable tempo: \"#BPM:\" (or in an SM or SSC file a \"#BPMS:\" "
+                    "entry) must be a number above 0, or no step can be timed"};
     }
     return {};
 }
@@ -165,12 +179,13 @@ void warnAboutKeys(const StepFileKeys& keys, std::vector<Finding>& warnings) {
 void warnAboutLength(const std::string& what, const std::string& text, std::vector<Finding>& warnings) {
     std::string shown = text;
     while (!shown.empty() && shown.back() == ' ') shown.pop_back();
-    if (shown.size() <= SongSelectRowCharacters) return;
-    warnings.push_back({"long-" + what, "the " + what + " is " + std::to_string(shown.size()) +
+    const size_t length = fontLength(shown);
+    if (length <= SongSelectRowCharacters) return;
+    warnings.push_back({"long-" + what, "the " + what + " is " + std::to_string(length) +
                                             " characters long; a row "
                                             "of the song select holds " +
                                             std::to_string(SongSelectRowCharacters) +
-                                            ", so it is cut off on the screen"});
+                                            ", so it is cut short with \"...\" on the screen"});
 }
 
 void warnAboutReading(const SongInfo& song, std::vector<Finding>& warnings) {
@@ -193,6 +208,82 @@ void warnAboutReading(const SongInfo& song, std::vector<Finding>& warnings) {
                             "#FREEZE: " + plural(notes.droppedFreezes, "entry is", "entries are") +
                                 " left out as invalid (each must be beat=milliseconds, the length 0 or more, "
                                 "followed by \",\" or \";\"), so the steps after them are not held back"});
+    }
+}
+
+// What of an SM or SSC file is not played, in plain words.
+void warnAboutSimfile(const SongInfo& song, std::vector<Finding>& warnings) {
+    const ReaderNotes& notes = song.notes;
+    const struct {
+        int count;
+        const char* tag;
+        const char* entryRule;
+        const char* consequence;
+    } dropped[] = {
+        {notes.droppedTempos, "#BPMS:", "beat=tempo, the tempo a number above 0",
+         "the steps after them follow the tempo before"},
+        {notes.droppedStops, "#STOPS:", "beat=seconds, 0 or more", "the steps after them are not held back"},
+        {notes.droppedDelays, "#DELAYS:", "beat=seconds, 0 or more", "the steps after them are not held back"},
+        {notes.droppedWarps, "#WARPS:", "beat=beats, above 0", "the steps they would skip are played"},
+        {notes.droppedFakes, "#FAKES:", "beat=beats, above 0", "the steps inside them are played"},
+    };
+    for (const auto& each : dropped) {
+        if (!each.count) continue;
+        warnings.push_back({"dropped-entries", std::string(each.tag) + " " +
+                                                   plural(each.count, "entry is", "entries are") +
+                                                   " left out as invalid (each must be " + each.entryRule +
+                                                   "), so " + each.consequence});
+    }
+    if (notes.otherStepsTypeCharts) {
+        warnings.push_back({"other-steps-types",
+                            "has " + plural(notes.otherStepsTypeCharts, "chart", "charts") +
+                                " for other games than dance-single (doubles, couples, other pads): this game "
+                                "plays only dance-single (one player on four panels), so they are not offered"});
+    }
+    if (notes.unplayedDifficultyCharts) {
+        warnings.push_back({"other-difficulty",
+                            "has " + plural(notes.unplayedDifficultyCharts, "chart", "charts") +
+                                " of a difficulty this game does not offer (Edit, or a Beginner beside an Easy): "
+                                "it offers Easy as BASIC, Medium as ANOTHER, Hard as MANIAC and Challenge as "
+                                "SMANIAC, so they are not offered"});
+    }
+    if (notes.duplicateDifficultyCharts) {
+        warnings.push_back({"duplicate-difficulty",
+                            plural(notes.duplicateDifficultyCharts, "chart gives", "charts give") +
+                                " a difficulty an earlier chart already gave: the first one is offered"});
+    }
+    if (notes.warps) {
+        warnings.push_back({"warps", plural(notes.warps, "warp skips", "warps skip") +
+                                         " part of the chart: the steps inside are not played, and the song "
+                                         "jumps on as its author meant"});
+    }
+    if (notes.lifts) {
+        warnings.push_back({"lifts", plural(notes.lifts, "lift", "lifts") +
+                                         " (\"L\", a step judged on release) are not played"});
+    }
+    if (notes.fakes) {
+        warnings.push_back({"fakes", plural(notes.fakes, "fake step or range", "fake steps or ranges") +
+                                         " (\"F\" notes, \"#FAKES:\") are not played, as the author meant"});
+    }
+    if (notes.keysounds) {
+        warnings.push_back({"keysounds", plural(notes.keysounds, "keysound", "keysounds") +
+                                             " (\"K\") are not played: steps make no sound of their own"});
+    }
+}
+
+// What the readers cut to keep a file within the console's memory.
+void warnAboutLimits(const SongInfo& song, std::vector<Finding>& warnings) {
+    const ReaderNotes& notes = song.notes;
+    if (notes.cutHeaderValues) {
+        warnings.push_back({"cut-header-value", plural(notes.cutHeaderValues, "header value is", "header values are") +
+                                                    " longer than " + std::to_string(HeaderValueCap) +
+                                                    " bytes: the game keeps the first " +
+                                                    std::to_string(HeaderValueCap)});
+    }
+    if (notes.droppedSteps) {
+        warnings.push_back({"too-many-steps", plural(notes.droppedSteps, "step or mine is", "steps and mines are") +
+                                                  " left out: a chart keeps at most " + std::to_string(MaxChartItems) +
+                                                  " steps and " + std::to_string(MaxChartItems) + " mines"});
     }
 }
 
@@ -237,40 +328,66 @@ SongReport checkSong(const std::string& mixFolder, const std::string& name) {
     std::string stepFile;
     const SongProblem problem = readSongFolder(song, folder, false, &stepFile);
     report.playable = problem == SongProblem::None;
-    report.reason = reasonFor(problem, folder);
-    if (isFolder(folder)) warnAboutExtensionCase(folder, report.warnings);
+    report.reason = reasonFor(problem, folder, stepFile, song.musicPath);
     if (problem == SongProblem::FolderUnreadable || problem == SongProblem::NoStepFile ||
         problem == SongProblem::SeveralStepFiles) {
         return report;
     }
     if (!song.musicPath.empty()) report.musicFile = song.musicPath.substr(folder.size() + 1);
-    if (problem == SongProblem::NoMusic || problem == SongProblem::StepFileUnreadable) return report;
+    if (problem == SongProblem::NoMusic || problem == SongProblem::StepFileUnreadable ||
+        problem == SongProblem::StepFileNotRegular || problem == SongProblem::StepFileTooLarge ||
+        problem == SongProblem::StepFileEmpty || problem == SongProblem::MusicNotRegular) {
+        return report;
+    }
     report.title = song.title;
     report.artist = song.artist;
-    warnAboutKeys(scanKeys(stepFile), report.warnings);
+    const bool dwi = stepFileKindOf(stepFile) == "dwi";
+    if (dwi) warnAboutKeys(scanKeys(stepFile), report.warnings);
     if (!report.playable) return report;
+    // Decoded first: the charts are counted as the game keeps them once it
+    // knows the music's length. Its findings follow the charts' own.
+    std::vector<Finding> musicFindings;
+    // The length from the file's headers; decoded whole only when they leave it unsure.
+    double musicMs = probeMusicMs(song.musicPath);
+    if (musicMs < 0 && decodeMusic(song)) musicMs = musicLengthMs(song);
+    freeMusic(song);
+    if (musicMs >= 0) {
+        report.musicSeconds = musicMs / 1000;
+        const size_t late = dropItemsAfterMusic(song, musicMs);
+        if (late) {
+            musicFindings.push_back(
+                {"late-steps-dropped", plural(late, "step or mine lies", "steps and mines lie") +
+                                           " more than 10 s after the music ends at " + clockTime(musicMs) +
+                                           ": the game leaves them out"});
+        }
+    } else {
+        musicFindings.push_back({"undecodable-music",
+                                 "the music file cannot be decoded: the song would start and end "
+                                 "at once, with no music and no steps"});
+    }
     for (int d = 0; d < DifficultyCount; ++d) {
         const Chart& chart = song.charts[d];
         if (chart.items.empty() && chart.rating == 0) continue;
-        report.charts.push_back({DifficultyLabels[d], chart.rating, chart.items.size()});
+        size_t rolls = 0;
+        for (StepSongItem* item : chart.items) {
+            rolls += item->kind == ItemHold && static_cast<StepSongHold*>(item)->roll;
+        }
+        report.charts.push_back({DifficultyLabels[d], chart.rating, chart.items.size(), rolls, chart.mines.size()});
     }
     if (report.charts.empty()) {
-        report.warnings.push_back({"no-charts",
-                                   "no SINGLE BASIC, ANOTHER, MANIAC or SMANIAC chart: the song is listed, "
-                                   "but has nothing to step on"});
+        report.warnings.push_back(
+            {"no-charts", dwi ? "no SINGLE BASIC, ANOTHER, MANIAC or SMANIAC chart: the song is listed, "
+                                "but has nothing to step on"
+                              : "no dance-single Beginner, Easy, Medium, Hard or Challenge chart: the song is "
+                                "listed, but has nothing to step on"});
     }
-    double musicMs = -1;
-    if (decodeMusic(song)) {
-        int rate = 0, channels = 0;
-        devices().querySpec(&rate, &channels);
-        musicMs = song.music.alen * 1000.0 / (2.0 * rate * channels);
-        report.musicSeconds = musicMs / 1000;
+    report.warnings.insert(report.warnings.end(), musicFindings.begin(), musicFindings.end());
+    if (dwi) {
+        warnAboutReading(song, report.warnings);
     } else {
-        report.warnings.push_back({"undecodable-music",
-                                   "the music file cannot be decoded: the song would start and end "
-                                   "at once, with no music and no steps"});
+        warnAboutSimfile(song, report.warnings);
     }
-    warnAboutReading(song, report.warnings);
+    warnAboutLimits(song, report.warnings);
     warnAboutCharts(song, musicMs, report.warnings);
     warnAboutLength("title", song.title, report.warnings);
     warnAboutLength("artist", song.artist, report.warnings);
@@ -298,28 +415,70 @@ size_t PackReport::warningCount() const {
     });
 }
 
+namespace {
+
+// The most threads a mix is checked on: past four the disk, not the
+// readers, sets the pace of a big pack.
+constexpr unsigned CheckerThreads = 4;
+
+// A song folder holds a step file of its own (any kind, in any case).
+bool holdsStepFile(const std::string& folder) {
+    std::vector<std::string> names;
+    listDirectory(names, folder, "");
+    return std::any_of(names.begin(), names.end(),
+                       [](const std::string& name) { return !stepFileKindOf(name).empty(); });
+}
+
+MixReport checkMix(const std::string& name, const std::string& mixFolder) {
+    MixReport mix;
+    mix.name = name;
+    std::vector<std::string> songs;
+    if (!isFolder(mixFolder) || !listDirectory(songs, mixFolder, "")) {
+        mix.warnings.push_back({"not-a-mix", "not a folder: the mix select lists it, but it holds no songs"});
+    }
+    // Song folders are checked on several cores at once: each is read and
+    // timed on its own, and the reports keep the folders' order.
+    mix.songs.resize(songs.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next++) < songs.size();) mix.songs[i] = checkSong(mixFolder, songs[i]);
+    };
+    // hardware_concurrency may say 0: it does not know.
+    const unsigned helpers = std::min(std::max(1u, std::thread::hardware_concurrency()), CheckerThreads) - 1;
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < helpers && t + 1 < songs.size(); ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool) thread.join();
+    if (!songs.empty() && std::none_of(mix.songs.begin(), mix.songs.end(),
+                                       [](const SongReport& song) { return song.playable; })) {
+        mix.warnings.push_back({"empty-mix", "no playable song: the song select of this mix is empty"});
+    } else if (songs.empty() && mix.warnings.empty()) {
+        mix.warnings.push_back({"empty-mix", "no song folders: the song select of this mix is empty"});
+    }
+    return mix;
+}
+
+}  // namespace
+
 PackReport checkSongsFolder(const std::string& songsFolder) {
     PackReport report;
     report.songsFolder = songsFolder;
-    std::vector<std::string> mixes;
-    report.readable = listDirectory(mixes, songsFolder, "");
-    for (const std::string& mixName : mixes) {
-        MixReport mix;
-        mix.name = mixName;
-        const std::string mixFolder = songsFolder + "/" + mixName + "/";
-        std::vector<std::string> songs;
-        if (!isFolder(mixFolder) || !listDirectory(songs, mixFolder, "")) {
-            mix.warnings.push_back(
-                {"not-a-mix", "not a folder: the mix select lists it, but it holds no songs"});
-        }
-        for (const std::string& name : songs) mix.songs.push_back(checkSong(mixFolder, name));
-        if (!songs.empty() && std::none_of(mix.songs.begin(), mix.songs.end(),
-                                           [](const SongReport& song) { return song.playable; })) {
-            mix.warnings.push_back({"empty-mix", "no playable song: the song select of this mix is empty"});
-        } else if (songs.empty() && mix.warnings.empty()) {
-            mix.warnings.push_back({"empty-mix", "no song folders: the song select of this mix is empty"});
-        }
-        report.mixes.push_back(std::move(mix));
+    std::vector<std::string> entries;
+    report.readable = listDirectory(entries, songsFolder, "");
+    // A downloaded pack is a folder of song folders: it is checked as the
+    // one mix it becomes once put into songs/.
+    report.onePack = std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
+        const std::string folder = songsFolder + "/" + entry;
+        return isFolder(folder) && holdsStepFile(folder);
+    });
+    if (report.onePack) {
+        const size_t slash = songsFolder.rfind('/');
+        const std::string name = slash == std::string::npos ? songsFolder : songsFolder.substr(slash + 1);
+        report.mixes.push_back(checkMix(name, songsFolder + "/"));
+        return report;
+    }
+    for (const std::string& mixName : entries) {
+        report.mixes.push_back(checkMix(mixName, songsFolder + "/" + mixName + "/"));
     }
     return report;
 }

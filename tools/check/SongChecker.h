@@ -10,7 +10,8 @@
 // Characters of a song-select row (320 pixels of 8-pixel glyphs).
 constexpr size_t SongSelectRowCharacters = 40;
 
-// The report for songsFolder ("./songs" in the game). Decodes every
-// playable song's music, so the mixer's output format must be answerable
-// (devices().querySpec).
+// The report for songsFolder ("./songs" in the game). Times every
+// playable song's music in the mixer's output format, from its headers
+// (decoding it only when they leave its length unsure), so that format
+// must be answerable (devices().querySpec).
 PackReport checkSongsFolder(const std::string& songsFolder);

@@ -2,12 +2,15 @@
 // packs. Lists every song folder of every mix under SONGS_FOLDER (default
 // "./songs") as the game sees it: what is playable, why a song is left out,
 // and what the game reads differently from what a step file may mean.
+// Pointed at one pack (a folder of song folders) it checks it as one mix.
 // Exit status 0 when every song is playable, 1 when some are left out.
 #include "ReportPrinter.h"
 #include "SongChecker.h"
 #include "platform/Platform.h"
 
+#include <clocale>
 #include <cstdio>
+#include <langinfo.h>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -35,7 +38,7 @@ int main(int argc, char** argv) {
         if (argument == "--json") {
             json = true;
         } else if (argument == "--help" || argument == "-h" || (argument.size() > 1 && argument[0] == '-')) {
-            fprintf(stderr, "usage: steplane-check [--json] [SONGS_FOLDER]   (default ./songs)\n");
+            fprintf(stderr, "usage: steplane-check [--json] [SONGS_FOLDER | PACK_FOLDER]   (default ./songs)\n");
             return 2;
         } else {
             songsFolder = argument;
@@ -57,7 +60,10 @@ int main(int argc, char** argv) {
     if (json) {
         printJson(report, out);
     } else {
-        printText(report, out);
+        // The terminal's encoding, as the locale names it.
+        setlocale(LC_CTYPE, "");
+        const char* codeset = nl_langinfo(CODESET);
+        printText(report, out, codeset && (strcmp(codeset, "UTF-8") == 0 || strcmp(codeset, "utf8") == 0));
     }
     const bool written = fflush(out) == 0 && !ferror(out);
     fclose(out);

@@ -1,8 +1,8 @@
 // steplane-decode MUSIC.ogg|MUSIC.mp3 OUT.raw: decodes a song's music as the game
 // does and writes the decoded samples (signed 16-bit, mono, 22050 Hz).
 #include "platform/Platform.h"
-#include "songs/MusicDecoder.h"
-#include "songs/SongInfo.h"
+#include "music/MusicDecoder.h"
+#include "charts/SongInfo.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,8 @@
 #include "Chart.h"
 
+#include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -55,6 +57,51 @@ std::string DemoChart::dwi() const {
         if (stride == 2) group = "[" + group + "]";
         text += group;
         if (beat % 4 == 3) text += "\n";
+    }
+    return text + ";\n";
+}
+
+std::string DemoChart::ssc() const {
+    const char* const dwiNames[] = {"BASIC", "ANOTHER", "MANIAC", "SMANIAC"};
+    const char* const sscNames[] = {"Easy", "Medium", "Hard", "Challenge"};
+    const char* name = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        if (strcmp(difficulty, dwiNames[i]) == 0) name = sscNames[i];
+    }
+    if (!name) throw std::runtime_error("no SSC difficulty for this chart");
+    std::string text = "#NOTEDATA:;\n#STEPSTYPE:dance-single;\n#DIFFICULTY:" + std::string(name) +
+                       ";\n#METER:" + std::to_string(rating) + ";\n#NOTES:\n";
+    constexpr int Measure = 4 * TicksPerBeat;
+    const int lastMeasure = steps.empty() ? 0 : steps.rbegin()->first / Measure;
+    const int panels[4] = {PanelLeft, PanelDown, PanelUp, PanelRight};  // the row's column order
+    for (int measure = 0; measure <= lastMeasure; ++measure) {
+        // The fewest rows (a quarter note at most apart) that hold every step of the measure.
+        int spacing = TicksPerBeat;
+        for (auto it = steps.lower_bound(measure * Measure); it != steps.end() && it->first < (measure + 1) * Measure; ++it) {
+            int a = spacing, b = it->first % Measure;
+            while (b) a = std::exchange(b, a % b);
+            spacing = a;
+        }
+        if (measure > 0) text += ",\n";
+        for (int at = 0; at < Measure; at += spacing) {
+            auto found = steps.find(measure * Measure + at);
+            for (int panel : panels) {
+                char c = '0';
+                if (found != steps.end()) {
+                    const GridStep& step = found->second;
+                    if ((step.taps & panel) && (step.releases & panel)) {
+                        throw std::runtime_error("a hold released where the same panel is stepped");
+                    }
+                    if (step.rolls & panel) c = '4';
+                    else if (step.holds & panel) c = '2';
+                    else if (step.taps & panel) c = '1';
+                    else if (step.releases & panel) c = '3';
+                    else if (step.mines & panel) c = 'M';
+                }
+                text += c;
+            }
+            text += '\n';
+        }
     }
     return text + ";\n";
 }

@@ -1,8 +1,9 @@
 // steplane-demo OUTDIR: writes the demo mix into OUTDIR (the game's songs/
-// folder): five songs, each a folder with a step file and its music (Ogg
+// folder): six songs, each a folder with a step file and its music (Ogg
 // Vorbis, or MP3 for one), synthesized from the same beat grid as the
-// charts, so every step lies on an audible sound. One song stops its beat
-// for a few freezes.
+// charts, so every step lies on an audible sound. One DWI song stops its
+// beat for a few freezes; the sixth song is an SSC file with stops, a
+// tempo change, rolls and mines.
 #include "Chart.h"
 #include "Synth.h"
 #include "common/Mp3Encoder.h"
@@ -23,7 +24,8 @@ struct TempoChange {
     double bpm;
 };
 
-// The beat stands still for ms milliseconds at a beat; the steps after it come that much later.
+// The beat stands still for ms milliseconds at a beat (a DWI freeze, an SSC
+// stop); the steps after it come that much later.
 struct Freeze {
     int beat;
     double ms;
@@ -40,9 +42,12 @@ struct DemoSong {
     std::vector<DemoChart> charts;
     std::vector<Freeze> freezes = {};
     bool mp3 = false;
+    bool ssc = false;   // written as an SSC file, timed by offset instead of gap
+    double offset = 0;  // seconds; an SSC chart's beat 0 lies at -offset into the music
 
-    // Chart beat 0 lies half a beat plus the gap less 128 ms into the music.
-    double origin() const { return gap + 30000.0 / bpm - 128; }
+    // Chart beat 0 lies at the gap into the music in a DWI file, at -offset
+    // seconds in an SSC file, less the readers' fixed lead of 128 ms.
+    double origin() const { return (ssc ? -offset * 1000 : gap) - 128.0; }
     double timeOf(double beat) const {
         double t = origin(), from = 0, tempo = bpm;
         for (const TempoChange& change : changes) {
@@ -89,7 +94,7 @@ constexpr int Sixteenth = TicksPerBeat / 4;
 constexpr int Triplet = TicksPerBeat / 3;
 
 DemoSong firstSteps() {
-    DemoSong song{"1 First Steps", "First Steps", "steplane", 120, 1878, {}, 22050, 1, 140, 32, {}};
+    DemoSong song{"1 First Steps", "First Steps", "steplane", 120, 2128, {}, 22050, 1, 140, 32, {}};
     DemoChart basic{"BASIC", 1, {}}, another{"ANOTHER", 3, {}}, maniac{"MANIAC", 5, {}}, smaniac{"SMANIAC", 7, {}};
     PanelWalk walk(7);
     for (int beat = 4; beat < 132; ++beat) {
@@ -111,7 +116,7 @@ DemoSong firstSteps() {
 }
 
 DemoSong tempoTwist() {
-    DemoSong song{"2 Tempo Twist", "Tempo Twist", "steplane", 128, 1900, {{32, 160}, {96, 100}}, 44100, 2, 128, 40, {}};
+    DemoSong song{"2 Tempo Twist", "Tempo Twist", "steplane", 128, 2134, {{32, 160}, {96, 100}}, 44100, 2, 128, 40, {}};
     DemoChart basic{"BASIC", 2, {}}, another{"ANOTHER", 4, {}}, maniac{"MANIAC", 6, {}}, smaniac{"SMANIAC", 8, {}};
     PanelWalk walk(11);
     for (int beat = 4; beat < 124; ++beat) {
@@ -148,7 +153,7 @@ DemoSong tempoTwist() {
 }
 
 DemoSong rapidFire() {
-    DemoSong song{"3 Rapid Fire", "Rapid Fire", "steplane", 180, 1980, {}, 48000, 2, 216, 64, {}};
+    DemoSong song{"3 Rapid Fire", "Rapid Fire", "steplane", 180, 2147, {}, 48000, 2, 216, 64, {}};
     DemoChart basic{"BASIC", 3, {}}, another{"ANOTHER", 5, {}}, maniac{"MANIAC", 8, {}}, smaniac{"SMANIAC", 10, {}};
     PanelWalk walk(23);
     for (int beat = 4; beat < 208; ++beat) {
@@ -182,7 +187,7 @@ DemoSong rapidFire() {
 }
 
 DemoSong nightDrive() {
-    DemoSong song{"4 Night Drive", "Night Drive", "steplane", 140, 1850, {}, 44100, 2, 160, 48, {}};
+    DemoSong song{"4 Night Drive", "Night Drive", "steplane", 140, 2064, {}, 44100, 2, 160, 48, {}};
     song.mp3 = true;
     DemoChart basic{"BASIC", 2, {}}, another{"ANOTHER", 4, {}}, maniac{"MANIAC", 6, {}}, smaniac{"SMANIAC", 9, {}};
     PanelWalk walk(31);
@@ -217,7 +222,7 @@ DemoSong nightDrive() {
 }
 
 DemoSong stillFrame() {
-    DemoSong song{"5 Still Frame", "Still Frame", "steplane", 136, 1920, {}, 32000, 2, 140, 20, {}};
+    DemoSong song{"5 Still Frame", "Still Frame", "steplane", 136, 2141, {}, 32000, 2, 140, 20, {}};
     song.freezes = {{36, 1000}, {68, 1500}, {100, 750}};
     DemoChart basic{"BASIC", 2, {}}, another{"ANOTHER", 4, {}}, maniac{"MANIAC", 7, {}}, smaniac{"SMANIAC", 9, {}};
     PanelWalk walk(43);
@@ -244,6 +249,56 @@ DemoSong stillFrame() {
         }
     }
     song.charts = {basic, another, maniac, smaniac};
+    return song;
+}
+
+DemoSong stopSignal() {
+    DemoSong song{"6 Stop Signal", "Stop Signal", "steplane", 124, 0, {{64, 150}}, 44100, 2, 150, 32, {}};
+    song.ssc = true;
+    song.offset = -2.0;
+    song.freezes = {{24, 600}, {56, 400}, {100, 800}};
+    DemoChart easy{"BASIC", 2, {}}, medium{"ANOTHER", 4, {}}, hard{"MANIAC", 7, {}}, challenge{"SMANIAC", 9, {}};
+    PanelWalk walk(59);
+    for (int beat = 4; beat < 142; ++beat) {
+        const int at = beat * Beat;
+        const int panel = walk.next();
+        if (beat == 55 || beat == 63 || beat == 99) {
+            // Held through the stop or the tempo change that follows.
+            for (DemoChart* chart : {&easy, &medium, &hard, &challenge}) chart->hold(at, panel, 2 * Beat);
+            beat += 2;
+            continue;
+        }
+        if (beat >= 76 && beat < 92 && beat % 8 == 4) {
+            // Rolls to drum, with mines on the panels beside them to keep off.
+            for (DemoChart* chart : {&easy, &medium, &hard, &challenge}) {
+                chart->roll(at, panel, 3 * Beat);
+                if (chart != &easy) chart->mine(at + 2 * Beat, panel == PanelLeft ? PanelRight : PanelLeft);
+            }
+            for (DemoChart* chart : {&hard, &challenge}) chart->mine(at + 3 * Beat + Eighth, panel);
+            beat += 3;
+            continue;
+        }
+        // Beat 24 is stepped in every chart: a step on a stop's own beat comes before the stop.
+        if (beat % 2 == 0) easy.tap(at, panel);
+        medium.tap(at, panel);
+        hard.tap(at, beat % 8 == 0 ? walk.jump() : panel);
+        challenge.tap(at, beat % 4 == 0 ? walk.jump() : panel);
+        if (beat % 4 == 3) medium.tap(at + Eighth, walk.next());
+        if (beat % 16 == 10) {
+            // A triplet beat.
+            challenge.tap(at + Triplet, walk.next());
+            challenge.tap(at + 2 * Triplet, walk.next());
+            hard.tap(at + Eighth, walk.next());
+            continue;
+        }
+        hard.tap(at + Eighth, walk.next());
+        challenge.tap(at + Eighth, walk.next());
+        if (beat % 8 == 6) {
+            challenge.tap(at + Sixteenth, walk.next());
+            challenge.tap(at + 3 * Sixteenth, walk.next());
+        }
+    }
+    song.charts = {easy, medium, hard, challenge};
     return song;
 }
 
@@ -336,6 +391,31 @@ std::string stepFile(const DemoSong& song) {
     return text;
 }
 
+std::string sscFile(const DemoSong& song) {
+    char header[512];
+    snprintf(header, sizeof header,
+             "#TITLE:%s;\n#ARTIST:%s;\n#MUSIC:%s.ogg;\n#OFFSET:%.3f;\n#BPMS:0.000=%.3f",
+             song.title.c_str(), song.artist.c_str(), song.title.c_str(), song.offset, song.bpm);
+    std::string text = header;
+    for (const TempoChange& change : song.changes) {
+        char entry[64];
+        snprintf(entry, sizeof entry, ",%d.000=%.3f", change.beat, change.bpm);
+        text += entry;
+    }
+    text += ";\n#STOPS:";
+    for (size_t i = 0; i < song.freezes.size(); ++i) {
+        char entry[64];
+        snprintf(entry, sizeof entry, "%s%d.000=%.3f", i ? "," : "", song.freezes[i].beat, song.freezes[i].ms / 1000);
+        text += entry;
+    }
+    char sample[128];
+    snprintf(sample, sizeof sample, ";\n#SAMPLESTART:%.3f;\n#SAMPLELENGTH:12.000;\n",
+             song.timeOf(song.sampleStartBeat) / 1000);
+    text += sample;
+    for (const DemoChart& chart : song.charts) text += chart.ssc();
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -344,10 +424,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path mix = std::filesystem::path(argv[1]) / "Demo Mix";
-    for (const DemoSong& song : {firstSteps(), tempoTwist(), rapidFire(), nightDrive(), stillFrame()}) {
+    for (const DemoSong& song : {firstSteps(), tempoTwist(), rapidFire(), nightDrive(), stillFrame(), stopSignal()}) {
         const std::filesystem::path folder = mix / song.folder;
         std::filesystem::create_directories(folder);
-        std::ofstream(folder / (song.title + ".dwi"), std::ios::binary) << stepFile(song);
+        if (song.ssc) {
+            std::ofstream(folder / (song.title + ".ssc"), std::ios::binary) << sscFile(song);
+        } else {
+            std::ofstream(folder / (song.title + ".dwi"), std::ios::binary) << stepFile(song);
+        }
         Mp3Options mp3;
         mp3.kbps = 128;
         mp3.title = song.title;

@@ -5,18 +5,23 @@
 
 #include "LearnedMaps.h"
 #include "demo/Synth.h"
-#include "framework/KivObject.h"
+#include "surfaces/KivSurface.h"
+#include "framework/SceneObject.h"
+#include "framework/StepItem.h"
 #include "platform/Platform.h"
-#include "songs/Settings.h"
+#include "library/Settings.h"
 
 namespace {
 
 constexpr double ClickPitch = 1320;
 constexpr double BarClickPitch = 1760;  // the first click of every four
 constexpr uint32_t TrackTailMs = 2500;  // the synth fades its last two seconds
+constexpr int32_t FlashMs = 120;        // how long the beat's box shows after a click
+constexpr uint16_t FlashSize = 24;
+constexpr int FlashY = 170;
 
 // Remembers, for one frame of the input pass, that a command reached a pad.
-class PanelListener : public KivObject {
+class PanelListener : public SceneObject {
 public:
     void handleInput(CommandRecord*) override { held = true; }
     bool held = false;
@@ -52,14 +57,23 @@ bool CalibrateScene::init() {
         panels[d] = addObject(panel, 0) ? panel : nullptr;
     }
     int frequency = 0, channels = 0;
-    if (!devices().querySpec(&frequency, &channels)) {
-        log("calibration: no sound device, nothing stored\n");
-        status = "No sound device: nothing to calibrate.";
+    // Clicks nobody hears would measure nothing: refused, and said on both.
+    if (!devices().soundIsHeard() || !devices().querySpec(&frequency, &channels)) {
+        log("calibration needs sound: no sound device found\n");
+        status = "Calibration needs sound: no sound device.";
         finished = true;
         leaveAt = ticks() + CalibrationGoodbyeMs;
         redraw();
         return true;
     }
+    auto* box = new KivSurface;
+    box->createFilled(FlashSize, FlashSize, 250, 210, 60);
+    surfaces.push_back(box);
+    flash = new StepItem;
+    flash->addFrame(Frame{box, 0, 0, FlashSize, FlashSize});
+    flash->setPosition((ScreenWidth - FlashSize) / 2, FlashY);
+    flash->shown = 0;
+    if (!addObject(flash, 1)) flash = nullptr;
     samples = clickTrack(frequency, channels);
     chunk.abuf = reinterpret_cast<Uint8*>(samples.data());
     chunk.alen = static_cast<Uint32>(samples.size() * sizeof(int16_t));
@@ -73,7 +87,7 @@ bool CalibrateScene::init() {
 
 bool CalibrateScene::end() {
     devices().haltChannels();  // before the samples go
-    return KivMain::end();
+    return Scene::end();
 }
 
 void CalibrateScene::run() {
@@ -90,7 +104,7 @@ void CalibrateScene::run() {
 }
 
 bool CalibrateScene::update() {
-    KivMain::update();
+    Scene::update();
     const uint32_t now = ticks();
     for (size_t d = 0; d < panels.size(); ++d) {
         auto* panel = static_cast<PanelListener*>(panels[d]);
@@ -100,6 +114,12 @@ bool CalibrateScene::update() {
         panel->held = false;
     }
     if (!running) return true;
+    // The beat to see as well as hear: the flash shows for a while after each click.
+    if (flash) {
+        const int32_t sinceFirst = static_cast<int32_t>(now - trackStart - FirstClickMs);
+        flash->shown = !finished && sinceFirst >= 0 && sinceFirst % ClickPeriodMs < FlashMs &&
+                       sinceFirst / ClickPeriodMs < static_cast<int32_t>(TrackClicks);
+    }
     const uint32_t trackEnd = FirstClickMs + TrackClicks * ClickPeriodMs;
     if (!finished && static_cast<uint32_t>(now - trackStart) > trackEnd) {
         logf("calibration: only %zu of %d presses, nothing stored\n", lags.size(), PressesWanted);

@@ -10,7 +10,8 @@
 
 #include "KeymapScreen.h"
 
-class KivObject;
+class SceneObject;
+class StepItem;
 
 // The click track: a click every beat at 120 BPM, the first FirstClickMs
 // into the sound; the first CountInClicks only count the player in.
@@ -39,13 +40,14 @@ public:
 
     std::vector<int32_t> lags;  // press minus click, ms, in press order
     bool stored = false;
+    StepItem* flash = nullptr;  // the beat shown; not owned: in the object list; none where it was refused
 
 private:
     void pressed(uint32_t at);
     void finish();
     void redraw();
 
-    std::array<KivObject*, 4> panels{};  // not owned: in the object list; none where it was refused
+    std::array<SceneObject*, 4> panels{};  // not owned: in the object list; none where it was refused
     std::array<bool, 4> wasHeld{};
     std::vector<int16_t> samples;
     Mix_Chunk chunk{};  // plays samples, which it does not own

@@ -1,6 +1,7 @@
 #include "KeymapLearnScene.h"
 
 #include "LearnedMaps.h"
+#include "platform/AtomicFile.h"
 #include "platform/Platform.h"
 
 bool KeymapLearnScene::init() {
@@ -59,17 +60,25 @@ void KeymapLearnScene::take(const LearnedInput& input) {
 
 void KeymapLearnScene::save() {
     const LearnedMaps maps = learnedMaps(learned);
-    commands = maps.game;
-    saved = saveCommands(GameCommandsPath);
-    commands = maps.menu;
-    saved = saveCommands(MenuCommandsPath) && saved;
-    commands.clear();
+    // Both maps or neither: a game map learned beside an old menus map
+    // would leave the player with two controllers' worth of keys.
+    std::vector<FileReplacement> files(2);
+    files[0].path = GameCommandsPath;
+    files[1].path = MenuCommandsPath;
+    PairFailure failure;
+    saved = commandsFileBytes(maps.game, files[0].bytes) && commandsFileBytes(maps.menu, files[1].bytes) &&
+            replaceFiles(files, &failure);
     if (saved) {
         logf("keymap: wrote %s and %s\n", GameCommandsPath, MenuCommandsPath);
         notice = "Saved. Press anything to leave.";
+    } else if (failure.notRestored.empty()) {
+        logf("keymap: could not write %s (%s): kept the old %s and %s\n", failure.path.c_str(),
+             failure.problem.c_str(), GameCommandsPath, MenuCommandsPath);
+        notice = "Could not write " + failure.path.substr(failure.path.rfind('/') + 1) + ": nothing saved.";
     } else {
-        logf("keymap: cannot write %s or %s\n", GameCommandsPath, MenuCommandsPath);
-        notice = "Could not write res/: nothing saved.";
+        logf("keymap: could not write %s (%s), nor put back the old %s\n", failure.path.c_str(),
+             failure.problem.c_str(), failure.notRestored[0].c_str());
+        notice = "Could not write res/: the maps disagree. Run steplane-keymap.";
     }
     finished = true;
     leaveAt = ticks() + LearnGoodbyeMs;

@@ -1,10 +1,10 @@
 #include "KeymapScreen.h"
 
-#include "framework/KivSurface.h"
+#include "surfaces/KivSurface.h"
 #include "platform/Platform.h"
 
 bool KeymapScreen::init() {
-    if (!KivMain::init()) return false;
+    if (!Scene::init()) return false;
     auto* sheet = new KivSurface;
     sheet->load("./res/l1.bmp");
     sheet->setColorKey(0, 0, 0);
@@ -15,9 +15,9 @@ bool KeymapScreen::init() {
 }
 
 void KeymapScreen::showLines(const std::vector<std::string>& lines) {
-    for (KivObject* glyph : glyphs) removeObject(glyph);
+    for (SceneObject* glyph : glyphs) removeObject(glyph);
     glyphs.clear();
-    std::vector<KivObject*> line;
+    std::vector<SceneObject*> line;
     for (size_t i = 0; i < lines.size(); ++i) {
         font.drawText(lines[i], KeymapTextX, KeymapTextY + KeymapLineHeight * static_cast<int>(i), 1, 0,
                       &line, 1);

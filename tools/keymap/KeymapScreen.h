@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/BitmapFont.h"
-#include "framework/KivMain.h"
+#include "text/BitmapFont.h"
+#include "framework/Scene.h"
 
-class KeymapScreen : public KivMain {
+class KeymapScreen : public Scene {
 public:
     // The font and a viewport over the whole screen.
     bool init() override;
@@ -20,7 +20,7 @@ public:
     std::vector<std::string> shown;  // the lines on the screen now
 
 private:
-    std::vector<KivObject*> glyphs;  // not owned: the scene's objects showing the lines
+    std::vector<SceneObject*> glyphs;  // not owned: the scene's objects showing the lines
 };
 
 constexpr int KeymapLineHeight = 12;

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "framework/KivMain.h"
+#include "framework/Scene.h"
 
 namespace {
 constexpr int16_t AxisSideValue = 32767;

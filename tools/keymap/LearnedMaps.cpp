@@ -1,8 +1,8 @@
 #include "LearnedMaps.h"
 
-#include "StandardMaps.h"
-#include "menus/StepMenuManager.h"
-#include "songs/StepSongItem.h"
+#include "framework/StandardMaps.h"
+#include "menus/MenuList.h"
+#include "charts/StepSongItem.h"
 
 #include <cstdio>
 

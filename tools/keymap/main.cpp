@@ -16,15 +16,15 @@
 #include "CalibrateScene.h"
 #include "KeymapLearnScene.h"
 #include "LearnedMaps.h"
-#include "StandardMaps.h"
-#include "framework/KivMain.h"
-#include "platform/ProgramEntry.h"
+#include "framework/StandardMaps.h"
+#include "framework/Scene.h"
+#include "app/ProgramEntry.h"
 
 namespace {
 
 // Writes through a scene's own saveCommands, as the game would.
 bool save(const std::string& path, const std::vector<CommandRecord>& records) {
-    auto* scene = new KivMain;
+    auto* scene = new Scene;
     scene->commands = records;
     const bool ok = scene->saveCommands(path);
     scene->end();
@@ -33,8 +33,10 @@ bool save(const std::string& path, const std::vector<CommandRecord>& records) {
 
 // Writes the standard map to path unless keepLearned and path holds a
 // learned one, which is then only touched so the build sees it as made.
-bool writeStandard(const std::string& path, const std::vector<CommandRecord>& records, bool keepLearned) {
-    if (keepLearned && holdsLearnedMap(path, records)) {
+bool writeStandard(const std::string& path, const std::vector<CommandRecord>& records, bool keepLearned,
+                   const std::vector<CommandRecord>& older = {}) {
+    const bool learned = holdsLearnedMap(path, records) || (!older.empty() && holdsLearnedMap(path, older));
+    if (keepLearned && learned) {
         printf("steplane-keymap: keeping the learned map in %s\n", path.c_str());
         return utime(path.c_str(), nullptr) == 0;
     }
@@ -69,7 +71,7 @@ int main(int argc, char** argv) {
     if (argc != (keepLearned ? 3 : 2) || argv[argc - 1][0] == '-') return usage();
     const std::string folder = argv[argc - 1];
     if (!writeStandard(folder + "/commandsgp2x", gameCommands(), keepLearned) ||
-        !writeStandard(folder + "/commandsmenugp2x", menuCommands(), keepLearned)) {
+        !writeStandard(folder + "/commandsmenugp2x", menuCommands(), keepLearned, olderMenuCommands())) {
         fprintf(stderr, "steplane-keymap: cannot write into %s\n", folder.c_str());
         return 1;
     }

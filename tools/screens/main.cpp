@@ -1,17 +1,19 @@
 // steplane-screens GAMEDIR OUTDIR: plays through every screen of the game in
 // GAMEDIR headless, on the simulated clock, and writes a PNG of each:
-// mix select, song select, loading, a game moment and the results.
+// mix select, song select, loading, a game moment, the results, and a
+// moment of the demo's SSC song with a roll and a mine coming.
 #include "common/PngWriter.h"
-#include "keymap/StandardMaps.h"
+#include "framework/StandardMaps.h"
 #include "game/StepGame.h"
 #include "menus/StepEndGame.h"
 #include "menus/StepLoading.h"
 #include "menus/StepMenuMix.h"
 #include "menus/StepMenuSong.h"
 #include "platform/Platform.h"
-#include "platform/ProgramEntry.h"
-#include "platform/SimulatedDevices.h"
-#include "songs/SongLibrary.h"
+#include "app/ProgramEntry.h"
+#include "simulation/SimulatedDevices.h"
+#include "library/SongLibrary.h"
+#include "session/Choices.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,19 +27,30 @@ namespace {
 std::string outDir;
 int written = 0;
 
-void capture(const char* name) {
+// The screen as drawn; upright, the game's picture is turned a quarter
+// counter-clockwise, as the desktop window shows it (pads at the top), and
+// doubled, as the window's default scale.
+void capture(const char* name, bool upright = false) {
     std::vector<uint8_t> rgb;
     SDL_LockSurface(Screen);
-    for (int y = 0; y < Screen->h; ++y) {
+    auto pixel = [&](int x, int y) {
         const auto* row = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(Screen->pixels) + y * Screen->pitch);
-        for (int x = 0; x < Screen->w; ++x) {
-            Uint8 r, g, b;
-            SDL_GetRGB(row[x], Screen->format, &r, &g, &b);
-            rgb.insert(rgb.end(), {r, g, b});
+        Uint8 r, g, b;
+        SDL_GetRGB(row[x], Screen->format, &r, &g, &b);
+        rgb.insert(rgb.end(), {r, g, b});
+    };
+    const int w = upright ? 2 * Screen->h : Screen->w, h = upright ? 2 * Screen->w : Screen->h;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (upright) {
+                pixel(y / 2, Screen->h - 1 - x / 2);
+            } else {
+                pixel(x, y);
+            }
         }
     }
     SDL_UnlockSurface(Screen);
-    if (writePng(outDir + "/" + name, Screen->w, Screen->h, rgb)) ++written;
+    if (writePng(outDir + "/" + name, w, h, rgb)) ++written;
 }
 
 void tap(SimulatedDevices& machine, uint32_t at, int key) {
@@ -72,6 +85,20 @@ int main(int argc, char** argv) {
     auto next = [&] {
         ++stage;
         stageStart = machine.now;
+    };
+    // A good player's presses: one per panel and time, held to the end of a
+    // hold that starts there.
+    auto planPresses = [&](uint32_t songStart) {
+        std::map<std::pair<int, double>, double> presses;
+        for (StepSongItem* item : SongToPlay.chart(ChosenDifficulty).items) {
+            const double end = item->kind == ItemHold ? static_cast<StepSongHold*>(item)->getEndTime() : 0;
+            double& until = presses[{item->getDirection(), item->getTime()}];
+            until = std::max({until, item->getTime() + 50, end + 20});
+        }
+        for (const auto& [press, until] : presses) {
+            machine.buttonAt(songStart + static_cast<uint32_t>(press.second + 8), true, gameButton(press.first));
+            machine.buttonAt(songStart + static_cast<uint32_t>(until), false, gameButton(press.first));
+        }
     };
     machine.watchers.push_back([&] {
         const uint32_t now = machine.now;
@@ -113,17 +140,7 @@ int main(int argc, char** argv) {
             // The game is made but not yet started: plan a good player's presses.
             if (dynamic_cast<StepGame*>(CurrentScene)) {
                 songStart = now;
-                // One press per panel and time, held to the end of a hold that starts there.
-                std::map<std::pair<int, double>, double> presses;
-                for (StepSongItem* item : SongToPlay.chart(ChosenDifficulty).items) {
-                    const double end = item->kind == ItemHold ? static_cast<StepSongHold*>(item)->getEndTime() : 0;
-                    double& until = presses[{item->getDirection(), item->getTime()}];
-                    until = std::max({until, item->getTime() + 50, end + 20});
-                }
-                for (const auto& [press, until] : presses) {
-                    machine.buttonAt(songStart + static_cast<uint32_t>(press.second + 8), true, gameButton(press.first));
-                    machine.buttonAt(songStart + static_cast<uint32_t>(until), false, gameButton(press.first));
-                }
+                planPresses(songStart);
                 next();
             }
             break;
@@ -145,13 +162,33 @@ int main(int argc, char** argv) {
             }
             break;
         case 9:
+            // On to the sixth song, the SSC one with rolls and mines, at the same difficulty.
             if (dynamic_cast<StepMenuSong*>(CurrentScene) && CurrentScene->running) {
-                tap(machine, now + 400, SDLK_ESCAPE);
+                for (int k = 0; k < 4; ++k) tap(machine, now + 400 + 300 * k, SDLK_DOWN);
+                tap(machine, now + 1800, SDLK_RETURN);
                 next();
             }
             break;
         case 10:
-            if (dynamic_cast<StepMenuMix*>(CurrentScene) && CurrentScene->running) {
+            if (dynamic_cast<StepGame*>(CurrentScene)) {
+                songStart = now;
+                planPresses(songStart);
+                next();
+            }
+            break;
+        case 11:
+            // The first roll on its way to the pads, a mine behind it in the next lane.
+            if (now - songStart >= 37800) {
+                capture("mines-and-rolls.png", true);
+                tap(machine, now, SDLK_ESCAPE);
+                next();
+            }
+            break;
+        case 12:
+        case 13:
+            if ((stage == 12 ? dynamic_cast<Scene*>(dynamic_cast<StepMenuSong*>(CurrentScene))
+                             : dynamic_cast<Scene*>(dynamic_cast<StepMenuMix*>(CurrentScene))) &&
+                CurrentScene->running) {
                 tap(machine, now + 400, SDLK_ESCAPE);
                 next();
             }
@@ -161,5 +198,5 @@ int main(int argc, char** argv) {
     });
     runProgram([] { new StepMenuMix; });
     fprintf(stderr, "steplane-screens: %d screenshots in %s\n", written, outDir.c_str());
-    return written == 5 ? 0 : 1;
+    return written == 6 ? 0 : 1;
 }

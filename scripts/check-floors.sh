@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Fails, naming the line, when a file under src/ includes a folder its own
+# folder may not look into: each floor sees only the floors below it
+# (docs/architecture.md), and the game and the menus never see each other.
+set -euo pipefail
+cd "$(dirname "$0")/../src"
+
+# folder: the folders it may include besides itself
+declare -A may_include=(
+  [platform]=""
+  [surfaces]="platform"
+  [framework]="platform surfaces"
+  [text]="platform surfaces framework"
+  [music]="platform"
+  [charts]="platform music"
+  [stepfiles]="platform music charts"
+  [library]="platform music charts stepfiles"
+  [session]="platform music charts stepfiles library"
+  [game]="platform surfaces framework text music charts stepfiles library session"
+  [menus]="platform surfaces framework text music charts stepfiles library session"
+  [simulation]="platform surfaces framework"
+  [app]="platform surfaces framework text music charts stepfiles library session game menus"
+)
+
+status=0
+for dir in */; do
+  dir=${dir%/}
+  if [ -z "${may_include[$dir]+set}" ]; then
+    echo "src/$dir: a folder with no floor; give it one in scripts/check-floors.sh and docs/architecture.md" >&2
+    status=1
+    continue
+  fi
+  while IFS=: read -r file line text; do
+    target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1/' <<<"$text")
+    case $target in
+      */*) folder=${target%%/*} ;;
+      *) continue ;;  # a header of the file's own folder
+    esac
+    [ "$folder" = "$dir" ] && continue
+    if [[ " ${may_include[$dir]} " != *" $folder "* ]]; then
+      echo "src/$file:$line: $dir may not include $folder: $text" >&2
+      status=1
+    fi
+  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$dir" || true)
+done
+[ "$status" -eq 0 ] && echo "floors: every include looks downward"
+exit "$status"

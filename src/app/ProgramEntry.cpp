@@ -1,0 +1,132 @@
+#include "ProgramEntry.h"
+
+#include "CommandLine.h"
+#include "PresentationOptions.h"
+#include "platform/Platform.h"
+#include "platform/Presentation.h"
+#include "platform/SceneEvents.h"
+#include "framework/Scene.h"
+#include "library/Options.h"
+#include "library/Scores.h"
+#include "library/Settings.h"
+#include "SceneTable.h"
+#include "session/Choices.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace {
+
+Scene* runningScene = nullptr;  // not owned: the scene inside its run
+bool leaving = false;
+
+// The machine asked the program to leave (on the desktop: the window's close
+// button, Ctrl+C or SIGTERM). As on leaving the first screen, the running
+// scene ends without a successor and the options are written; a scene that
+// it handed over to in the same frame never runs, and no results are shown.
+void leaveProgram() {
+    leaving = true;
+    if (runningScene) runningScene->Scene::quit();
+}
+
+// The offset given with --offset, which wins over the settings file; none
+// when the argument was not given.
+std::optional<int32_t> offsetArgument;
+
+// Reads --offset's value as the settings file reads its offset.
+bool readOffsetArgument(const std::string& value, std::string& error) {
+    int32_t offset = 0;
+    if (!parseAudioOffset(value, offset)) {
+        error = "takes a whole number of ms from " + std::to_string(-MaxAudioOffsetMs) + " to " +
+                std::to_string(MaxAudioOffsetMs);
+        return false;
+    }
+    offsetArgument = offset;
+    return true;
+}
+
+// The settings file's offset, unless the command line gave one.
+void applySettings() {
+    readSettings();
+    Scores.read();
+    if (!offsetArgument) return;
+    AudioOffsetMs = *offsetArgument;
+    logf("offset=%d (--offset)\n", AudioOffsetMs);
+}
+
+}  // namespace
+
+bool addProgramOptions(CommandLine& line) {
+    // Where the machine takes no arguments (the handheld) the offset is the settings file's.
+    if (!addPresentationOptions(line)) return false;
+    line.addValue("--offset", "MS",
+                  "audio offset, positive when the music is heard late, " +
+                      std::to_string(-MaxAudioOffsetMs) + " to " + std::to_string(MaxAudioOffsetMs) +
+                      " (default: offset= in res/settings, or 0)",
+                  readOffsetArgument);
+    return true;
+}
+
+bool readArguments(int argc, const char* const* argv, int* status) {
+    offsetArgument.reset();
+    CommandLine line(ProgramName);
+    if (!addProgramOptions(line)) return true;  // arguments are not looked at
+    switch (line.parse(argc, argv)) {
+    case CommandLine::Outcome::Run: return true;
+    case CommandLine::Outcome::Help:
+        fputs(line.help().c_str(), stdout);
+        *status = 0;
+        return false;
+    case CommandLine::Outcome::Error:
+        fprintf(stderr, "%s\n%s", line.error().c_str(), line.help().c_str());
+        *status = 2;
+        return false;
+    }
+    return true;
+}
+
+void runScenes() {
+    while (CurrentScene) {
+        if (leaving) {
+            CurrentScene->end();
+            continue;
+        }
+        CurrentScene->init();
+        runningScene = CurrentScene;
+        runningScene->run();
+        runningScene = nullptr;
+    }
+}
+
+int runProgram(int argc, const char* const* argv, FirstSceneFactory createFirstScene) {
+    int status = 0;
+    if (!readArguments(argc, argv, &status)) return status;
+    if (!initPlatform()) {
+        // Without a display there is nothing to show: hand the console back.
+        shutdownPlatform();
+        devices().execLauncher();
+        return 0;
+    }
+    leaving = false;
+    setLeaveHandler(leaveProgram);
+    readOptions();
+    applySettings();
+    log("Starting\n");
+    installSceneMakers();
+    createFirstScene();
+    runScenes();
+    if (leaving) {
+        freeMusic(SongToPlay);
+        writeOptions();
+    }
+    setLeaveHandler(nullptr);
+    shutdownPlatform();
+    devices().execLauncher();
+    return 0;
+}
+
+int runProgram(FirstSceneFactory createFirstScene) {
+    const char* const arguments[] = {ProgramName, nullptr};
+    return runProgram(1, arguments, createFirstScene);
+}

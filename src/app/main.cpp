@@ -1,0 +1,6 @@
+#include "menus/StepMenuMix.h"
+#include "app/ProgramEntry.h"
+
+int main(int argc, char** argv) {
+    return runProgram(argc, argv, [] { new StepMenuMix(); });
+}

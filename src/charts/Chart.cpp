@@ -1,0 +1,37 @@
+#include "Chart.h"
+
+#include <algorithm>
+
+void Chart::clear() {
+    for (StepSongItem* item : items) delete item;
+    items.clear();
+    mines.clear();
+    rating = 0;
+    offered = false;
+}
+
+void Chart::cloneFrom(const Chart& other) {
+    clear();
+    for (StepSongItem* item : other.items) items.push_back(item->clone());
+    mines = other.mines;
+    rating = other.rating;
+    offered = other.offered;
+}
+
+size_t Chart::dropAfter(double lastMs) {
+    size_t dropped = 0;
+    for (auto it = items.begin(); it != items.end();) {
+        // Not "> lastMs" alone: a time that is no number is never reached either.
+        if ((*it)->getTime() <= lastMs) {
+            ++it;
+            continue;
+        }
+        delete *it;
+        it = items.erase(it);
+        ++dropped;
+    }
+    const size_t before = mines.size();
+    mines.erase(std::remove_if(mines.begin(), mines.end(), [&](const Mine& mine) { return !(mine.time <= lastMs); }),
+                mines.end());
+    return dropped + before - mines.size();
+}

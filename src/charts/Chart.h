@@ -1,0 +1,49 @@
+// One difficulty of one song: an owned list of chart items and a rating.
+#pragma once
+
+#include "StepSongItem.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <vector>
+
+// A mine of an SM or SSC chart: kept for the tools, not shown by the game.
+struct Mine {
+    int32_t direction;
+    double time;  // milliseconds
+    double beat;
+};
+
+// The most taps and holds one chart keeps, and the most mines: the
+// densest real charts hold a few thousand, and each item costs memory on
+// a console of 64 MB.
+constexpr size_t MaxChartItems = 20000;
+
+// The most entries one timing list keeps (tempo changes, freezes, stops and
+// the like): real songs have a few hundred, and a 4 MB file of nothing but
+// "1=1," would otherwise make a million of them. Later ones count as dropped.
+constexpr size_t MaxTimingEntries = 100000;
+
+// Items and mines later than this after the end of the music are left out
+// when the music's length is known: nobody can ever step on them.
+constexpr double LateItemLimitMs = 10000;
+
+struct Chart {
+    Chart() = default;
+    Chart(const Chart&) = delete;
+    Chart& operator=(const Chart&) = delete;
+    ~Chart() { clear(); }
+
+    // Deletes every item and mine and sets the rating to 0.
+    void clear();
+    // Replaces the items with clones of other's and copies its mines and rating.
+    void cloneFrom(const Chart& other);
+    // Deletes the items and mines timed after lastMs; how many there were.
+    size_t dropAfter(double lastMs);
+
+    std::list<StepSongItem*> items;  // owned
+    std::vector<Mine> mines;  // in beat order, then panel order
+    uint8_t rating = 0;
+    bool offered = false;  // the step file has this chart (its rating may be 0)
+};

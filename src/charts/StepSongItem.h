@@ -1,0 +1,55 @@
+// Chart items: taps and holds with their panel, time and beat.
+#pragma once
+
+#include <cstdint>
+
+// The panel of a step.
+enum Direction : int32_t { DirectionLeft = 1, DirectionDown = 2, DirectionUp = 3, DirectionRight = 4 };
+
+// The four single-player charts of a song, in file order.
+enum Difficulty : uint8_t { Basic = 1, Another = 2, Maniac = 3, SManiac = 4 };
+constexpr int DifficultyCount = 4;
+
+// Values of StepSongItem::kind.
+constexpr uint16_t ItemTap = 2;
+constexpr uint16_t ItemHold = 4;
+
+class StepSongItem {
+public:
+    virtual ~StepSongItem() = default;
+    virtual void reset();
+    virtual void setTime(double milliseconds) { time = milliseconds; }
+    virtual double getTime() { return time; }
+    virtual void setBeat(double beats) { beat = beats; }
+    virtual double getBeat() { return beat; }
+    virtual void setDirection(int panel) { direction = panel; }
+    virtual int getDirection() { return direction; }
+    // A new item of the same class with every field copied; the caller owns it.
+    virtual StepSongItem* clone() = 0;
+
+    int32_t direction = 0;
+    double time = 0;  // milliseconds on the song's timeline
+    double beat = 0;  // beats from the chart's first step position
+    uint16_t kind;
+
+protected:
+    explicit StepSongItem(uint16_t kind) : kind(kind) {}
+};
+
+class StepSongArrow : public StepSongItem {
+public:
+    StepSongArrow() : StepSongItem(ItemTap) {}
+    StepSongItem* clone() override { return new StepSongArrow(*this); }
+};
+
+class StepSongHold : public StepSongItem {
+public:
+    StepSongHold() : StepSongItem(ItemHold) {}
+    void reset() override;
+    StepSongItem* clone() override { return new StepSongHold(*this); }
+    void setEndTime(double milliseconds) { endTime = milliseconds; }
+    double getEndTime() const { return endTime; }
+
+    double endTime = 0;  // 0 until the reader finds the release
+    bool roll = false;   // an SM or SSC roll; played as a hold for now
+};

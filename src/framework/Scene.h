@@ -1,0 +1,131 @@
+// The scene base: a layered object list, viewports, background, bitmaps,
+// the button map and the frame loop. A scene owns all of them and deletes
+// itself in end().
+#pragma once
+
+#include "CommandRecord.h"
+#include "Viewport.h"
+#include "VolumeBar.h"
+#include "platform/Presentation.h"
+
+#include <SDL/SDL.h>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class SceneObject;
+class KivSurface;
+
+// Minimum time between the starts of two frames, in milliseconds.
+constexpr uint32_t FramePeriod = 15;
+
+// Joystick buttons of the console's driver.
+constexpr uint8_t LastStickButton = 7;
+constexpr uint8_t QuitButton = 8;
+constexpr uint8_t VolumeUpButton = 16;
+constexpr uint8_t VolumeDownButton = 17;
+constexpr int VolumeStep = 12;
+constexpr int EscapeKey = 27;
+// An axis value of at most this magnitude releases its side; beyond
+// AxisPressLimit it presses it.
+constexpr int AxisReleaseLimit = 9999;
+constexpr int AxisPressLimit = 10000;
+
+class Scene {
+public:
+    Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    virtual ~Scene();
+
+    virtual bool init();
+    // Tears the scene down and deletes it.
+    virtual bool end();
+    // The frame loop; the scene no longer exists when it returns.
+    virtual void run();
+    virtual bool update();
+    // Called once a frame after render, in the time left before the next
+    // frame is due: work that may run behind the frames (the song's decode).
+    virtual void idle() {}
+    virtual void quit();
+    virtual bool playMusic(const std::string& path, uint16_t count);
+    // Takes the object out of the list and deletes it.
+    virtual bool removeObject(SceneObject* object);
+    // The scene owns object from now on; it goes under objects of the same
+    // layer. A full list (65535 objects) deletes it and returns false.
+    virtual bool addObject(SceneObject* object, int32_t layer);
+    virtual bool loadCommands(const std::string& path);
+    virtual bool saveCommands(const std::string& path);
+    // Loads path when it is a sound commands file; otherwise says so on the
+    // console (naming path and the tool that writes it again) and takes
+    // standard instead, so that the player is never left without keys.
+    // True when path itself was loaded.
+    bool loadCommandsOr(const std::string& path, const std::vector<CommandRecord>& standard);
+
+    void render();
+    void resolveDirections();
+    // Takes ownership of surface.
+    bool setBackground(KivSurface* surface);
+    bool stopMusic();
+    void addViewport(int x, int y, int width, int height, int minX, int minY, int worldWidth,
+                     int worldHeight, SceneObject* target, int cameraX, int cameraY);
+    uint16_t objectCount() const;
+    SceneObject* objectAt(uint16_t index) const;
+
+    std::vector<std::pair<SceneObject*, int32_t>> objects;  // owned, by ascending layer
+    std::vector<Viewport*> viewports;                     // owned
+    // The entry the object pass (or the frame step of render) is at. Signed:
+    // removing entry 0 during the pass leaves it at -1, before the next one.
+    long cursor = 0;
+    SDL_mutex* objectLock = nullptr;
+    std::vector<uint8_t> DirectionButtons;
+    bool volumeKeysEnabled = true;
+    VolumeBar volumeBar;  // shown for a second after a volume key
+    KivSurface* background = nullptr;     // owned
+    std::vector<KivSurface*> surfaces;    // owned
+    bool running = false;
+    Holding holding = Holding::Upright;  // how the player reads this scene's picture
+    std::vector<CommandRecord> commands;  // the ButtonMap
+    std::vector<CommandRecord*> HeldCommands;  // not owned: point into commands
+
+private:
+    void handleEvent(const SDL_Event& event);
+    void keyDown(int key);
+    void keyUp(int key);
+    void axisMotion(uint8_t joystick, uint8_t axis, int16_t value);
+    void hatMotion(uint8_t joystick, uint8_t hat, uint8_t value);
+    // fromKeyboard: a key standing in for a console button, which never
+    // means a learned controller's button of the same number.
+    void buttonDown(uint8_t joystick, uint8_t button, bool fromKeyboard);
+    void buttonUp(uint8_t joystick, uint8_t button, bool fromKeyboard);
+    bool bindsLearnedButton(uint8_t joystick, uint8_t button) const;
+    void changeVolume(int step);
+    // The console button a keyboard key stands for when the map binds no
+    // record to the key itself; -1 for none.
+    int buttonForKey(int key) const;
+    // Every press of a record by an event goes through here.
+    void holdCommand(CommandRecord* record);
+    // Releases the held entries that match, the latest first (only that one
+    // when justOne). A record pressed by this frame's events stays held
+    // through this frame's object pass, so that a tap shorter than a frame
+    // still reaches its objects once.
+    void releaseHeld(const std::function<bool(const CommandRecord*)>& matches, bool justOne = false);
+    void releaseStickButton(uint8_t button);
+    // After the frame's pass: what was pressed and released within it leaves.
+    void releaseTaps();
+    void drawViewport(Viewport& viewport);
+    void drawObject(const SceneObject& object, int screenX, int screenY);
+    void objectPass();
+
+    bool currentRemoved = false;  // the object at cursor was removed during the pass
+    // Pressed by this frame's events, and of those, released again in it.
+    std::vector<CommandRecord*> pressedThisFrame;
+    std::vector<CommandRecord*> releasedAfterPass;
+    std::vector<uint8_t> stickPressedThisFrame;
+    std::vector<uint8_t> stickReleasedAfterResolve;
+};
+
+// The scene the entry point drives; set by every scene's constructor.
+extern Scene* CurrentScene;

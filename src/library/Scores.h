@@ -1,0 +1,80 @@
+// The player's personal bests, "./res/scores": one text line per song and
+// difficulty with the best score and grade, the full-combo mark and how
+// often the chart was played and cleared; and the grade rule itself.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+constexpr const char* ScoresPath = "./res/scores";
+// The score of a game in which every judged unit was Marvelous.
+constexpr int32_t MaxScore = 1000000;
+
+// Grades from worst to best; E is a lost game.
+enum class Grade : uint8_t { E, D, C, B, A, AA, AAA };
+
+// "E" to "AAA".
+const char* gradeText(Grade grade);
+bool parseGrade(std::string_view text, Grade& grade);
+// The grade of a game: E when lost, else by the score (AAA at 990 000 and
+// up with nothing worse than Perfect, AA 950 000, A 900 000, B 800 000,
+// C 700 000, D below).
+Grade gradeFor(int32_t score, bool lost, bool perfectOrBetterOnly);
+
+struct BestRecord {
+    int32_t score = 0;  // the best, 0 to MaxScore
+    Grade grade = Grade::E;  // the best, from any game (a lost one too)
+    bool fullCombo = false;  // some game of this chart broke no combo
+    uint32_t played = 0;     // every game started and left or finished
+    uint32_t cleared = 0;    // finished alive without no fail
+};
+
+// What one finished game adds to its chart's record.
+struct FinishedGame {
+    int32_t score = 0;
+    Grade grade = Grade::E;
+    bool fullCombo = false;
+    bool cleared = false;
+};
+
+// The songs' folder part of the key: "songs/Mix/Song" is "Mix/Song".
+std::string songKey(const std::string& folder);
+
+class ScoreBook {
+public:
+    // Reads the file; a missing one is an empty book. Damaged, repeated or
+    // foreign lines are skipped and counted in one console line; true when
+    // the file was there and read.
+    bool read(const std::string& path = ScoresPath);
+    // Replaces the file whole; false with a console line and problem in
+    // the game's words when it could not be written (the old file stays).
+    bool save(std::string* problem = nullptr, const std::string& path = ScoresPath) const;
+    // The record of a song's chart (difficulty 1 to 4), nullptr when never played.
+    const BestRecord* find(const std::string& song, uint8_t difficulty) const;
+    // A game left before its end counts as played only.
+    void notePlayed(const std::string& song, uint8_t difficulty);
+    // A finished game; true when it raised the best score.
+    bool noteFinished(const std::string& song, uint8_t difficulty, const FinishedGame& game);
+    size_t size() const { return records.size(); }
+    void clear();
+    // The text save writes.
+    std::string text() const;
+
+    // Lines the last read skipped.
+    size_t skippedLines = 0;
+
+private:
+    // Creates the record unless the book is full or the song cannot be stored.
+    BestRecord* recordFor(const std::string& song, uint8_t difficulty);
+
+    std::map<std::pair<std::string, uint8_t>, BestRecord> records;
+    // The file came from a later version of the game: saving would lose what
+    // that version wrote, so it is left alone.
+    bool fromNewerVersion = false;
+};
+
+// The book of this run, read at start-up and saved after every game.
+extern ScoreBook Scores;

@@ -1,0 +1,223 @@
+#include "SongLibrary.h"
+
+#include "stepfiles/DwiReader.h"
+#include "stepfiles/SimfileReader.h"
+#include "music/MusicDecoder.h"
+#include "platform/Platform.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+
+
+namespace {
+
+const char* const KeepFileName = "do_not_delete.txt";
+
+// The step-file kinds a song folder may hold, the one taken first first.
+const char* const StepFileKinds[] = {"ssc", "sm", "dwi"};
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+int byteOrder(const dirent** a, const dirent** b) { return strcmp((*a)->d_name, (*b)->d_name); }
+
+// A directory read once: its entry names in byte order, without "." and
+// "..", and the count of all its entries as the listing logs it.
+struct Entries {
+    std::vector<std::string> names;
+    int count = -1;  // -1 when the directory cannot be read
+};
+
+Entries readEntries(const std::string& dir) {
+    Entries entries;
+    dirent** found = nullptr;
+    entries.count = scandir(dir.c_str(), &found, nullptr, byteOrder);
+    for (int i = 0; i < entries.count; ++i) {
+        const char* name = found[i]->d_name;
+        if (strcmp(name, ".") != 0 && strcmp(name, "..") != 0) entries.names.emplace_back(name);
+        std::free(found[i]);
+    }
+    std::free(found);
+    return entries;
+}
+
+// One listing of dir from entries read before, with its console lines.
+bool listEntries(std::vector<std::string>& out, const std::string& dir, const Entries& entries,
+                 const std::string& ext) {
+    out.clear();
+    logf("Scanning %s(%d)\n", dir.c_str(), entries.count);
+    if (entries.count < 0) return false;
+    for (const std::string& name : entries.names) {
+        if (name == KeepFileName) continue;
+        if (!ext.empty()) {
+            const size_t dot = name.rfind('.');
+            const char* after = dot == std::string::npos ? name.c_str() : name.c_str() + dot + 1;
+            logf("%d %s\n", dot == std::string::npos ? -1 : static_cast<int>(dot), after);
+            // Packs made on other systems have "Song.SM" and "SONG.OGG".
+            if (ext != lowerCase(after)) continue;
+        }
+        out.push_back(name);
+        log(name + "\n");
+    }
+    return true;
+}
+
+// The music named by a step file's "#MUSIC:" when the folder holds a file
+// of that name that the decoder takes (its exact name, else the same name
+// in another case); empty otherwise. A name with a path in it is not
+// looked for: the music is the folder's own.
+std::string namedMusic(const std::string& tag, const Entries& entries) {
+    if (tag.empty() || tag.find('/') != std::string::npos || tag.find('\\') != std::string::npos) return "";
+    const size_t dot = tag.rfind('.');
+    const std::string kind = dot == std::string::npos ? "" : lowerCase(tag.substr(dot + 1));
+    if (kind != "ogg" && kind != "mp3") return "";
+    for (const std::string& name : entries.names) {
+        if (name == tag) return name;
+    }
+    const std::string wanted = lowerCase(tag);
+    for (const std::string& name : entries.names) {
+        if (lowerCase(name) == wanted) return name;
+    }
+    return "";
+}
+
+}  // namespace
+
+bool listDirectory(std::vector<std::string>& out, const std::string& dir, const std::string& ext) {
+    return listEntries(out, dir, readEntries(dir), ext);
+}
+
+std::string stepFileKindOf(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos) return "";
+    const std::string kind = lowerCase(path.substr(dot + 1));
+    for (const char* each : StepFileKinds) {
+        if (kind == each) return kind;
+    }
+    return "";
+}
+
+SongProblem readSongFolder(SongInfo& song, const std::string& folder, bool headerOnly,
+                           std::string* stepFile) {
+    if (folder != song.folder) freeMusic(song);
+    song.folder = folder;
+    song.clearCharts();
+    // A step file lacking a key must not inherit the song read before it.
+    song.title.clear();
+    song.subtitle.clear();
+    song.artist.clear();
+    song.musicTag.clear();
+    song.offsetSeconds = 0;
+    song.gap = 0;
+    song.bpm = 0;
+    song.musicPath.clear();
+    // The folder is read once; each listing below logs as if read anew.
+    const Entries entries = readEntries(folder);
+    std::vector<std::string> files;
+    std::string kind;
+    for (const char* each : StepFileKinds) {
+        if (!listEntries(files, folder, entries, each)) return SongProblem::FolderUnreadable;
+        kind = each;
+        if (!files.empty()) break;
+    }
+    if (files.empty()) return SongProblem::NoStepFile;
+    if (files.size() > 1) return SongProblem::SeveralStepFiles;
+    const std::string stepPath = folder + "/" + files[0];
+    if (stepFile) *stepFile = stepPath;
+    listEntries(files, folder, entries, "ogg");
+    if (files.empty()) listEntries(files, folder, entries, "mp3");
+    if (!files.empty()) song.musicPath = folder + "/" + files[0];
+    FileRefusal refusal = FileRefusal::None;
+    if (kind == "dwi") {
+        if (files.empty()) return SongProblem::NoMusic;
+        readDwi(song, stepPath, headerOnly, &refusal);
+    } else {
+        if (readSimfile(song, stepPath, headerOnly, &refusal)) {
+            const std::string named = namedMusic(song.musicTag, entries);
+            if (!named.empty()) song.musicPath = folder + "/" + named;
+            if (song.musicPath.empty()) return SongProblem::NoMusic;
+        }
+    }
+    switch (refusal) {
+    case FileRefusal::None: break;
+    case FileRefusal::Unopenable: return SongProblem::StepFileUnreadable;
+    case FileRefusal::NotRegular: return SongProblem::StepFileNotRegular;
+    case FileRefusal::TooLarge: return SongProblem::StepFileTooLarge;
+    case FileRefusal::Empty: return SongProblem::StepFileEmpty;
+    }
+    // Only a music file that opens without waiting may reach the decoder:
+    // a fifo there would hang the loading screen.
+    if (musicFileRefusal(song.musicPath) == FileRefusal::NotRegular) return SongProblem::MusicNotRegular;
+    if (!isValidTempo(song.bpm)) return SongProblem::InvalidTempo;
+    return SongProblem::None;
+}
+
+std::string fileNameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool isFolder(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string problemInBrief(SongProblem problem, const std::string& name) {
+    switch (problem) {
+    case SongProblem::None: break;
+    case SongProblem::FolderUnreadable: return "'" + name + "' is not a folder";
+    case SongProblem::NoStepFile: return "no step file in '" + name + "'";
+    case SongProblem::SeveralStepFiles: return "several step files in '" + name + "'";
+    case SongProblem::NoMusic: return "no music file in '" + name + "'";
+    case SongProblem::StepFileUnreadable: return "the step file in '" + name + "' cannot be read";
+    case SongProblem::InvalidTempo: return "no usable tempo in '" + name + "'";
+    case SongProblem::StepFileNotRegular: return "the step file in '" + name + "' is not a regular file";
+    case SongProblem::StepFileTooLarge: return "the step file in '" + name + "' is larger than 4 MB";
+    case SongProblem::StepFileEmpty: return "the step file in '" + name + "' is empty";
+    case SongProblem::MusicNotRegular: return "the music in '" + name + "' is not a regular file";
+    }
+    return "";
+}
+
+bool loadSong(SongInfo& song, const std::string& folder, bool headerOnly, SongProblem* problem) {
+    std::string stepFile;
+    const SongProblem found = readSongFolder(song, folder, headerOnly, &stepFile);
+    if (problem) *problem = found;
+    switch (found) {
+    case SongProblem::None: return true;
+    case SongProblem::FolderUnreadable: log("unable to find the directory:" + folder + "\n"); break;
+    case SongProblem::NoStepFile: log("no step file in the directory:" + folder + "\n"); break;
+    case SongProblem::SeveralStepFiles: log("Too many step files in the directory:" + folder + "\n"); break;
+    case SongProblem::NoMusic: log("unable to find music file in the directory:" + folder + "\n"); break;
+    case SongProblem::StepFileUnreadable: log("unable to read the step file:" + stepFile + "\n"); break;
+    case SongProblem::StepFileNotRegular:
+        log(fileNameOf(stepFile) + " is not a regular file in the directory:" + folder + "\n");
+        break;
+    case SongProblem::StepFileTooLarge: log("step file larger than 4 MB:" + stepFile + "\n"); break;
+    case SongProblem::StepFileEmpty: log("empty step file:" + stepFile + "\n"); break;
+    case SongProblem::MusicNotRegular:
+        log(fileNameOf(song.musicPath) + " is not a regular file in the directory:" + folder + "\n");
+        break;
+    case SongProblem::InvalidTempo: log("invalid BPM in the step file:" + stepFile + "\n"); break;
+    }
+    return false;
+}
+
+std::vector<SongInfo> scanMix(const std::string& mixName) {
+    const std::string mixFolder = "songs/" + mixName + "/";
+    std::vector<std::string> entries;
+    listDirectory(entries, mixFolder, "");
+    std::vector<SongInfo> songs;
+    // Room for every entry at once: growing would copy each song again.
+    songs.reserve(entries.size());
+    SongInfo record;
+    for (const std::string& entry : entries) {
+        if (loadSong(record, mixFolder + entry, true)) songs.push_back(record);
+    }
+    return songs;
+}

@@ -1,0 +1,49 @@
+#include "MenuList.h"
+
+#include "StepMenu.h"
+#include "platform/Platform.h"
+
+namespace {
+
+// The running menu scene the list reports to; none once it has handed over.
+StepMenu* listeningScene() {
+    auto* scene = dynamic_cast<StepMenu*>(CurrentScene);
+    return scene && scene->running ? scene : nullptr;
+}
+
+}  // namespace
+
+MenuList::MenuList() : nextAccept(ticks() + MenuStartGate) { inputId = 1; }
+
+void MenuList::handleInput(CommandRecord* command) {
+    const uint32_t now = ticks();
+    if (static_cast<int32_t>(now - nextAccept) < 0) return;
+    // A scene that has already handed over takes no further commands.
+    if (!listeningScene()) return;
+    nextAccept = now + MenuRepeatGate;
+    if (command->command == MenuBack) {
+        listeningScene()->quit();
+        return;
+    }
+    if (!current) {
+        listeningScene()->onMenuCommand(nullptr, command);
+        return;
+    }
+    current->setSelected(0);
+    current = moveCursor(current, command);
+    current->setSelected(1);
+}
+
+MenuEntry* MenuList::moveCursor(MenuEntry* from, CommandRecord* command) {
+    MenuEntry* result = nullptr;
+    switch (command->command) {
+    case MenuLeft: result = from->left; break;
+    case MenuRight: result = from->right; break;
+    case MenuUp: result = from->up; break;
+    case MenuDown: result = from->down; break;
+    default: break;
+    }
+    if (!result) result = from;
+    if (StepMenu* scene = listeningScene()) scene->onMenuCommand(result, command);
+    return result;
+}

@@ -1,0 +1,19 @@
+#include "MusicDecoder.h"
+
+#include "MusicStream.h"
+
+#include <cstdlib>
+
+void freeMusicChunk(Mix_Chunk& chunk) {
+    std::free(chunk.abuf);
+    chunk.abuf = nullptr;
+    chunk.alen = 0;
+}
+
+bool decodeMusicFile(const std::string& path, Mix_Chunk& chunk) {
+    freeMusicChunk(chunk);
+    std::unique_ptr<MusicStream> stream = MusicStream::open(path);
+    if (!stream) return false;
+    stream->decodeAll();
+    return stream->keep(chunk);
+}

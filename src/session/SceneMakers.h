@@ -1,0 +1,23 @@
+// The hand-over between scenes of different floors. The game goes back to
+// the song select or on to the results, and the loading screen starts the
+// game, without either knowing the other: they ask for the next scene here,
+// and the program's top fills in the makers before the first scene runs.
+#pragma once
+
+#include "RoundResult.h"
+
+#include <string>
+
+struct SceneMakers {
+    // Each constructs its scene, which makes itself the next one to run.
+    void (*songSelect)(const std::string& mixName) = nullptr;
+    void (*game)() = nullptr;
+    void (*results)(const RoundResult& result) = nullptr;
+};
+
+// Filled in by the program's top; a maker left empty hands over to nothing.
+extern SceneMakers Scenes;
+
+void makeSongSelect(const std::string& mixName);
+void makeGame();
+void makeResults(const RoundResult& result);

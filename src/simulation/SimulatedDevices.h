@@ -1,0 +1,96 @@
+// Simulated machine for tests and benchmarks: a clock that delays advance, input events
+// pushed into SDL's queue at scheduled times, and a mixer that reports a
+// chunk (or a finished feed) as playing for exactly its length.
+#pragma once
+
+#include "platform/PlatformDevices.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class SimulatedDevices : public PlatformDevices {
+public:
+    SimulatedDevices();   // installs itself
+    ~SimulatedDevices() override;  // restores the real devices
+
+    uint32_t ticks() override { return now; }
+    void delay(uint32_t ms) override;
+    void pumpEvents() override;
+    int pollEvent(SDL_Event* event) override;
+    int playChunk(Mix_Chunk* chunk) override;
+    int channelsPlaying() override;
+    void haltChannels() override;
+    void haltChunk(const Mix_Chunk* chunk) override;
+    bool querySpec(int* frequency, int* channels) override;
+    bool soundIsHeard() override { return audioOpen && heard; }
+    int playFeed(SampleFeed* feed) override;
+    void stopFeed() override;
+    bool feedPlaying() override;
+    void lockFeed() override { ++feedLocks; }
+    void unlockFeed() override {}
+    Mix_Music* loadMusic(const char* path) override;
+    Mix_Music* loadMusicFrom(const char* path, long offset) override;
+    int playMusic(Mix_Music* music, int loops) override;
+    void haltMusic() override;
+    void freeMusic(Mix_Music* music) override;
+    int setMusicPosition(double seconds) override;
+    int playingMusic() override;
+    void execLauncher() override { ++launcherExecs; }
+
+    // Input scheduled at simulated milliseconds.
+    void at(uint32_t time, const SDL_Event& event);
+    void keyAt(uint32_t time, bool down, int key);
+    void buttonAt(uint32_t time, bool down, uint8_t button, uint8_t joystick = 0);
+
+    // Polled at every delay; a watcher returning true is done and dropped.
+    std::vector<std::function<bool()>> watchers;
+
+    uint32_t now = 1000;
+    // Past this time the current scene is stopped, so no test can hang.
+    uint32_t deadline = 60u * 60u * 1000u;
+    std::multimap<uint32_t, SDL_Event> schedule;
+
+    struct Channel {
+        Mix_Chunk* chunk;
+        uint32_t start;
+        uint32_t length;  // milliseconds
+    };
+    std::vector<Channel> channels;
+    int chunksPlayed = 0;
+    bool audioOpen = true;
+    bool heard = true;  // false: the mixer plays, as the desktop's silent stand-in does, to no one
+    int outputFrequency = 22050;
+    int outputChannels = 1;
+
+    // The feed played like a chunk: frames taken at the output rate from
+    // feedStart on, none while held; a frame wanted before it was published
+    // counts as an underrun (the real mixer would play silence there).
+    SampleFeed* feed = nullptr;  // not owned
+    uint32_t feedStart = 0;
+    uint32_t feedHeldMs = 0;
+    int feedUnderruns = 0;
+    int feedsPlayed = 0;
+    int feedLocks = 0;
+
+    std::vector<std::string> musicLoaded;  // every path loadMusic or loadMusicFrom was given
+    std::vector<long> musicOffsets;        // the offset of each of them (0 for loadMusic)
+    std::vector<int> musicLoops;
+    std::vector<double> musicPositions;
+    int musicHalts = 0;
+    // Length of every music stream in milliseconds; below 0 a stream never ends.
+    double musicLengthMs = -1;
+    bool musicStarted = false;  // played and not halted since
+    double musicPositionMs = 0;  // where the stream was at musicPositionAt
+    uint32_t musicPositionAt = 0;
+    int launcherExecs = 0;
+};
+
+SDL_Event keyEvent(bool down, int key);
+SDL_Event buttonEvent(bool down, uint8_t button, uint8_t joystick = 0);
+SDL_Event axisEvent(uint8_t joystick, uint8_t axis, int16_t value);
+SDL_Event hatEvent(uint8_t joystick, uint8_t hat, uint8_t value);
+
+// Empties SDL's event queue.
+void drainEvents();

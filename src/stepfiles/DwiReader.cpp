@@ -1,0 +1,257 @@
+#include "DwiReader.h"
+
+#include "BoundedFile.h"
+#include "LineReader.h"
+#include "Utf8Text.h"
+#include "charts/PlainDecimal.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+// Panels of each note character, in the order they are added.
+struct NotePanels {
+    char character;
+    int panels[2];
+};
+
+const NotePanels Notes[] = {
+    {'0', {0, 0}},
+    {'1', {DirectionDown, DirectionLeft}},
+    {'2', {DirectionDown, 0}},
+    {'3', {DirectionDown, DirectionRight}},
+    {'4', {DirectionLeft, 0}},
+    {'6', {DirectionRight, 0}},
+    {'7', {DirectionLeft, DirectionUp}},
+    {'8', {DirectionUp, 0}},
+    {'9', {DirectionUp, DirectionRight}},
+    {'A', {DirectionUp, DirectionDown}},
+    {'B', {DirectionLeft, DirectionRight}},
+};
+
+const char* const DifficultyNames[] = {"BASIC:", "ANOTHER:", "MANIAC:", "SMANIAC:"};
+
+bool startsWith(std::string_view text, const char* prefix) {
+    return text.compare(0, strlen(prefix), prefix) == 0;
+}
+
+// The text of a TITLE or ARTIST value: its last ";" becomes a space.
+std::string headerText(std::string_view value, ReaderNotes& notes) {
+    std::string text(cutHeaderValue(value, notes));
+    const size_t semicolon = text.rfind(';');
+    if (semicolon != std::string::npos) text[semicolon] = ' ';
+    return text;
+}
+
+// The integer at the front of text, read as strtoll reads it (64 bits on
+// every machine); used is set to the characters it took.
+long long leadingInteger(std::string_view text, size_t& used) {
+    size_t length = 0;
+    while (length < text.size() && isspace(static_cast<unsigned char>(text[length]))) ++length;
+    if (length < text.size() && (text[length] == '+' || text[length] == '-')) ++length;
+    while (length < text.size() && isdigit(static_cast<unsigned char>(text[length]))) ++length;
+    const std::string number(text.substr(0, length));
+    char* end = nullptr;
+    const long long value = strtoll(number.c_str(), &end, 10);
+    used = static_cast<size_t>(end - number.c_str());
+    return value;
+}
+
+// The decimal at the front of text, as strtod reads it.
+double leadingDecimal(std::string_view text) {
+    const size_t plain = text.find_first_not_of("+-0123456789.");
+    const bool ends = plain == std::string_view::npos || !isalnum(static_cast<unsigned char>(text[plain]));
+    double value;
+    // Plain digits ended by ";" or the like; strtod for exponents, "inf" and the rest.
+    if (ends && readPlainDecimal(text.substr(0, plain), value)) return value;
+    return strtod(std::string(text).c_str(), nullptr);
+}
+
+// A gap beyond the 32-bit range is held at its end rather than wrapped.
+int32_t gapMilliseconds(std::string_view text) {
+    size_t used;
+    const long long value = leadingInteger(text, used);
+    const long long low = std::numeric_limits<int32_t>::min();
+    const long long high = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::min(std::max(value, low), high));
+}
+
+// A number of the tempo-change list (digits and points), as strtod reads it.
+double listNumber(const std::string& text) {
+    double value;
+    return readPlainDecimal(text, value) ? value : strtod(text.c_str(), nullptr);
+}
+
+// "beat=bpm" entries separated by "," and ended by ";"; the beat counts
+// sixteenth notes. Only digits and the decimal point make up a number.
+void readTempoChanges(SongInfo& song, std::string_view value) {
+    std::string first, second;
+    bool inSecond = false;
+    for (char c : value) {
+        if ((c >= '0' && c <= '9') || c == '.') {
+            (inSecond ? second : first) += c;
+        } else if (c == '=') {
+            inSecond = true;
+        } else if (c == ',' || c == ';') {
+            const double bpm = listNumber(second);
+            if (inSecond && isValidTempo(bpm) && song.tempoChanges.size() < MaxTimingEntries) {
+                song.tempoChanges.push_back({listNumber(first) * 0.25, bpm});
+            } else if (inSecond || !first.empty()) {
+                ++song.notes.droppedTempoChanges;
+            }
+            first.clear();
+            second.clear();
+            inSecond = false;
+        }
+    }
+}
+
+// Parses note text; stops when ";" ends the chart.
+void readNotes(SongInfo& song, std::string_view notes) {
+    for (size_t i = 0; i < notes.size() && song.currentChart; ++i) {
+        const char c = notes[i];
+        const bool afterNote = song.notes.afterNote;
+        song.notes.afterNote = false;
+        switch (c) {
+        case '!':
+            if (!afterNote) ++song.notes.strayHoldMarks;
+            song.stepBack();
+            continue;
+        case '(': song.setSubdivision(16, 0.25); continue;
+        case '[': song.setSubdivision(24, 1.0 / 6); continue;
+        case '{': song.setSubdivision(64, 0.0625); continue;
+        case '`': song.setSubdivision(192, 1.0 / 48); continue;
+        case ')':
+        case ']':
+        case '}':
+        case '\'': song.setSubdivision(8, 0.5); continue;
+        case ';': song.currentChart = nullptr; continue;
+        default: break;
+        }
+        for (const NotePanels& note : Notes) {
+            if (note.character != c) continue;
+            for (int panel : note.panels) {
+                if (panel) song.addStep(panel);
+            }
+            song.advance();
+            song.notes.afterNote = true;
+            break;
+        }
+    }
+}
+
+// "#SINGLE:" value: picks the chart, stores its rating, moves the cursor to
+// the chart origin. Returns where the value's note text starts, or npos.
+size_t startChart(SongInfo& song, std::string_view value) {
+    // Neither an open hold nor a pending "!" of the chart before reaches into this one.
+    song.openHolds.clear();
+    song.holdNext = false;
+    song.notes.afterNote = false;
+    size_t notes = std::string_view::npos;
+    for (int d = 0; d < DifficultyCount; ++d) {
+        if (!startsWith(value, DifficultyNames[d])) continue;
+        const size_t rating = strlen(DifficultyNames[d]);
+        size_t used;
+        song.charts[d].rating = static_cast<uint8_t>(leadingInteger(value.substr(rating), used));
+        song.charts[d].offered = true;
+        notes = rating + used;
+        if (notes < value.size()) ++notes;
+        // Without a usable tempo the steps cannot be timed: they are skipped.
+        song.currentChart = isValidTempo(song.bpm) ? &song.charts[d].items : nullptr;
+        break;
+    }
+    if (isValidTempo(song.bpm)) song.moveToChartOrigin();
+    return notes;
+}
+
+// Applies one header line (its "#" dropped); returns where note text
+// starts in it, or npos.
+size_t readHeader(SongInfo& song, std::string_view line) {
+    auto key = [&](const auto& name) {
+        const size_t length = sizeof(name) - 1;
+        if (line.compare(0, length, name) != 0) return false;
+        line.remove_prefix(length);
+        return true;
+    };
+    // Told apart by the first letter first: most lines are other keys.
+    switch (line.empty() ? '\0' : line[0]) {
+    case 'T':
+        if (key("TITLE:")) song.title = utf8OrLatin1(headerText(line, song.notes));
+        break;
+    case 'A':
+        if (key("ARTIST:")) song.artist = utf8OrLatin1(headerText(line, song.notes));
+        break;
+    case 'G':
+        if (key("GAP:")) song.gap = gapMilliseconds(line);
+        break;
+    case 'B':
+        if (key("BPM:")) {
+            song.bpm = leadingDecimal(line);
+            song.measureLength = measureLengthOf(song.bpm);
+            song.setSubdivision(8, 0.5);
+        }
+        break;
+    case 'C':
+        if (key("CHANGEBPM:")) readTempoChanges(song, line);
+        break;
+    case 'F':
+        if (key("FREEZE:")) song.notes.droppedFreezes += readFreezes(song.freezes, std::string(line));
+        break;
+    case 'S':
+        if (key("SAMPLESTART:")) {
+            song.sampleStart = leadingDecimal(line);
+        } else if (key("SAMPLELENGTH:")) {
+            song.sampleLength = leadingDecimal(line);
+        } else if (key("SINGLE:")) {
+            const size_t notes = startChart(song, line);
+            return notes == std::string_view::npos ? notes : notes + strlen("SINGLE:");
+        }
+        break;
+    default: break;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+bool readDwi(SongInfo& song, const std::string& path, bool headerOnly, FileRefusal* refusal) {
+    FileRefusal why;
+    const int file = openBoundedFile(path, StepFileByteCap, why);
+    if (refusal) *refusal = why;
+    if (file < 0) return false;
+    song.resetReader();
+    LineReader lines(file, StepFileByteCap);
+    int first;
+    while ((first = lines.peek()) != EOF) {
+        const bool header = first == '#';
+        // Note text nobody will parse is passed over without being gathered.
+        if (!header && (headerOnly || !song.currentChart)) {
+            lines.skip();
+            continue;
+        }
+        std::string_view line;
+        lines.next(line);
+        if (!header) {
+            readNotes(song, line);
+            continue;
+        }
+        const size_t notes = readHeader(song, line.substr(1));
+        if (notes != std::string_view::npos && !headerOnly && song.currentChart) {
+            readNotes(song, line.substr(1 + notes));
+        }
+    }
+    close(file);
+    song.lowestBpm = song.highestBpm = song.bpm;
+    for (const TempoChange& change : song.tempoChanges) {
+        song.lowestBpm = std::min(song.lowestBpm, change.bpm);
+        song.highestBpm = std::max(song.highestBpm, change.bpm);
+    }
+    return true;
+}

@@ -1,0 +1,79 @@
+#include "LineReader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+// Bytes read at a time: most step files fit whole. Small enough to come
+// from the heap again and again without touching fresh pages; the block
+// grows only for a line that fills it.
+constexpr size_t BlockSize = 16 * 1024;
+}  // namespace
+
+LineReader::LineReader(int descriptor, size_t limit)
+    : descriptor(descriptor),
+      block(new char[std::max<size_t>(1, std::min(BlockSize, limit))]),
+      capacity(std::max<size_t>(1, std::min(BlockSize, limit))),
+      unread(limit) {}
+
+bool LineReader::fill() {
+    if (begin > 0) {
+        std::memmove(block.get(), block.get() + begin, end - begin);
+        end -= begin;
+        begin = 0;
+    }
+    if (unread == 0) return false;
+    if (end == capacity) {
+        // One line fills the whole block: double it, keeping the line, but
+        // never past what is left to read.
+        const size_t grown = std::min(capacity * 2, end + unread);
+        std::unique_ptr<char[]> larger(new char[grown]);
+        std::memcpy(larger.get(), block.get(), end);
+        block = std::move(larger);
+        capacity = grown;
+    }
+    ssize_t got;
+    do {
+        got = read(descriptor, block.get() + end, std::min(capacity - end, unread));
+    } while (got < 0 && errno == EINTR);
+    // A read error ends the file like its end does.
+    if (got <= 0) return false;
+    end += static_cast<size_t>(got);
+    unread -= static_cast<size_t>(got);
+    return true;
+}
+
+int LineReader::peek() {
+    if (begin == end && !fill()) return EOF;
+    return static_cast<unsigned char>(block[begin]);
+}
+
+bool LineReader::next(std::string_view& line) {
+    if (peek() == EOF) return false;
+    size_t searched = 0;  // bytes of this line already searched for its end
+    const char* newline;
+    while (!(newline = static_cast<const char*>(
+                 std::memchr(block.get() + begin + searched, '\n', end - begin - searched)))) {
+        searched = end - begin;
+        if (!fill()) break;
+    }
+    const char* start = block.get() + begin;
+    size_t length = newline ? static_cast<size_t>(newline - start) : end - begin;
+    begin = newline ? begin + length + 1 : end;
+    if (length > 0 && start[length - 1] == '\r') --length;
+    line = std::string_view(start, length);
+    return true;
+}
+
+void LineReader::skip() {
+    while (peek() != EOF) {
+        const char* newline = static_cast<const char*>(std::memchr(block.get() + begin, '\n', end - begin));
+        if (newline) {
+            begin = static_cast<size_t>(newline - block.get()) + 1;
+            return;
+        }
+        begin = end;
+    }
+}

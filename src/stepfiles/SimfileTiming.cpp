@@ -1,0 +1,52 @@
+#include "SimfileTiming.h"
+
+#include <algorithm>
+
+TimingTag timingTagOf(const std::string& name) {
+    if (name == "OFFSET") return TimingTag::Offset;
+    if (name == "BPMS") return TimingTag::Tempos;
+    if (name == "STOPS" || name == "FREEZES") return TimingTag::Stops;
+    if (name == "DELAYS") return TimingTag::Delays;
+    if (name == "WARPS") return TimingTag::Warps;
+    if (name == "FAKES") return TimingTag::Fakes;
+    return TimingTag::None;
+}
+
+namespace {
+
+// Reads value's entries into list, keeping those valid says are.
+template <typename Valid>
+void readList(std::vector<BeatValue>& list, std::string_view value, int& dropped, Valid valid) {
+    list = readBeatValues(value, dropped);
+    const auto invalid = std::remove_if(list.begin(), list.end(), [&](const BeatValue& e) { return !valid(e.value); });
+    dropped += static_cast<int>(list.end() - invalid);
+    list.erase(invalid, list.end());
+}
+
+}  // namespace
+
+void readTimingTag(ChartTiming& timing, TimingTag tag, std::string_view value, ReaderNotes& notes) {
+    switch (tag) {
+    case TimingTag::None: break;
+    case TimingTag::Offset: {
+        double seconds;
+        timing.offsetSeconds = readNumber(value, seconds) ? seconds : 0;
+        break;
+    }
+    case TimingTag::Tempos: readList(timing.tempos, value, notes.droppedTempos, isValidTempo); break;
+    case TimingTag::Stops:
+        readList(timing.stops, value, notes.droppedStops, [](double seconds) { return seconds >= 0; });
+        break;
+    case TimingTag::Delays:
+        readList(timing.delays, value, notes.droppedDelays, [](double seconds) { return seconds >= 0; });
+        break;
+    case TimingTag::Warps:
+        readList(timing.warps, value, notes.droppedWarps, [](double beats) { return beats > 0; });
+        notes.warps += static_cast<int>(timing.warps.size());
+        break;
+    case TimingTag::Fakes:
+        readList(timing.fakes, value, notes.droppedFakes, [](double beats) { return beats > 0; });
+        notes.fakes += static_cast<int>(timing.fakes.size());
+        break;
+    }
+}

@@ -1,0 +1,19 @@
+// The numbers of SM and SSC timing tags: "#BPMS:0=120,64=240;" and the like
+// as lists of beat and value pairs.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+struct BeatValue {
+    double beat;   // quarter notes from the chart's first row
+    double value;  // a tempo, seconds or beats, as the tag says
+};
+
+// True when text, trimmed, is one finite decimal number and nothing else.
+bool readNumber(std::string_view text, double& value);
+
+// "beat=value" entries separated by ","; empty entries are passed over.
+// An entry that is not two finite numbers around one "=" is left out and
+// counted in dropped.
+std::vector<BeatValue> readBeatValues(std::string_view text, int& dropped);

@@ -1,0 +1,126 @@
+// The scores file: the grade rule, the lines it keeps and the ones it
+// skips, and what a save leaves on the card.
+#include <gtest/gtest.h>
+
+#include "library/Scores.h"
+#include "support/SceneHelpers.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+const std::string Version = "steplane scores 1\n";
+const std::string GoodLine = "Demo Mix/First\tmaniac\t987654\tAA\tyes\t5\t4\n";
+
+class ScoresTest : public testing::Test {
+protected:
+    ScoresTest() { makeFolder("res"); }
+    ~ScoresTest() override { Scores.clear(); }
+    // Reads text as the scores file; the console output.
+    std::string readText(const std::string& text) {
+        writeFile(ScoresPath, text);
+        return capturedOutput([&] { book.read(); });
+    }
+    ScratchFolder folder;
+    ScoreBook book;
+};
+
+TEST(GradeRule, ThresholdsAndTheLostGame) {
+    const struct {
+        int32_t score;
+        bool lost, perfectOrBetter;
+        Grade grade;
+    } cases[] = {
+        {1000000, false, true, Grade::AAA}, {990000, false, true, Grade::AAA}, {989999, false, true, Grade::AA},
+        {995000, false, false, Grade::AA},  {950000, false, true, Grade::AA},  {949999, false, true, Grade::A},
+        {900000, false, true, Grade::A},    {800000, false, true, Grade::B},   {799999, false, true, Grade::C},
+        {700000, false, true, Grade::C},    {699999, false, true, Grade::D},   {0, false, true, Grade::D},
+        {1000000, true, true, Grade::E},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(gradeFor(c.score, c.lost, c.perfectOrBetter), c.grade) << c.score << " lost " << c.lost;
+    }
+}
+
+TEST_F(ScoresTest, AMissingFileIsAnEmptyBookAndWhatIsSavedReadsBack) {
+    EXPECT_FALSE(book.read());
+    EXPECT_EQ(book.size(), 0u);
+    FinishedGame game{912345, Grade::A, false, true};
+    EXPECT_TRUE(book.noteFinished("Mix/Song", 3, game));
+    book.notePlayed("Mix/Song", 3);
+    book.notePlayed("Other Mix/Ünïcode, spaces & = signs", 1);
+    EXPECT_FALSE(book.noteFinished("Mix/Song", 3, FinishedGame{500000, Grade::E, false, false}));
+    EXPECT_TRUE(book.noteFinished("Mix/Song", 3, FinishedGame{990000, Grade::AAA, true, true}));
+    ASSERT_TRUE(book.save());
+    EXPECT_EQ(readFile(ScoresPath), Version +
+                                        "Mix/Song\tmaniac\t990000\tAAA\tyes\t4\t2\n"
+                                        "Other Mix/Ünïcode, spaces & = signs\tbasic\t0\tE\tno\t1\t0\n");
+    ScoreBook again;
+    EXPECT_EQ(capturedOutput([&] { EXPECT_TRUE(again.read()); }), "");
+    EXPECT_EQ(again.text(), book.text());
+    // A folder that cannot stand on one line of the file is not recorded.
+    EXPECT_FALSE(book.noteFinished("Mix/Tab\there", 1, game));
+    EXPECT_FALSE(book.noteFinished("Mix/Song", 5, game));
+    EXPECT_EQ(book.size(), 2u);
+    EXPECT_EQ(songKey("songs/Demo Mix/First/"), "Demo Mix/First");
+    EXPECT_EQ(songKey("./songs/M/S"), "M/S");
+}
+
+TEST_F(ScoresTest, DamagedRepeatedAndForeignLinesAreSkippedAndCounted) {
+    const struct {
+        std::string text;
+        size_t kept, skipped;
+    } cases[] = {
+        {Version + GoodLine, 1, 0},
+        {GoodLine, 1, 0},  // no version line: the lines still count
+        {Version + GoodLine + GoodLine, 1, 1},
+        {Version + "Demo Mix/First\tmaniac\t987654\tAA\tyes\t5\n", 0, 1},            // a field short
+        {Version + "Demo Mix/First\tmaniac\t987654\tAA\tyes\t5\t4\textra\n", 0, 1},  // one too many
+        {Version + "Demo Mix/First\tdouble\t987654\tAA\tyes\t5\t4\n", 0, 1},
+        {Version + "Demo Mix/First\tmaniac\t1000001\tAA\tyes\t5\t4\n", 0, 1},
+        {Version + "Demo Mix/First\tmaniac\t-5\tAA\tyes\t5\t4\n", 0, 1},
+        {Version + "Demo Mix/First\tmaniac\t98x\tAA\tyes\t5\t4\n", 0, 1},
+        {Version + "Demo Mix/First\tmaniac\t987654\tAAAA\tyes\t5\t4\n", 0, 1},
+        {Version + "Demo Mix/First\tmaniac\t987654\tAA\tmaybe\t5\t4\n", 0, 1},
+        {Version + "Demo Mix/First\tmaniac\t987654\tAA\tyes\t5\t6\n", 0, 1},  // cleared more than played
+        {Version + "Demo Mix/First\tmaniac\t987654\tAA\tyes\t99999999999\t4\n", 0, 1},
+        {Version + "\tmaniac\t987654\tAA\tyes\t5\t4\n", 0, 1},
+        {Version + "Demo Mix/First\tmaniac\t987654\tAA\tyes\t5\t4\r\n", 1, 0},  // CRLF is fine
+        {Version + std::string("Demo\0Mix\tmaniac\t1\tD\tno\t1\t1\n", 27) + GoodLine, 1, 1},
+        {Version + std::string(100000, 'x') + "\n" + GoodLine, 1, 1},     // a huge line
+        {Version + std::string(3 << 20, 'y'), 0, 1},                      // an endless one
+        {Version + "\x7f" "ELF\x02\x01\xff\xfe\x80\n\n\n" + GoodLine + "\x89PNG\r\n\x1a\n", 1, 3},
+        {"steplane scores x\n" + GoodLine, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text.substr(0, 120)));
+        const std::string said = readText(c.text);
+        EXPECT_EQ(book.size(), c.kept);
+        EXPECT_EQ(book.skippedLines, c.skipped);
+        if (c.skipped == 0) {
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(said, "scores: " + std::to_string(c.skipped) + " line" + (c.skipped == 1 ? "" : "s") +
+                                " of ./res/scores skipped (damaged, repeated or not ours)\n");
+        }
+        if (c.kept) {
+            const BestRecord* record = book.find("Demo Mix/First", 3);
+            ASSERT_NE(record, nullptr);
+            EXPECT_EQ(record->score, 987654);
+            EXPECT_EQ(record->played, 5u);
+        }
+    }
+}
+
+TEST_F(ScoresTest, AFileOfANewerVersionIsReadButNeverOverwritten) {
+    const std::string newer = "steplane scores 2\n" + GoodLine + "a line of the future\n";
+    readText(newer);
+    EXPECT_EQ(book.size(), 1u);
+    book.notePlayed("Demo Mix/First", 3);
+    std::string problem;
+    const std::string said = capturedOutput([&] { EXPECT_FALSE(book.save(&problem)); });
+    EXPECT_EQ(problem, "the scores file is from a newer steplane");
+    EXPECT_EQ(said, "could not save the scores: the scores file is from a newer steplane\n");
+    EXPECT_EQ(readFile(ScoresPath), newer);
+}
+
+}  // namespace

@@ -1,0 +1,421 @@
+#include "stepfiles/DwiReader.h"
+#include "stepfiles/LineReader.h"
+#include "support/TestFiles.h"
+
+#include <cmath>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A song read from the given step-file text, prepared as the game prepares it.
+class Read {
+public:
+    explicit Read(const std::string& text, bool headerOnly = false) {
+        writeFile(path, text);
+        song.clearCharts();
+        opened = readDwi(song, path, headerOnly);
+    }
+    std::vector<StepSongItem*> items(int difficulty = Basic) {
+        const auto& list = song.chart(difficulty).items;
+        return {list.begin(), list.end()};
+    }
+    ScratchFolder folder;
+    std::string path = folder.path() + "/song.dwi";
+    SongInfo song;
+    bool opened = false;
+};
+
+struct Step {
+    uint16_t kind;
+    int direction;
+    double time;
+    double beat;
+    double endTime;
+};
+
+void expectSteps(const std::vector<StepSongItem*>& items, const std::vector<Step>& expected) {
+    ASSERT_EQ(items.size(), expected.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i]->kind, expected[i].kind) << "item " << i;
+        EXPECT_EQ(items[i]->getDirection(), expected[i].direction) << "item " << i;
+        EXPECT_NEAR(items[i]->getTime(), expected[i].time, 1e-9) << "item " << i;
+        EXPECT_NEAR(items[i]->getBeat(), expected[i].beat, 1e-9) << "item " << i;
+        if (items[i]->kind == ItemHold) {
+            EXPECT_NEAR(static_cast<StepSongHold*>(items[i])->getEndTime(), expected[i].endTime, 1e-9)
+                << "item " << i;
+        }
+    }
+}
+
+const std::string Header = "#BPM:120;\n#GAP:500;\n";
+
+TEST(DwiReader, ChartOriginAndEighthSteps) {
+    Read read(Header + "#SINGLE:BASIC:3:2046;\n");
+    EXPECT_TRUE(read.opened);
+    EXPECT_EQ(read.song.chart(Basic).rating, 3);
+    expectSteps(read.items(), {{ItemTap, 2, 372, 0, 0}, {ItemTap, 1, 872, 1, 0}, {ItemTap, 4, 1122, 1.5, 0}});
+}
+
+TEST(DwiReader, HoldSyntaxMakesATapAndAHoldClosedByTheNextStep) {
+    Read read(Header + "#SINGLE:BASIC:1:4!4004;\n");
+    expectSteps(read.items(), {{ItemTap, 1, 372, 0, 0}, {ItemHold, 1, 372, 0, 1122}});
+}
+
+TEST(DwiReader, HoldAfterAStepThatCrossedATempoChangeStaysWithItsTap) {
+    // The tap's advance reaches the change at beat 0.5; "!" goes back to the
+    // tap and the hold's own advance meets the change again.
+    Read read(Header + "#CHANGEBPM:2=60;\n#SINGLE:BASIC:1:4!4004;\n");
+    expectSteps(read.items(), {{ItemTap, 1, 372, 0, 0}, {ItemHold, 1, 372, 0, 1622}});
+    // Inside a bracket group the hold goes back by the triplet step it took.
+    Read triplets(Header + "#CHANGEBPM:4=60;\n#SINGLE:BASIC:1:[222222!2]0004;\n");
+    const auto items = triplets.items();
+    ASSERT_EQ(items.size(), 8u);
+    EXPECT_EQ(items[6]->kind, ItemHold);
+    EXPECT_EQ(items[6]->getTime(), items[5]->getTime());
+    EXPECT_EQ(items[6]->getBeat(), items[5]->getBeat());
+    EXPECT_NEAR(items[7]->getTime(), 372 + 2000.0 / 24 * 5 + 2000.0 / 24 + 3 * 500, 1e-6);
+    // Before the chart's first step "!" steps back one eighth.
+    Read first(Header + "#SINGLE:BASIC:1:!4;\n");
+    expectSteps(first.items(), {{ItemHold, 1, 122, -0.5, 0}});
+}
+
+TEST(DwiReader, TrailingHoldMarkDoesNotReachIntoTheNextChart) {
+    Read read(Header + "#SINGLE:BASIC:1:24!;\n#SINGLE:ANOTHER:2:4004;\n");
+    expectSteps(read.items(Another), {{ItemTap, 1, 372, 0, 0}, {ItemTap, 1, 1122, 1.5, 0}});
+}
+
+TEST(DwiReader, HoldsInJumpsAndLeftOpen) {
+    // B (left+right) then holds on both; only the right one is released.
+    Read read(Header + "#SINGLE:BASIC:1:B!B06;\n");
+    expectSteps(read.items(), {{ItemTap, 1, 372, 0, 0},
+                               {ItemTap, 4, 372, 0, 0},
+                               {ItemHold, 1, 372, 0, 0},
+                               {ItemHold, 4, 372, 0, 872}});
+}
+
+TEST(DwiReader, BracketsChangeTheSubdivision) {
+    struct Case {
+        std::string notes;
+        double secondTime;
+        double secondBeat;
+    };
+    const std::vector<Case> cases = {{"(22)", 372 + 125, 0.25},     {"[22]", 372 + 2000.0 / 24, 1.0 / 6},
+                                     {"{22}", 372 + 31.25, 0.0625}, {"`22'", 372 + 2000.0 / 192, 1.0 / 48},
+                                     {"(2]2", 372 + 125, 0.25},     {"[2(2)", 372 + 2000.0 / 24, 1.0 / 6}};
+    for (const Case& c : cases) {
+        Read read(Header + "#SINGLE:BASIC:1:" + c.notes + "2;\n");
+        const auto items = read.items();
+        ASSERT_EQ(items.size(), 3u) << c.notes;
+        EXPECT_NEAR(items[1]->getTime(), c.secondTime, 1e-9) << c.notes;
+        EXPECT_NEAR(items[1]->getBeat(), c.secondBeat, 1e-9) << c.notes;
+    }
+}
+
+TEST(DwiReader, TitlesAndArtists) {
+    Read read("#TITLE:Word;\r\n#ARTIST:A;B;\n");
+    EXPECT_EQ(read.song.title, "Word ");
+    EXPECT_EQ(read.song.artist, "A;B ");
+    Read plain("#TITLE:No semicolon\n");
+    EXPECT_EQ(plain.song.title, "No semicolon");
+    // The line end is dropped on a last line without "\n" too.
+    Read last("#TITLE:Word;\r");
+    EXPECT_EQ(last.song.title, "Word ");
+}
+
+TEST(DwiReader, AChartKeepsAtMostItsCapOfSteps) {
+    for (size_t steps : {MaxChartItems, MaxChartItems + 1}) {
+        Read read(Header + "#SINGLE:BASIC:1:" + std::string(steps, '2') + ";\n");
+        EXPECT_EQ(read.items().size(), MaxChartItems) << steps;
+        EXPECT_EQ(static_cast<size_t>(read.song.notes.droppedSteps), steps - MaxChartItems) << steps;
+    }
+    // A hold opened before the cap is still released by its panel's next step.
+    Read held(Header + "#SINGLE:BASIC:1:" + std::string(MaxChartItems - 2, '8') + "2!2 2;\n");
+    ASSERT_EQ(held.items().size(), MaxChartItems);
+    auto* hold = static_cast<StepSongHold*>(held.items().back());
+    ASSERT_EQ(hold->kind, ItemHold);
+    EXPECT_GT(hold->getEndTime(), hold->getTime());
+    EXPECT_EQ(held.song.notes.droppedSteps, 0);
+}
+
+TEST(LineReader, NoMoreThanItsLimitIsReadHoweverLongTheLine) {
+    // As a file that grows while it is read: what lies past the limit is never reached.
+    ScratchFolder folder;
+    writeFile("long", "#TITLE:" + std::string(100000, 'x') + "\nnext\n");
+    const int file = open("long", O_RDONLY);
+    ASSERT_GE(file, 0);
+    LineReader lines(file, 40000);
+    std::string_view line;
+    ASSERT_TRUE(lines.next(line));
+    EXPECT_EQ(line.size(), 40000u);
+    EXPECT_FALSE(lines.next(line));
+    close(file);
+}
+
+TEST(DwiReader, LinesAcrossBlockEdgesReadWhole) {
+    // Lengths around the reader's 16 KiB block and its doublings, with "\r\n" split at their edges.
+    for (size_t length : {16374u, 16375u, 16376u, 16377u, 32759u, 65527u, 65528u, 200000u}) {
+        Read read("#TITLE:" + std::string(length, 'x') + ";\r\n#ARTIST:A;\r\n" + Header +
+                  "#SINGLE:BASIC:1:\r\n" + std::string(length, '0') + "2;\r\n");
+        // Every one of these titles is past the cap: it is cut there.
+        EXPECT_EQ(read.song.title, std::string(HeaderValueCap, 'x')) << length;
+        EXPECT_EQ(read.song.notes.cutHeaderValues, 1) << length;
+        EXPECT_EQ(read.song.artist, "A ") << length;
+        ASSERT_EQ(read.items().size(), 1u) << length;
+        EXPECT_NEAR(read.items()[0]->getBeat(), length * 0.5, 1e-9) << length;
+        Read header("#TITLE:T;\n" + std::string(length, '0') + "\n#ARTIST:A;\r", true);
+        EXPECT_EQ(header.song.artist, "A ") << length;
+    }
+}
+
+TEST(DwiReader, TempoChangeList) {
+    struct Case {
+        std::string value;
+        std::vector<TempoChange> changes;
+    };
+    const std::vector<Case> cases = {
+        {"256=180;", {{64, 180}}},
+        {"256=180", {}},
+        {"256=140.5;", {{64, 140.5}}},
+        {"4=90,8=-120;", {{1, 90}, {2, 120}}},
+        {"12345678901234567890=100;", {{12345678901234567890.0 * 0.25, 100}}},
+        {"64;8=100;", {{2, 100}}},
+        {"8=0,16=inf;", {}},
+        // Four beats at this tempo would last longer than any finite time.
+        {"4=0." + std::string(320, '0') + "1;", {}},
+    };
+    for (const Case& c : cases) {
+        Read read("#CHANGEBPM:" + c.value + "\n");
+        ASSERT_EQ(read.song.tempoChanges.size(), c.changes.size()) << c.value;
+        for (size_t i = 0; i < c.changes.size(); ++i) {
+            EXPECT_DOUBLE_EQ(read.song.tempoChanges[i].beat, c.changes[i].beat) << c.value;
+            EXPECT_DOUBLE_EQ(read.song.tempoChanges[i].bpm, c.changes[i].bpm) << c.value;
+        }
+    }
+}
+
+TEST(DwiReader, TempoChangeNumbersReadExactlyAsStrtodReadsThem) {
+    for (std::string number : {"140.5", "0.1", "133.333333", "123456789012345", "1234567890123456",
+                               "99999999999999.9", "0.000000000000001", "1.2.3", "007.250", "12."}) {
+        Read read("#CHANGEBPM:" + number + "=" + number + ";\n");
+        const double expected = strtod(number.c_str(), nullptr);
+        ASSERT_EQ(read.song.tempoChanges.size(), 1u) << number;
+        EXPECT_EQ(read.song.tempoChanges[0].bpm, expected) << number;
+        EXPECT_EQ(read.song.tempoChanges[0].beat, expected * 0.25) << number;
+    }
+}
+
+TEST(DwiReader, TempoChangeAppliesFromItsBeat) {
+    // At beat 1 the tempo doubles: eighths become 125 ms.
+    Read read(Header + "#CHANGEBPM:4=240;\n#SINGLE:BASIC:1:2222;\n");
+    const auto items = read.items();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_NEAR(items[1]->getTime(), 622, 1e-9);
+    EXPECT_NEAR(items[2]->getTime(), 872, 1e-9);
+    EXPECT_NEAR(items[3]->getTime(), 997, 1e-9);
+}
+
+TEST(DwiReader, TempoChangeAfterATripletGroupStillApplies) {
+    // Six triplet steps make one beat with rounding error; the change at beat 2 must apply.
+    Read read(Header + "#CHANGEBPM:8=240;\n#SINGLE:BASIC:1:[222222]2222;\n");
+    const auto items = read.items();
+    ASSERT_EQ(items.size(), 10u);
+    EXPECT_NEAR(items[8]->getTime(), 372 + 500 + 500, 1e-6);
+    EXPECT_NEAR(items[9]->getTime(), 372 + 500 + 500 + 125, 1e-6);
+}
+
+TEST(DwiReader, TempoChangesTakeEffectAtTheirOwnBeatInsideAStep) {
+    // Eighths at 120 BPM last 250 ms from the origin at 372 ms; a step that
+    // crosses changes is timed stretch by stretch.
+    struct Case {
+        const char* changes;
+        std::vector<double> times;  // of the steps at beats 0, 0.5, 1 and 1.5
+    };
+    for (const Case& c : {
+             // Beat 0.75: 125 ms at 120, then 62.5 at 240.
+             Case{"3=240", {372, 622, 809.5, 934.5}},
+             // From the origin on: every eighth 125 ms.
+             Case{"0=240", {372, 497, 622, 747}},
+             // Beats 0.25 and 0.375 in one step, in beat order whatever the file order.
+             Case{"1=240,1.5=60", {372, 497 + 31.25 + 125, 1153.25, 1653.25}},
+             Case{"1.5=60,1=240", {372, 497 + 31.25 + 125, 1153.25, 1653.25}},
+             // Two on one beat: the last in the file holds.
+             Case{"3=60,3=240", {372, 622, 809.5, 934.5}},
+             // Past the chart's end: nothing changes.
+             Case{"41=240", {372, 622, 872, 1122}},
+         }) {
+        SCOPED_TRACE(c.changes);
+        Read read(Header + "#CHANGEBPM:" + c.changes + ";\n#SINGLE:BASIC:1:2222;\n");
+        const auto items = read.items();
+        ASSERT_EQ(items.size(), c.times.size());
+        for (size_t i = 0; i < items.size(); ++i) EXPECT_NEAR(items[i]->getTime(), c.times[i], 1e-9) << i;
+    }
+    // As in a real pack: a change at beat 34.75 met by eighth steps; 125 BPM
+    // from there. Beat 34.5 lies at 372 + 69 x 250.
+    Read real(Header + "#CHANGEBPM:139=125;\n#SINGLE:BASIC:1:" + std::string(69, '0') + "222;\n");
+    const auto items = real.items();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_NEAR(items[0]->getTime(), 17622, 1e-9);
+    EXPECT_NEAR(items[1]->getTime(), 17622 + 125 + 120, 1e-9);
+    EXPECT_NEAR(items[2]->getTime(), 17622 + 125 + 120 + 240, 1e-9);
+}
+
+TEST(DwiReader, HoldMarkAfterAStepAcrossATempoChangeCrossesItAgain) {
+    // The change at beat 0.25 halves the tempo inside the first step: it ends
+    // at 372 + 125 + 250. "!" goes back to beat 0 at 120 BPM; the hold's own
+    // step crosses the change again, and the release at beat 1.5 lies two
+    // eighths of 500 ms later.
+    Read read(Header + "#CHANGEBPM:1=60;\n#SINGLE:BASIC:1:4!4004;\n");
+    expectSteps(read.items(), {{ItemTap, 1, 372, 0, 0}, {ItemHold, 1, 372, 0, 1747}});
+    // Back across several changes, and the next chart starts at the base tempo again.
+    Read several(Header + "#CHANGEBPM:1=240,1.5=60;\n#SINGLE:BASIC:1:4!44;\n#SINGLE:ANOTHER:1:22;\n");
+    expectSteps(several.items(), {{ItemTap, 1, 372, 0, 0}, {ItemHold, 1, 372, 0, 653.25}});
+    expectSteps(several.items(Another), {{ItemTap, 2, 372, 0, 0}, {ItemTap, 2, 653.25, 0.5, 0}});
+}
+
+TEST(DwiReader, AngleBracketsAndUnknownCharactersAreIgnored) {
+    Read read(Header + "#SINGLE:BASIC:1:<24>5xZ ;\n");
+    expectSteps(read.items(), {{ItemTap, 2, 372, 0, 0}, {ItemTap, 1, 622, 0.5, 0}});
+}
+
+TEST(DwiReader, FileWithoutSingleChartsGivesFourEmptyCharts) {
+    Read read(Header + "#DOUBLE:BASIC:3:22222222;\n");
+    EXPECT_TRUE(read.opened);
+    for (int d = Basic; d <= SManiac; ++d) {
+        EXPECT_TRUE(read.items(d).empty());
+        EXPECT_EQ(read.song.chart(d).rating, 0);
+    }
+}
+
+TEST(DwiReader, HeaderOnlyReadsRatingsButNoSteps) {
+    Read read(Header + "#SINGLE:BASIC:3:2222;\n#SINGLE:SMANIAC:266:\n2222\n;\n", true);
+    EXPECT_EQ(read.song.chart(Basic).rating, 3);
+    EXPECT_EQ(read.song.chart(SManiac).rating, 266 % 256);
+    EXPECT_TRUE(read.items(Basic).empty());
+    EXPECT_TRUE(read.items(SManiac).empty());
+}
+
+TEST(DwiReader, SecondChartStartsAtTheBaseTempoOverManyLines) {
+    Read read(Header + "#CHANGEBPM:2=240;\n#SINGLE:BASIC:1:\r\n2222\r\n;\r\n#SINGLE:MANIAC:9:\r\n22\r\n22;\r\n");
+    const auto maniac = read.items(Maniac);
+    ASSERT_EQ(maniac.size(), 4u);
+    EXPECT_NEAR(maniac[0]->getTime(), 372, 1e-9);
+    EXPECT_NEAR(maniac[1]->getTime(), 622, 1e-9);  // change at beat 0.5 applies after it
+    EXPECT_NEAR(maniac[2]->getTime(), 747, 1e-9);
+}
+
+TEST(DwiReader, LongLinesAreReadWholeAndReadingGoesOn) {
+    std::string notes(5000, '0');
+    notes += "2";
+    Read read(Header + "#SINGLE:BASIC:1:" + notes + ";\n#SINGLE:ANOTHER:2:4;\n");
+    ASSERT_EQ(read.items().size(), 1u);
+    EXPECT_NEAR(read.items()[0]->getBeat(), 2500, 1e-9);
+    EXPECT_EQ(read.items(Another).size(), 1u);
+}
+
+TEST(DwiReader, HoldLeftOpenDoesNotReachIntoTheNextChart) {
+    Read read(Header + "#SINGLE:BASIC:1:4!4;\n#SINGLE:ANOTHER:2:04;\n");
+    const auto basic = read.items(Basic);
+    ASSERT_EQ(basic.size(), 2u);
+    EXPECT_EQ(static_cast<StepSongHold*>(basic[1])->getEndTime(), 0);
+    expectSteps(read.items(Another), {{ItemTap, 1, 622, 0.5, 0}});
+}
+
+TEST(DwiReader, InvalidBaseTempoKeepsRatingsButSkipsSteps) {
+    const std::string tiny = "#BPM:0." + std::string(320, '0') + "1;\n";
+    for (std::string bpm : {"", "#BPM:0;\n", "#BPM:-120;\n", "#BPM:inf;\n", "#BPM:nan;\n", tiny.c_str()}) {
+        Read read(bpm + "#SINGLE:BASIC:5:2222;\n");
+        EXPECT_EQ(read.song.chart(Basic).rating, 5) << bpm;
+        EXPECT_TRUE(read.items().empty()) << bpm;
+    }
+}
+
+TEST(DwiReader, HoldReleasedAtNoFiniteTimeHasNoLength) {
+    // Each eighth lasts about 1.5e307 ms: the cursor overflows within the chart.
+    Read read("#BPM:2e-303;\n#SINGLE:BASIC:1:4!4" + std::string(20, '0') + "4;\n");
+    const auto items = read.items();
+    ASSERT_EQ(items.size(), 2u);
+    ASSERT_EQ(items[1]->kind, ItemHold);
+    EXPECT_TRUE(std::isfinite(items[1]->getTime()));
+    EXPECT_EQ(static_cast<StepSongHold*>(items[1])->getEndTime(), items[1]->getTime());
+}
+
+TEST(DwiReader, GapAndRatingReadAlikeOnEveryMachine) {
+    struct Case {
+        std::string text;
+        int32_t gap;
+        uint8_t rating;
+    };
+    const std::vector<Case> cases = {
+        {"500", 500, 244},
+        {"-250", -250, 6},
+        {"4294967796", INT32_MAX, 244},
+        {"3000000000", INT32_MAX, 0},
+        {"-4294967796", INT32_MIN, 12},
+        {"4294967297", INT32_MAX, 1},
+        {"99999999999999999999999", INT32_MAX, 255},
+        {"  +7;", 7, 7},
+        {"x", 0, 0},
+    };
+    for (const Case& c : cases) {
+        Read read("#GAP:" + c.text + ";\n#SINGLE:BASIC:" + c.text + ":\n", true);
+        EXPECT_EQ(read.song.gap, c.gap) << c.text;
+        EXPECT_EQ(read.song.chart(Basic).rating, c.rating) << c.text;
+    }
+}
+
+TEST(DwiReader, HeaderDecimalsReadExactlyAsStrtodReadsThem) {
+    for (std::string value : {"133.5;", "140.000", "-7.25;", "+3;", "1e2;", "0x10;", "12.5e1;", " 60;", "2.5.5;",
+                              "99999999999999999.5;", "0.1;", "inf;", "-;", "7;x"}) {
+        Read read("#BPM:" + value + "\n#SAMPLESTART:" + value + "\n");
+        const double expected = strtod(value.c_str(), nullptr);
+        EXPECT_EQ(read.song.sampleStart, expected) << value;
+        EXPECT_EQ(read.song.bpm, expected) << value;
+    }
+}
+
+TEST(DwiReader, NumbersAndSampleStart) {
+    Read read("#GAP:-250;\n#SAMPLESTART:42.5;\n#BPM:133.5;\n");
+    EXPECT_EQ(read.song.gap, -250);
+    EXPECT_EQ(read.song.sampleStart, 42.5);
+    EXPECT_EQ(read.song.bpm, 133.5);
+    Read none("#TITLE:x;\n");
+    EXPECT_EQ(none.song.sampleStart, 15);
+}
+
+TEST(DwiReader, MissingFileReturnsFalse) {
+    SongInfo song;
+    song.title = "kept";
+    EXPECT_FALSE(readDwi(song, "/tmp/steplane-no-such-file.dwi", false));
+    EXPECT_EQ(song.title, "kept");
+}
+
+TEST(DwiReader, BinaryGarbageNeverCrashes) {
+    std::string noise;
+    uint32_t state = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 1103515245 + 12345;
+        const char alphabet[] = "#SINGLE:BASIC:MANIAC:BPM:CHANGEBPM:=,;0123456789!([{`)]}'<>\n\r\0\xff";
+        noise += alphabet[(state >> 16) % (sizeof alphabet - 1)];
+    }
+    Read read(Header + noise);
+    EXPECT_TRUE(read.opened);
+}
+
+TEST(DwiReaderText, TitlesInUtf8StayAndOthersAreReadAsLatinOne) {
+    struct Case {
+        const char* written;
+        const char* read;  // as UTF-8
+    };
+    for (const Case& c : {Case{"V\xC2\xB3", "V\xC2\xB3 "}, Case{"Caf\xE9", "Caf\xC3\xA9 "},
+                          Case{"plain", "plain "}}) {
+        Read read(std::string("#TITLE:") + c.written + ";\n#ARTIST:" + c.written + ";\n#BPM:120;\n", true);
+        EXPECT_EQ(read.song.title, c.read);
+        EXPECT_EQ(read.song.artist, c.read);
+    }
+}
+
+}  // namespace
