@@ -27,9 +27,12 @@ std::string lowerCase(std::string text) {
 int byteOrder(const dirent** a, const dirent** b) { return strcmp((*a)->d_name, (*b)->d_name); }
 
 // A directory read once: its entry names in byte order, without "." and
-// "..", and the count of all its entries as the listing logs it.
+// "..", each with where its last dot lies (-1 without one) and what follows
+// it in lower case, and the count of all its entries as the listing logs it.
 struct Entries {
     std::vector<std::string> names;
+    std::vector<int> dots;
+    std::vector<std::string> kinds;
     int count = -1;  // -1 when the directory cannot be read
 };
 
@@ -39,32 +42,42 @@ Entries readEntries(const std::string& dir) {
     entries.count = scandir(dir.c_str(), &found, nullptr, byteOrder);
     for (int i = 0; i < entries.count; ++i) {
         const char* name = found[i]->d_name;
-        if (strcmp(name, ".") != 0 && strcmp(name, "..") != 0) entries.names.emplace_back(name);
+        if (strcmp(name, ".") != 0 && strcmp(name, "..") != 0) {
+            const char* dot = strrchr(name, '.');
+            entries.names.emplace_back(name);
+            entries.dots.push_back(dot ? static_cast<int>(dot - name) : -1);
+            // Packs made on other systems have "Song.SM" and "SONG.OGG".
+            entries.kinds.push_back(lowerCase(dot ? dot + 1 : name));
+        }
         std::free(found[i]);
     }
     std::free(found);
     return entries;
 }
 
-// One listing of dir from entries read before, with its console lines.
+// One listing of dir from entries read before, with its console lines
+// (gathered, and written at once: a mix's scan logs thousands).
 bool listEntries(std::vector<std::string>& out, const std::string& dir, const Entries& entries,
                  const std::string& ext) {
     out.clear();
-    logf("Scanning %s(%d)\n", dir.c_str(), entries.count);
-    if (entries.count < 0) return false;
-    for (const std::string& name : entries.names) {
+    std::string said = "Scanning " + dir + "(" + std::to_string(entries.count) + ")\n";
+    for (size_t i = 0; i < entries.names.size(); ++i) {
+        const std::string& name = entries.names[i];
         if (name == KeepFileName) continue;
         if (!ext.empty()) {
-            const size_t dot = name.rfind('.');
-            const char* after = dot == std::string::npos ? name.c_str() : name.c_str() + dot + 1;
-            logf("%d %s\n", dot == std::string::npos ? -1 : static_cast<int>(dot), after);
-            // Packs made on other systems have "Song.SM" and "SONG.OGG".
-            if (ext != lowerCase(after)) continue;
+            const int dot = entries.dots[i];
+            said += std::to_string(dot);
+            said += ' ';
+            said.append(name, dot < 0 ? 0 : static_cast<size_t>(dot) + 1);
+            said += '\n';
+            if (ext != entries.kinds[i]) continue;
         }
         out.push_back(name);
-        log(name + "\n");
+        said += name;
+        said += '\n';
     }
-    return true;
+    log(said);
+    return entries.count >= 0;
 }
 
 // The music named by a step file's "#MUSIC:" when the folder holds a file

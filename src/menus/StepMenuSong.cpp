@@ -56,7 +56,15 @@ struct SongDetails {
 };
 std::map<std::string, SongDetails> DetailsByFolder;
 
-const SongDetails& detailsOf(const SongInfo& song) {
+// The details learnt so far; none when the song was not yet highlighted long enough.
+const SongDetails* knownDetails(const SongInfo& song) {
+    const auto found = DetailsByFolder.find(song.folder);
+    return found == DetailsByFolder.end() ? nullptr : &found->second;
+}
+
+// Reads the music's length from its header and the step counts from the
+// whole step file.
+void learnDetails(const SongInfo& song) {
     SongDetails& details = DetailsByFolder[song.folder];
     if (details.seconds < 0 && !song.musicPath.empty()) {
         const double ms = probeMusicMs(song.musicPath);
@@ -70,7 +78,6 @@ const SongDetails& detailsOf(const SongInfo& song) {
         }
         freeMusic(full);
     }
-    return details;
 }
 
 // "BPM 150", or "BPM 95-190" for a song whose tempo changes.
@@ -88,9 +95,6 @@ std::string lengthText(double seconds) {
     return text;
 }
 
-void moveGlyphs(MenuEntry* entry, int y) {
-    for (SceneObject* glyph : entry->glyphs) glyph->setY(y);
-}
 }  // namespace
 
 std::string fittedRow(const std::string& utf8) {
@@ -147,6 +151,7 @@ bool StepMenuSong::init() {
     listDirectory(names, mixPath, "");
     SongInfo scratch;
     std::string firstProblem;
+    songs.reserve(names.size());
     for (const std::string& name : names) {
         SongProblem problem = SongProblem::None;
         if (loadSong(scratch, mixPath + name, true, &problem)) {
@@ -168,15 +173,17 @@ bool StepMenuSong::init() {
     }
     // Entries are counted in 16 bits; a mix of more songs lists the first 65535.
     if (songs.size() > UINT16_MAX) songs.resize(UINT16_MAX);
-    for (size_t n = 0; n < songs.size(); ++n) {
-        addEntry(static_cast<uint32_t>(n), songRowText(songs[n]), TitleX, 12 + TitleRowHeight * static_cast<int>(n),
-                 AlignCentre);
-    }
+    // A row's text is drawn when the ring first brings it into view.
+    menuList->entries.resize(songs.size());
+    for (size_t n = 0; n < songs.size(); ++n) menuList->entries[n].index = static_cast<uint32_t>(n);
     linkEntries(true);
     showOptions();
     highlight(SavedSongIndex);
     if (menuList->current) {
-        previewSong(menuList->current);
+        // The list shows at once; the preview starts in the next frame and
+        // the song's details are learnt after it.
+        turnRingTo(menuList->current);
+        previewPending = true;
         showFeet(static_cast<uint16_t>(menuList->current->index));
     }
     return true;
@@ -225,12 +232,18 @@ void StepMenuSong::relabel(MenuEntry& entry, const std::string& fontChars) {
 
 void StepMenuSong::showDetails(uint16_t songIndex) {
     const SongInfo& song = songs[songIndex];
-    const SongDetails& details = detailsOf(song);
     redrawRow(artistGlyphs, fittedRow(withoutTrailingSpaces(song.artist)), TitleX, ArtistY, AlignCentre);
     startMarquee(artistMarquee, fontText(withoutTrailingSpaces(song.artist)));
-    std::string text = tempoText(song) + "  " + lengthText(details.seconds);
+    showTempoRow(songIndex);
+}
+
+void StepMenuSong::showTempoRow(uint16_t songIndex) {
+    const SongInfo& song = songs[songIndex];
+    const SongDetails* details = knownDetails(song);
+    detailsPending = !details;
+    std::string text = tempoText(song) + "  " + lengthText(details ? details->seconds : -1);
     const uint8_t shown = shownDifficulty(songIndex);
-    if (song.chart(shown).offered) text += "  " + std::to_string(details.steps[shown - 1]) + " steps";
+    if (details && song.chart(shown).offered) text += "  " + std::to_string(details->steps[shown - 1]) + " steps";
     redrawRow(detailsGlyphs, text, TitleX, DetailsY, AlignCentre);
 }
 
@@ -242,6 +255,20 @@ void StepMenuSong::quit() {
 }
 
 void StepMenuSong::previewSong(MenuEntry* entry) {
+    turnRingTo(entry);
+    playPreview(songs[entry->index]);
+}
+
+void StepMenuSong::playPreview(const SongInfo& song) {
+    previewPending = false;
+    stopMusic();
+    logf("SampleStart: %f\n", song.sampleStart);
+    startPreview(song, false);
+    previewStartedAt = ticks();
+    previewFromStart = false;
+}
+
+void StepMenuSong::turnRingTo(MenuEntry* entry) {
     const SongInfo& song = songs[entry->index];
     // The title that scrolled goes back to its cut row; the new one scrolls when it is long.
     if (marqueeEntry && marqueeEntry != entry && !titleMarquee.text.empty()) {
@@ -249,32 +276,50 @@ void StepMenuSong::previewSong(MenuEntry* entry) {
     }
     marqueeEntry = entry;
     startMarquee(titleMarquee, fontText(withoutTrailingSpaces(song.title)));
-    stopMusic();
-    logf("SampleStart: %f\n", song.sampleStart);
-    startPreview(song, false);
-    previewStartedAt = ticks();
-    previewFromStart = false;
     const int middle = ScreenHeight / 2;
-    moveGlyphs(entry, middle);
+    placeRow(*entry, middle);
     MenuEntry* up = entry;
     MenuEntry* down = entry;
     const size_t half = menuList->entries.size() / 2;
     for (size_t k = 1; k <= half; ++k) {
         const int offset = TitleRowHeight * static_cast<int>(k);
         up = up->up;
-        moveGlyphs(up, middle - offset > TopRowLimit ? middle - offset : ParkedY);
+        placeRow(*up, middle - offset > TopRowLimit ? middle - offset : ParkedY);
         down = down->down;
-        moveGlyphs(down, middle + offset <= BottomRowLimit ? middle + offset : ParkedY);
+        placeRow(*down, middle + offset <= BottomRowLimit ? middle + offset : ParkedY);
     }
+}
+
+void StepMenuSong::placeRow(MenuEntry& entry, int y) {
+    if (entry.glyphs.empty()) {
+        // Never shown yet: a parked row needs no pixels.
+        if (y != ParkedY) font.drawText(songRowText(songs[entry.index]), TitleX, y, AlignCentre, entry.selected, &entry.glyphs, 1);
+        return;
+    }
+    for (SceneObject* glyph : entry.glyphs) glyph->setY(y);
 }
 
 bool StepMenuSong::update() {
     if (!StepMenu::update()) return false;
-    if (running && menuList->current) loopPreview();
+    if (running && menuList->current) {
+        if (previewPending && framesShown > 0) {
+            playPreview(songs[menuList->current->index]);
+        } else if (!previewPending) {
+            loopPreview();
+        }
+    }
     std::string window;
     if (marqueeEntry && stepMarquee(titleMarquee, window)) relabel(*marqueeEntry, window);
     if (stepMarquee(artistMarquee, window)) redrawRow(artistGlyphs, window, TitleX, ArtistY, AlignCentre);
     return true;
+}
+
+void StepMenuSong::idle() {
+    // The first frame shows the list alone.
+    if (framesShown++ == 0 || !running || !detailsPending || !menuList->current) return;
+    const auto index = static_cast<uint16_t>(menuList->current->index);
+    learnDetails(songs[index]);
+    showTempoRow(index);
 }
 
 void StepMenuSong::loopPreview() {

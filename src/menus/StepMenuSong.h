@@ -29,18 +29,25 @@ public:
     // A menu frame; then starts the preview again at its sample start when
     // its stretch is over.
     bool update() override;
+    // From the second frame on: learns the highlighted song's length and
+    // step counts when they are not known yet.
+    void idle() override;
     // Back to the mix select.
     void quit() override;
     void onMenuCommand(MenuEntry* entry, CommandRecord* command) override;
     // Restarts the preview of the entry's song (played once, looped by
     // update) and scrolls the ring around it.
     void previewSong(MenuEntry* entry);
+    // Scrolls the ring so that entry is in the middle, its title scrolling
+    // when it is too long.
+    void turnRingTo(MenuEntry* entry);
     void showFeet(uint16_t songIndex);
     // The best score and grade of the song's chart at the difficulty shown.
     void showRecord(uint16_t songIndex);
     // The speed and life row at the top.
     void showOptions();
-    // The highlighted song's artist, tempo, length and step count, below the ring.
+    // The highlighted song's artist, tempo, length and step count, below the
+    // ring; the length and count as "-:--" and none until they are learnt.
     void showDetails(uint16_t songIndex);
     // The difficulty shown and played for the song: the chosen one when
     // the song has that chart, else the nearest it has.
@@ -66,6 +73,12 @@ private:
     void redrawRow(std::vector<SceneObject*>& glyphs, const std::string& text, int x, int y, int align);
     // Plays the song's music once from its sample start, or from 0:00.
     void startPreview(const SongInfo& song, bool fromStart);
+    // Stops what plays and starts the song's preview at its sample start.
+    void playPreview(const SongInfo& song);
+    // Moves an entry's row to y, drawing its text when it comes into view the first time.
+    void placeRow(MenuEntry& entry, int y);
+    // The tempo, length and step-count row.
+    void showTempoRow(uint16_t songIndex);
 
     // A text too long for its row, scrolled through it a character at a time.
     struct Marquee {
@@ -84,6 +97,9 @@ private:
     MenuEntry* marqueeEntry = nullptr;  // the entry whose title scrolls; not owned: menuList's
     uint32_t previewStartedAt = 0;  // ticks when the preview's stretch last began
     bool previewFromStart = false;  // the stretch last began at 0:00
+    bool previewPending = false;    // the highlighted song's preview waits for the next frame
+    bool detailsPending = false;    // its length and step counts are not known yet
+    uint32_t framesShown = 0;       // frames whose idle time has passed
     // The music loaded is the file from a frame before the sample start on;
     // a seek of previewSeek into it reaches the sample start.
     bool previewWindowed = false;

@@ -172,8 +172,9 @@ size_t startChart(SongInfo& song, std::string_view value) {
 }
 
 // Applies one header line (its "#" dropped); returns where note text
-// starts in it, or npos.
-size_t readHeader(SongInfo& song, std::string_view line) {
+// starts in it, or npos. A header-only read leaves the freezes out: only
+// the steps' times need them.
+size_t readHeader(SongInfo& song, std::string_view line, bool headerOnly) {
     auto key = [&](const auto& name) {
         const size_t length = sizeof(name) - 1;
         if (line.compare(0, length, name) != 0) return false;
@@ -202,7 +203,7 @@ size_t readHeader(SongInfo& song, std::string_view line) {
         if (key("CHANGEBPM:")) readTempoChanges(song, line);
         break;
     case 'F':
-        if (key("FREEZE:")) song.notes.droppedFreezes += readFreezes(song.freezes, std::string(line));
+        if (!headerOnly && key("FREEZE:")) song.notes.droppedFreezes += readFreezes(song.freezes, std::string(line));
         break;
     case 'S':
         if (key("SAMPLESTART:")) {
@@ -242,7 +243,7 @@ bool readDwi(SongInfo& song, const std::string& path, bool headerOnly, FileRefus
             readNotes(song, line);
             continue;
         }
-        const size_t notes = readHeader(song, line.substr(1));
+        const size_t notes = readHeader(song, line.substr(1), headerOnly);
         if (notes != std::string_view::npos && !headerOnly && song.currentChart) {
             readNotes(song, line.substr(1 + notes));
         }

@@ -42,8 +42,8 @@ protected:
         freeMusic(SongToPlay);
         SongToPlay.folder.clear();
     }
-    // Initialises scene and runs its frames (update and render, as the
-    // frame loop does) for the given milliseconds, 16 ms apart.
+    // Initialises scene and runs its frames (update, render and the idle
+    // work, as the frame loop does) for the given milliseconds, 16 ms apart.
     void frames(Scene* scene, uint32_t ms) {
         output += capturedOutput([&] {
             // A menu scene's init always adds its list: none yet means not initialised.
@@ -52,6 +52,7 @@ protected:
                 machine.now += 16;
                 scene->update();
                 scene->render();
+                if (scene->running) scene->idle();
             }
         });
     }

@@ -157,7 +157,11 @@ TEST_F(MenuTest, RingOfTwentySongsAroundTheTenth) {
     SavedSongIndex = 9;
     auto* songs = new StepMenuSong("M");
     frames(songs, 16);
-    auto rowOf = [&](int title) { return songs->menuList->entries[title - 1].glyphs[0]->y; };
+    // A row the ring never brought into view has no line yet: it is parked.
+    auto rowOf = [&](int title) {
+        const std::vector<SceneObject*>& line = songs->menuList->entries[title - 1].glyphs;
+        return line.empty() ? -20 : line[0]->y;
+    };
     EXPECT_EQ(rowOf(10), 120);
     // Seven rows above, below the options row; four below, above the song's own three rows.
     for (int t = 3; t <= 9; ++t) EXPECT_EQ(rowOf(t), 120 - 12 * (10 - t)) << t;
@@ -212,9 +216,9 @@ TEST_F(MenuTest, PreviewLoopsItsOwnStretch) {
             writeFile(folder + "/steps.dwi", readFile(folder + "/steps.dwi") + "#SAMPLELENGTH:" + c.sampleLength + ";\n");
         }
         auto* songs = new StepMenuSong(c.name);
-        frames(songs, 16);
+        frames(songs, 48);  // the list shows first, the preview starts in the second frame
         ASSERT_EQ(machine.musicLoaded.size(), 1u);
-        // Past the end the music stops at once, and the first frame starts it from 0:00.
+        // Past the end the music stops at once, and the next frame starts it from 0:00.
         EXPECT_EQ(machine.musicLoops.size(), c.restartAt > 0 ? 1u : 2u);
         machine.musicLoops.clear();
         machine.musicPositions.clear();
@@ -544,7 +548,7 @@ TEST_F(MenuTest, AnMp3PreviewIsReadFromAFrameBeforeItsSampleStartAndLoopsThere) 
     std::filesystem::remove("songs/M/a/music.ogg");
     ASSERT_TRUE(makeTone("songs/M/a/music.mp3", 44100, 2, 4));
     auto* songs = new StepMenuSong("M");
-    frames(songs, 16);
+    frames(songs, 32);  // the preview starts in the second frame
     ASSERT_EQ(machine.musicOffsets.size(), 1u);
     EXPECT_GT(machine.musicOffsets[0], 20000);  // some 3 s in, less the lead
     ASSERT_EQ(machine.musicPositions.size(), 1u);

@@ -54,8 +54,9 @@ TEST_F(MenuTest, WholeCycleFromStartUpToTheLauncher) {
                 ++stage;
             }
             break;
-        case 1:  // song select: preview from the sample start, feet of the rating
-            if (auto* songs = current<StepMenuSong>(); songs && songs->running) {
+        case 1:  // song select, once its preview plays (from its second frame):
+                 // from the sample start, feet of the rating
+            if (auto* songs = current<StepMenuSong>(); songs && songs->running && CurrentMusic) {
                 EXPECT_EQ(songs->mixPath, "songs/Demo/");
                 EXPECT_EQ(songs->menuList->current->index, 0u);
                 EXPECT_EQ(machine.musicPositions.back(), 3.5);
