@@ -239,6 +239,8 @@ void StepMenuSong::showDetails(uint16_t songIndex) {
 
 void StepMenuSong::showTempoRow(uint16_t songIndex) {
     const SongInfo& song = songs[songIndex];
+    // Learnt at once, but for the song highlighted on entering: the list shows first.
+    if (framesShown > 0 && !knownDetails(song)) learnDetails(song);
     const SongDetails* details = knownDetails(song);
     detailsPending = !details;
     std::string text = tempoText(song) + "  " + lengthText(details ? details->seconds : -1);

@@ -29,8 +29,8 @@ public:
     // A menu frame; then starts the preview again at its sample start when
     // its stretch is over.
     bool update() override;
-    // From the second frame on: learns the highlighted song's length and
-    // step counts when they are not known yet.
+    // After the first frame: learns the length and step counts of the song
+    // highlighted on entering.
     void idle() override;
     // Back to the mix select.
     void quit() override;
@@ -47,7 +47,8 @@ public:
     // The speed and life row at the top.
     void showOptions();
     // The highlighted song's artist, tempo, length and step count, below the
-    // ring; the length and count as "-:--" and none until they are learnt.
+    // ring; on entering the mix, the length and count show as "-:--" and
+    // none until the next frame has learnt them.
     void showDetails(uint16_t songIndex);
     // The difficulty shown and played for the song: the chosen one when
     // the song has that chart, else the nearest it has.

@@ -379,9 +379,14 @@ TEST_F(MenuTest, SongSelectShowsTheHighlightedSongsArtistTempoLengthAndSteps) {
     writeFile("songs/I/b/steps.sm", "#TITLE:B;\n#BPMS:0=150;\n#NOTES:dance-single::Easy:2::\n1000\n0100\n;\n");
     writeFile("songs/I/b/music.ogg", "");  // no length to be read
     auto* songs = new StepMenuSong("I");
-    frames(songs, 400);
+    // The first frame shows the list at once; what needs the whole step
+    // file and the music's header follows a frame later.
+    frames(songs, 16);
     EXPECT_EQ(textAt(songs, 177), "Someone");
+    EXPECT_EQ(textAt(songs, 188), "BPM 95-190  -:--");
+    frames(songs, 16);
     EXPECT_EQ(textAt(songs, 188), "BPM 95-190  1:05  4 steps");
+    frames(songs, 400);
     tap(machine, machine.now, SDLK_DOWN);
     frames(songs, 200);
     EXPECT_EQ(textAt(songs, 177), "");
