@@ -130,7 +130,11 @@ int SdlDevices::playChunk(Mix_Chunk* chunk) { return Mix_PlayChannelTimed(-1, ch
 int SdlDevices::channelsPlaying() { return Mix_Playing(-1); }
 void SdlDevices::haltChannels() { Mix_HaltChannel(-1); }
 void SdlDevices::haltChunk(const Mix_Chunk* chunk) {
-    // Mix_AllocateChannels(-1) reads the count; a closed mixer has none.
+    // A closed mixer plays nothing, and may keep its channel count without
+    // its channels (a song freed at the program's exit, after the mixer).
+    int frequency = 0, channels = 0;
+    uint16_t format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0) return;
     for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
         if (Mix_GetChunk(channel) == chunk) Mix_HaltChannel(channel);
     }

@@ -34,6 +34,18 @@ TEST(Platform, SwapBytesReversesUnlessTheMarkerIs255) {
     EXPECT_EQ(byte, 7);
 }
 
+// A song still held when the program ends is freed after the mixer has
+// closed: its channels are gone by then, and nothing may look at them.
+TEST(Platform, HaltingAChunkOnceTheMixerHasClosedTouchesNoChannel) {
+    int frequency = 0, channels = 0;
+    uint16_t format = 0;
+    ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+    Mix_Chunk chunk{};
+    Mix_CloseAudio();
+    devices().haltChunk(&chunk);
+    EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 0);
+}
+
 TEST(Platform, MusicCountZeroLoopsForeverAndOnePlaysOnce) {
     SimulatedDevices machine;
     ScratchFolder folder;
