@@ -1,7 +1,6 @@
 // Reads every step file of a folder tree whole, as the game reads the song
 // it is about to play, round after round: bench-simfiles FOLDER [ROUNDS].
-// Prints the median milliseconds of a round (all files once) as JSON, for
-// bench/simfile-race.sh to set beside another reader's.
+// Prints the median milliseconds of a round (all files once) as JSON.
 #include "stepfiles/SimfileReader.h"
 
 #include <algorithm>

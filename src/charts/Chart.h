@@ -8,7 +8,8 @@
 #include <list>
 #include <vector>
 
-// A mine of an SM or SSC chart: kept for the tools, not shown by the game.
+// A mine of an SM or SSC chart: scrolls in its lane and explodes when its
+// direction is held as it crosses the pads.
 struct Mine {
     int32_t direction;
     double time;  // milliseconds

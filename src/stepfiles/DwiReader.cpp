@@ -234,7 +234,7 @@ bool readDwi(SongInfo& song, const std::string& path, bool headerOnly, FileRefus
         const bool header = first == '#';
         // Note text nobody will parse is passed over without being gathered.
         if (!header && (headerOnly || !song.currentChart)) {
-            lines.skip();
+            lines.skipToLineStartingWith('#');
             continue;
         }
         std::string_view line;

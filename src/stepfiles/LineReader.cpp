@@ -77,3 +77,28 @@ void LineReader::skip() {
         begin = end;
     }
 }
+
+void LineReader::skipToLineStartingWith(char first) {
+    if (peek() == EOF || block[begin] == first) return;
+    // Such a line begins at a first that follows a "\n"; the byte before
+    // the search's start is always in the block.
+    size_t from = begin + 1;
+    for (;;) {
+        const char* found = static_cast<const char*>(std::memchr(block.get() + from, first, end - from));
+        while (found && found[-1] != '\n') {
+            const size_t after = static_cast<size_t>(found - block.get()) + 1;
+            found = static_cast<const char*>(std::memchr(block.get() + after, first, end - after));
+        }
+        if (found) {
+            begin = static_cast<size_t>(found - block.get());
+            return;
+        }
+        // Only the last byte is kept: it tells whether the next block starts a line.
+        begin = end - 1;
+        if (!fill()) {
+            begin = end;
+            return;
+        }
+        from = begin + 1;
+    }
+}

@@ -22,6 +22,9 @@ public:
     bool next(std::string_view& line);
     // Moves past the next line without keeping it.
     void skip();
+    // Moves past the lines before the next one that starts with first (to
+    // the end when none does), at one search of the bytes rather than one a line.
+    void skipToLineStartingWith(char first);
 
 private:
     // Moves the unread bytes to the front, grows the block when they fill it,

@@ -155,6 +155,25 @@ TEST(LineReader, NoMoreThanItsLimitIsReadHoweverLongTheLine) {
     close(file);
 }
 
+TEST(LineReader, SkipsToTheNextLineStartingWithACharacterAcrossBlockEdges) {
+    // Marks inside lines are passed over; the lengths put the line start
+    // and the byte before it on either side of the 16 KiB block's edge.
+    ScratchFolder folder;
+    for (size_t length : {0u, 1u, 16375u, 16376u, 16377u, 16378u, 40000u}) {
+        writeFile("f", "a#b\nx" + std::string(length, 'x') + "#y\n#wanted\r\nrest\n");
+        const int file = open("f", O_RDONLY);
+        ASSERT_GE(file, 0);
+        LineReader lines(file, 1 << 20);
+        lines.skipToLineStartingWith('#');
+        std::string_view line;
+        ASSERT_TRUE(lines.next(line)) << length;
+        EXPECT_EQ(line, "#wanted") << length;
+        lines.skipToLineStartingWith('#');  // none left: the end
+        EXPECT_EQ(lines.peek(), EOF) << length;
+        close(file);
+    }
+}
+
 TEST(DwiReader, LinesAcrossBlockEdgesReadWhole) {
     // Lengths around the reader's 16 KiB block and its doublings, with "\r\n" split at their edges.
     for (size_t length : {16374u, 16375u, 16376u, 16377u, 32759u, 65527u, 65528u, 200000u}) {
