@@ -25,7 +25,9 @@ bool readPlainDecimal(std::string_view text, double& value) {
         }
     }
     if (digits == 0) return false;
-    value = static_cast<double>(mantissa) / PowersOfTen[fraction > 0 ? fraction : 0];
+    value = static_cast<double>(mantissa);
+    // A whole number needs no division (a soft-float call on the handheld).
+    if (fraction > 0) value /= PowersOfTen[fraction];
     if (negative) value = -value;
     return true;
 }

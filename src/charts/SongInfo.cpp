@@ -9,6 +9,9 @@
 double measureLengthOf(double bpm) { return 60000 / bpm * 4; }
 
 bool isValidTempo(double bpm) {
+    // From 1 BPM up four beats always last a finite, positive time: only
+    // slower tempos need the division (a soft-float call on the handheld).
+    if (bpm >= 1) return std::isfinite(bpm);
     const double measure = measureLengthOf(bpm);
     return std::isfinite(bpm) && bpm > 0 && std::isfinite(measure) && measure > 0;
 }

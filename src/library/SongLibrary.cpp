@@ -5,6 +5,7 @@
 #include "music/MusicDecoder.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -24,56 +25,56 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-int byteOrder(const dirent** a, const dirent** b) { return strcmp((*a)->d_name, (*b)->d_name); }
-
 // A directory read once: its entry names in byte order, without "." and
 // "..", each with where its last dot lies (-1 without one) and what follows
 // it in lower case, and the count of all its entries as the listing logs it.
 struct Entries {
-    std::vector<std::string> names;
-    std::vector<int> dots;
-    std::vector<std::string> kinds;
+    struct Entry {
+        std::string name;
+        int dot;
+        std::string kind;
+    };
+    std::vector<Entry> list;
     int count = -1;  // -1 when the directory cannot be read
+    std::string said;  // the console lines of a listing; its room is kept for the next
 };
 
 Entries readEntries(const std::string& dir) {
     Entries entries;
-    dirent** found = nullptr;
-    entries.count = scandir(dir.c_str(), &found, nullptr, byteOrder);
-    for (int i = 0; i < entries.count; ++i) {
-        const char* name = found[i]->d_name;
-        if (strcmp(name, ".") != 0 && strcmp(name, "..") != 0) {
-            const char* dot = strrchr(name, '.');
-            entries.names.emplace_back(name);
-            entries.dots.push_back(dot ? static_cast<int>(dot - name) : -1);
-            // Packs made on other systems have "Song.SM" and "SONG.OGG".
-            entries.kinds.push_back(lowerCase(dot ? dot + 1 : name));
-        }
-        std::free(found[i]);
+    DIR* folder = opendir(dir.c_str());
+    if (!folder) return entries;
+    entries.count = 0;
+    while (const dirent* entry = readdir(folder)) {
+        ++entries.count;
+        const char* name = entry->d_name;
+        if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) continue;
+        const char* dot = strrchr(name, '.');
+        // Packs made on other systems have "Song.SM" and "SONG.OGG".
+        entries.list.push_back({name, dot ? static_cast<int>(dot - name) : -1, lowerCase(dot ? dot + 1 : name)});
     }
-    std::free(found);
+    closedir(folder);
+    std::sort(entries.list.begin(), entries.list.end(),
+              [](const Entries::Entry& a, const Entries::Entry& b) { return a.name < b.name; });
     return entries;
 }
 
 // One listing of dir from entries read before, with its console lines
 // (gathered, and written at once: a mix's scan logs thousands).
-bool listEntries(std::vector<std::string>& out, const std::string& dir, const Entries& entries,
-                 const std::string& ext) {
+bool listEntries(std::vector<std::string>& out, const std::string& dir, Entries& entries, const std::string& ext) {
     out.clear();
-    std::string said = "Scanning " + dir + "(" + std::to_string(entries.count) + ")\n";
-    for (size_t i = 0; i < entries.names.size(); ++i) {
-        const std::string& name = entries.names[i];
-        if (name == KeepFileName) continue;
+    std::string& said = entries.said;
+    said.assign("Scanning ").append(dir).append("(").append(std::to_string(entries.count)).append(")\n");
+    for (const Entries::Entry& entry : entries.list) {
+        if (entry.name == KeepFileName) continue;
         if (!ext.empty()) {
-            const int dot = entries.dots[i];
-            said += std::to_string(dot);
+            said += std::to_string(entry.dot);
             said += ' ';
-            said.append(name, dot < 0 ? 0 : static_cast<size_t>(dot) + 1);
+            said.append(entry.name, entry.dot < 0 ? 0 : static_cast<size_t>(entry.dot) + 1);
             said += '\n';
-            if (ext != entries.kinds[i]) continue;
+            if (ext != entry.kind) continue;
         }
-        out.push_back(name);
-        said += name;
+        out.push_back(entry.name);
+        said += entry.name;
         said += '\n';
     }
     log(said);
@@ -89,12 +90,12 @@ std::string namedMusic(const std::string& tag, const Entries& entries) {
     const size_t dot = tag.rfind('.');
     const std::string kind = dot == std::string::npos ? "" : lowerCase(tag.substr(dot + 1));
     if (kind != "ogg" && kind != "mp3") return "";
-    for (const std::string& name : entries.names) {
-        if (name == tag) return name;
+    for (const Entries::Entry& entry : entries.list) {
+        if (entry.name == tag) return entry.name;
     }
     const std::string wanted = lowerCase(tag);
-    for (const std::string& name : entries.names) {
-        if (lowerCase(name) == wanted) return name;
+    for (const Entries::Entry& entry : entries.list) {
+        if (lowerCase(entry.name) == wanted) return entry.name;
     }
     return "";
 }
@@ -102,7 +103,8 @@ std::string namedMusic(const std::string& tag, const Entries& entries) {
 }  // namespace
 
 bool listDirectory(std::vector<std::string>& out, const std::string& dir, const std::string& ext) {
-    return listEntries(out, dir, readEntries(dir), ext);
+    Entries entries = readEntries(dir);
+    return listEntries(out, dir, entries, ext);
 }
 
 std::string stepFileKindOf(const std::string& path) {
@@ -130,12 +132,22 @@ SongProblem readSongFolder(SongInfo& song, const std::string& folder, bool heade
     song.bpm = 0;
     song.musicPath.clear();
     // The folder is read once; each listing below logs as if read anew.
-    const Entries entries = readEntries(folder);
+    Entries entries = readEntries(folder);
     std::vector<std::string> files;
     std::string kind;
     for (const char* each : StepFileKinds) {
-        if (!listEntries(files, folder, entries, each)) return SongProblem::FolderUnreadable;
         kind = each;
+        if (kind == "dwi" || entries.count < 0) {
+            // The DWI listing logs as it always has.
+            if (!listEntries(files, folder, entries, each)) return SongProblem::FolderUnreadable;
+        } else {
+            // The newer kinds are looked for without a console line: a mix's
+            // scan would log every folder's names twice more.
+            files.clear();
+            for (const Entries::Entry& entry : entries.list) {
+                if (entry.kind == kind && entry.name != KeepFileName) files.push_back(entry.name);
+            }
+        }
         if (!files.empty()) break;
     }
     if (files.empty()) return SongProblem::NoStepFile;

@@ -149,16 +149,15 @@ bool StepMenuSong::init() {
 
     std::vector<std::string> names;
     listDirectory(names, mixPath, "");
-    SongInfo scratch;
     std::string firstProblem;
+    // Read in place: the list is never reallocated, so no song is copied.
     songs.reserve(names.size());
     for (const std::string& name : names) {
         SongProblem problem = SongProblem::None;
-        if (loadSong(scratch, mixPath + name, true, &problem)) {
-            songs.push_back(scratch);
-        } else if (firstProblem.empty()) {
-            firstProblem = problemInBrief(problem, name);
-        }
+        songs.emplace_back();
+        if (loadSong(songs.back(), mixPath + name, true, &problem)) continue;
+        songs.pop_back();
+        if (firstProblem.empty()) firstProblem = problemInBrief(problem, name);
     }
     if (songs.empty()) {
         // An empty list would say nothing: the first folder's trouble, as the checker words it.

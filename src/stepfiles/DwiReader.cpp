@@ -51,17 +51,26 @@ std::string headerText(std::string_view value, ReaderNotes& notes) {
 }
 
 // The integer at the front of text, read as strtoll reads it (64 bits on
-// every machine); used is set to the characters it took.
+// every machine, held at its ends); used is set to the characters it took,
+// none when no digit follows the blanks and the sign. By hand: the C
+// library's strtoll goes through a whole stream scanner on the handheld.
 long long leadingInteger(std::string_view text, size_t& used) {
     size_t length = 0;
     while (length < text.size() && isspace(static_cast<unsigned char>(text[length]))) ++length;
+    const bool negative = length < text.size() && text[length] == '-';
     if (length < text.size() && (text[length] == '+' || text[length] == '-')) ++length;
-    while (length < text.size() && isdigit(static_cast<unsigned char>(text[length]))) ++length;
-    const std::string number(text.substr(0, length));
-    char* end = nullptr;
-    const long long value = strtoll(number.c_str(), &end, 10);
-    used = static_cast<size_t>(end - number.c_str());
-    return value;
+    const size_t digits = length;
+    constexpr unsigned long long Beyond = 1ULL << 63;  // the magnitude of the lowest value
+    unsigned long long magnitude = 0;
+    while (length < text.size() && isdigit(static_cast<unsigned char>(text[length]))) {
+        const unsigned digit = static_cast<unsigned>(text[length] - '0');
+        // Past Beyond the value is held: the sum can never wrap.
+        magnitude = magnitude > (Beyond + 1) / 10 ? Beyond + 1 : std::min(magnitude * 10 + digit, Beyond + 1);
+        ++length;
+    }
+    used = length == digits ? 0 : length;
+    if (negative) return magnitude >= Beyond ? std::numeric_limits<long long>::min() : -static_cast<long long>(magnitude);
+    return magnitude >= Beyond ? std::numeric_limits<long long>::max() : static_cast<long long>(magnitude);
 }
 
 // The decimal at the front of text, as strtod reads it.
@@ -148,8 +157,9 @@ void readNotes(SongInfo& song, std::string_view notes) {
 }
 
 // "#SINGLE:" value: picks the chart, stores its rating, moves the cursor to
-// the chart origin. Returns where the value's note text starts, or npos.
-size_t startChart(SongInfo& song, std::string_view value) {
+// the chart origin (not for a header-only read, which parses no notes).
+// Returns where the value's note text starts, or npos.
+size_t startChart(SongInfo& song, std::string_view value, bool headerOnly) {
     // Neither an open hold nor a pending "!" of the chart before reaches into this one.
     song.openHolds.clear();
     song.holdNext = false;
@@ -163,11 +173,12 @@ size_t startChart(SongInfo& song, std::string_view value) {
         song.charts[d].offered = true;
         notes = rating + used;
         if (notes < value.size()) ++notes;
+        if (headerOnly) return notes;
         // Without a usable tempo the steps cannot be timed: they are skipped.
         song.currentChart = isValidTempo(song.bpm) ? &song.charts[d].items : nullptr;
         break;
     }
-    if (isValidTempo(song.bpm)) song.moveToChartOrigin();
+    if (!headerOnly && isValidTempo(song.bpm)) song.moveToChartOrigin();
     return notes;
 }
 
@@ -211,7 +222,7 @@ size_t readHeader(SongInfo& song, std::string_view line, bool headerOnly) {
         } else if (key("SAMPLELENGTH:")) {
             song.sampleLength = leadingDecimal(line);
         } else if (key("SINGLE:")) {
-            const size_t notes = startChart(song, line);
+            const size_t notes = startChart(song, line, headerOnly);
             return notes == std::string_view::npos ? notes : notes + strlen("SINGLE:");
         }
         break;

@@ -1,5 +1,7 @@
 #include "LineReader.h"
 
+#include "ByteSearch.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -54,8 +56,7 @@ bool LineReader::next(std::string_view& line) {
     if (peek() == EOF) return false;
     size_t searched = 0;  // bytes of this line already searched for its end
     const char* newline;
-    while (!(newline = static_cast<const char*>(
-                 std::memchr(block.get() + begin + searched, '\n', end - begin - searched)))) {
+    while (!(newline = findByte(block.get() + begin + searched, block.get() + end, '\n'))) {
         searched = end - begin;
         if (!fill()) break;
     }
@@ -69,7 +70,7 @@ bool LineReader::next(std::string_view& line) {
 
 void LineReader::skip() {
     while (peek() != EOF) {
-        const char* newline = static_cast<const char*>(std::memchr(block.get() + begin, '\n', end - begin));
+        const char* newline = findByte(block.get() + begin, block.get() + end, '\n');
         if (newline) {
             begin = static_cast<size_t>(newline - block.get()) + 1;
             return;
@@ -84,11 +85,8 @@ void LineReader::skipToLineStartingWith(char first) {
     // the search's start is always in the block.
     size_t from = begin + 1;
     for (;;) {
-        const char* found = static_cast<const char*>(std::memchr(block.get() + from, first, end - from));
-        while (found && found[-1] != '\n') {
-            const size_t after = static_cast<size_t>(found - block.get()) + 1;
-            found = static_cast<const char*>(std::memchr(block.get() + after, first, end - after));
-        }
+        const char* found = findByte(block.get() + from, block.get() + end, first);
+        while (found && found[-1] != '\n') found = findByte(found + 1, block.get() + end, first);
         if (found) {
             begin = static_cast<size_t>(found - block.get());
             return;

@@ -121,6 +121,11 @@ TEST_F(SongLibraryTest, StepFileIsTheSscElseTheSmElseTheDwiAndMusicIsTheOneNamed
             EXPECT_EQ(song.title, "Named");
         }
     }
+    // The SSC and SM files are looked for without a console line: only the
+    // music's listing logs the folder.
+    SongInfo song;
+    const std::string said = capturedOutput([&] { readSongFolder(song, "s/all", true); });
+    EXPECT_EQ(said, "Scanning s/all(7)\n1 ogg\na.ogg\n1 ssc\n1 SM\n1 dwi\n4 ogg\ntune.ogg\n");
 }
 
 TEST_F(SongLibraryTest, ScanMixLeavesOutFoldersThatFailToLoad) {

@@ -1,8 +1,10 @@
 #include "stepfiles/DwiReader.h"
+#include "stepfiles/ByteSearch.h"
 #include "stepfiles/LineReader.h"
 #include "support/TestFiles.h"
 
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -153,6 +155,25 @@ TEST(LineReader, NoMoreThanItsLimitIsReadHoweverLongTheLine) {
     EXPECT_EQ(line.size(), 40000u);
     EXPECT_FALSE(lines.next(line));
     close(file);
+}
+
+TEST(ByteSearch, FindsWhatMemchrFindsAtEveryAlignmentAndLength) {
+    // Every start and end within a block, the byte at every place, the byte
+    // 0x80 and 0x00 among others (the word test's edge cases), and none.
+    alignas(8) char block[40];
+    for (char c : {'\n', '#', '\x80', '\0', '\xff'}) {
+        for (int at = -1; at < 40; ++at) {
+            for (int i = 0; i < 40; ++i) block[i] = static_cast<char>(c == '\x80' ? 0x7f : 0x81 + i % 3);
+            if (at >= 0) block[at] = c;
+            for (int from = 0; from < 40; ++from) {
+                for (int end = from; end <= 40; ++end) {
+                    const void* expected = std::memchr(block + from, c, static_cast<size_t>(end - from));
+                    ASSERT_EQ(findByteByWords(block + from, block + end, c), expected) << int(c) << " " << at << " " << from << " " << end;
+                    ASSERT_EQ(findByte(block + from, block + end, c), expected);
+                }
+            }
+        }
+    }
 }
 
 TEST(LineReader, SkipsToTheNextLineStartingWithACharacterAcrossBlockEdges) {
@@ -376,6 +397,10 @@ TEST(DwiReader, GapAndRatingReadAlikeOnEveryMachine) {
         {"-4294967796", INT32_MIN, 12},
         {"4294967297", INT32_MAX, 1},
         {"99999999999999999999999", INT32_MAX, 255},
+        {"9223372036854775807", INT32_MAX, 255},
+        {"-9223372036854775807", INT32_MIN, 1},
+        {"-9223372036854775808", INT32_MIN, 0},
+        {"-18446744073709551617", INT32_MIN, 0},
         {"  +7;", 7, 7},
         {"x", 0, 0},
     };
