@@ -51,5 +51,5 @@ public:
     double getEndTime() const { return endTime; }
 
     double endTime = 0;  // 0 until the reader finds the release
-    bool roll = false;   // an SM or SSC roll; played as a hold for now
+    bool roll = false;   // an SM or SSC roll: pressed anew at least every 350 ms to its end
 };

@@ -53,6 +53,8 @@ struct SongDetails {
     double seconds = -1;  // below 0: not known
     bool stepsRead = false;
     std::array<size_t, DifficultyCount> steps{};
+    std::array<size_t, DifficultyCount> rolls{};
+    std::array<size_t, DifficultyCount> mines{};
 };
 std::map<std::string, SongDetails> DetailsByFolder;
 
@@ -74,7 +76,13 @@ void learnDetails(const SongInfo& song) {
         details.stepsRead = true;
         SongInfo full;
         if (readSongFolder(full, song.folder, false) == SongProblem::None) {
-            for (int d = 0; d < DifficultyCount; ++d) details.steps[d] = full.charts[d].items.size();
+            for (int d = 0; d < DifficultyCount; ++d) {
+                details.steps[d] = full.charts[d].items.size();
+                for (StepSongItem* item : full.charts[d].items) {
+                    details.rolls[d] += item->kind == ItemHold && static_cast<StepSongHold*>(item)->roll;
+                }
+                details.mines[d] = full.charts[d].mines.size();
+            }
         }
         freeMusic(full);
     }
@@ -84,6 +92,11 @@ void learnDetails(const SongInfo& song) {
 std::string tempoText(const SongInfo& song) {
     const long low = std::lround(song.lowestBpm), high = std::lround(song.highestBpm);
     return "BPM " + std::to_string(low) + (high != low ? "-" + std::to_string(high) : "");
+}
+
+// "1 roll", "2 mines".
+std::string counted(size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 // "m:ss", or "-:--" while the length is not known.
@@ -321,6 +334,7 @@ void StepMenuSong::idle() {
     const auto index = static_cast<uint16_t>(menuList->current->index);
     learnDetails(songs[index]);
     showTempoRow(index);
+    showRecord(index);
 }
 
 void StepMenuSong::loopPreview() {
@@ -367,8 +381,9 @@ void StepMenuSong::showFeet(uint16_t songIndex) {
     for (size_t i = 0; i < feet.size(); ++i) {
         if (feet[i]) feet[i]->setFrame(i < rating ? 2 * shown : 2 * shown + 1);
     }
-    showRecord(songIndex);
+    // The details first: the record's row shows the rolls and mines they count.
     showDetails(songIndex);
+    showRecord(songIndex);
 }
 
 void StepMenuSong::redrawRow(std::vector<SceneObject*>& glyphs, const std::string& text, int x, int y,
@@ -379,13 +394,21 @@ void StepMenuSong::redrawRow(std::vector<SceneObject*>& glyphs, const std::strin
 }
 
 void StepMenuSong::showRecord(uint16_t songIndex) {
-    const BestRecord* record = Scores.find(songKey(songs[songIndex].folder), shownDifficulty(songIndex));
+    const uint8_t shown = shownDifficulty(songIndex);
+    const BestRecord* record = Scores.find(songKey(songs[songIndex].folder), shown);
+    // The chart's rolls and mines when it has any, then the best reached on it.
     std::string text;
-    if (record && record->played > 0) {
-        text = std::string(gradeText(record->grade)) + " " + std::to_string(record->score);
-        if (record->fullCombo) text += " FC";
+    if (const SongDetails* details = knownDetails(songs[songIndex]); details && songs[songIndex].chart(shown).offered) {
+        if (details->rolls[shown - 1]) text = counted(details->rolls[shown - 1], "roll", "rolls");
+        if (details->mines[shown - 1]) {
+            text += (text.empty() ? "" : "  ") + counted(details->mines[shown - 1], "mine", "mines");
+        }
     }
-    redrawRow(recordGlyphs, text.empty() ? text : "best " + text, TitleX, RecordY, AlignCentre);
+    if (record && record->played > 0) {
+        text += std::string(text.empty() ? "" : "  ") + "best " + gradeText(record->grade) + " " +
+                std::to_string(record->score) + (record->fullCombo ? " FC" : "");
+    }
+    redrawRow(recordGlyphs, fittedRow(text), TitleX, RecordY, AlignCentre);
 }
 
 void StepMenuSong::showOptions() {

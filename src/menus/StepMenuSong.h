@@ -42,7 +42,8 @@ public:
     // when it is too long.
     void turnRingTo(MenuEntry* entry);
     void showFeet(uint16_t songIndex);
-    // The best score and grade of the song's chart at the difficulty shown.
+    // The rolls and mines of the song's chart at the difficulty shown, once
+    // learnt, and the best score and grade reached on it.
     void showRecord(uint16_t songIndex);
     // The speed and life row at the top.
     void showOptions();

@@ -378,6 +378,8 @@ TEST_F(MenuTest, SongSelectShowsTheHighlightedSongsArtistTempoLengthAndSteps) {
     ASSERT_TRUE(makeTone("songs/I/a/music.ogg", 8000, 1, 65));
     writeFile("songs/I/b/steps.sm", "#TITLE:B;\n#BPMS:0=150;\n#NOTES:dance-single::Easy:2::\n1000\n0100\n;\n");
     writeFile("songs/I/b/music.ogg", "");  // no length to be read
+    writeFile("songs/I/c/steps.sm", "#TITLE:C;\n#BPMS:0=150;\n#NOTES:dance-single::Easy:2::\n4000\n3000\nM000\n0M00\n;\n");
+    writeFile("songs/I/c/music.ogg", "");
     auto* songs = new StepMenuSong("I");
     // The first frame shows the list at once; what needs the whole step
     // file and the music's header follows a frame later.
@@ -391,6 +393,12 @@ TEST_F(MenuTest, SongSelectShowsTheHighlightedSongsArtistTempoLengthAndSteps) {
     frames(songs, 200);
     EXPECT_EQ(textAt(songs, 177), "");
     EXPECT_EQ(textAt(songs, 188), "BPM 150  -:--  2 steps");
+    EXPECT_EQ(textAt(songs, 199), "");
+    // A chart's rolls and mines, on the row of its best.
+    tap(machine, machine.now, SDLK_DOWN);
+    frames(songs, 200);
+    EXPECT_EQ(textAt(songs, 188), "BPM 150  -:--  2 steps");
+    EXPECT_EQ(textAt(songs, 199), "1 roll  2 mines");
     songs->end();
 }
 

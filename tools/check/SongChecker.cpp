@@ -165,7 +165,7 @@ void warnAboutKeys(const StepFileKeys& keys, std::vector<Finding>& warnings) {
                                                     "ANOTHER, MANIAC and SMANIAC, so it is not offered"});
     }
     const std::map<std::string, std::string> ignored = {
-        {"DISPLAYBPM", "the tempo shown is not used; the song select shows no tempo"},
+        {"DISPLAYBPM", "the tempo to show is not used; the song select shows the tempos the steps are timed by"},
         {"CDTITLE", "the CD title picture is not shown"},
         {"GENRE", "the genre is not shown"},
         {"FILE", "the music is always the folder's own \".ogg\" or \".mp3\" file, whatever \"#FILE:\" names"},
