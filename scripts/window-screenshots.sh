@@ -2,7 +2,9 @@
 # Takes the README's screenshots from the game's real window at scale 2,
 # under a virtual X server: scripts/window-screenshots.sh [BUILD_DIR]
 # Walks the menus with xdotool, plays the second song (ANOTHER) by its chart
-# and writes docs/screens/{mix-select,song-select,loading,game,results}.png.
+# and writes docs/screens/{mix-select,song-select,game,results}.png. The
+# loading screen passes too quickly to be caught from outside: its picture
+# is steplane-screens' (build/screens/loading.png), doubled.
 # Needs xvfb, xdotool, x11-apps (xwd), imagemagick and python3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -87,7 +89,6 @@ tap Right 1.2
 shot song-select
 nice -n -10 python3 "$build/window-screenshots.py" "$build/window-screenshots.json" "$window" &
 tap Return 0.05
-shot loading
 until [ "$(size)" = "480x640" ]; do sleep 0.05; done
 sleep 13.7  # a hold held, arrows coming and a judgement shown
 shot game
