@@ -55,7 +55,7 @@ elif [ "${1:-}" = "--armv4t" ]; then
 fi
 steplane_build "$build_dir" "${flags[@]}"
 if [ "${1:-}" = "--armv4t" ]; then
-  mapfile -t programs < <(find "$build_dir/game" "$build_dir/tests" "$build_dir/tools" -name CMakeFiles -prune -o -type f -perm -u+x \
+  mapfile -t programs < <(find "$build_dir/game" "$build_dir/tests" "$build_dir/tools" "$build_dir/bench" -name CMakeFiles -prune -o -type f -perm -u+x \
                             -exec sh -c 'head -c 4 "$1" | grep -q ELF' _ {} \; -print | sort)
   scripts/check-armv4t.sh "$cross" "${programs[@]}"
 fi

@@ -32,7 +32,7 @@ cc -shared -fPIC -O2 -Wall -Wextra -Werror -o "$work/guestcount.so" bench/GuestC
 
 # Runs bench-waits under the counter: the count at each of its marks, one a line.
 counted() {
-  qemu-arm -L "$sysroot" -plugin "$work/guestcount.so,out=$work/counts" "$arm/bench/bench-waits" "$@" >"$work/marks"
+  "${emulator[@]}" -plugin "$work/guestcount.so,out=$work/counts" "$arm/bench/bench-waits" "$@" >"$work/marks"
   grep -q '^done$' "$work/marks" || { echo "bench-waits $1 did not finish" >&2; exit 1; }
   grep -v '^end' "$work/counts"
 }
