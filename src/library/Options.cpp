@@ -27,7 +27,7 @@ bool readOptions() {
         return false;
     }
     // Exactly the five bytes writeOptions writes: anything else is not ours.
-    unsigned char bytes[6];
+    unsigned char bytes[6] = {};
     const size_t got = fread(bytes, 1, sizeof bytes, file);
     fclose(file);
     const uint16_t marker = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
