@@ -35,6 +35,7 @@ struct ReaderNotes {
     int lifts = 0;
     int fakes = 0;  // "F" notes, and "#FAKES" ranges read (header-only too)
     int keysounds = 0;
+    int unclosedHolds = 0;  // holds and rolls no "3" ends: their heads stay taps
     // Every kind of step file:
     int cutHeaderValues = 0;  // text values (title, artist, ...) longer than HeaderValueCap, cut
     int droppedSteps = 0;     // steps and mines past a chart's MaxChartItems, left out

@@ -11,6 +11,7 @@ void NoteDataReader::dropOpen(int panel) {
     if (open[panel] >= 0) {
         made[static_cast<size_t>(open[panel])].reset();
         --live;
+        ++notes.unclosedHolds;
     }
     open[panel] = NoHold;
 }

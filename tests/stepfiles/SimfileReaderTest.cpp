@@ -160,6 +160,8 @@ TEST(SimfileReader, HoldsRollsAndMines) {
             EXPECT_NEAR(hold->getEndTime(), e.endTime, 1e-9) << i;
         }
     }
+    // The hold never released and the one the second head took over from are counted.
+    EXPECT_EQ(read.song.notes.unclosedHolds, 2);
     const auto& mines = read.song.chart(Basic).mines;
     ASSERT_EQ(mines.size(), 1u);
     EXPECT_EQ(mines[0].direction, DirectionDown);

@@ -48,6 +48,18 @@ protected:
     SimulatedDevices machine;
 };
 
+TEST_F(SongCheckerTest, WhatAnSmChartHoldsThatIsNotPlayedIsNamed) {
+    // A lift, a warp, and a hold that nothing closes.
+    writeFile("songs/Mix/sm/steps.sm", "#TITLE:S;\n#BPMS:0=120;\n#WARPS:4=1;\n#NOTES:dance-single::Easy:1::\n"
+                                       "1000\nL000\n2000\n0000\n,\n1000\n0000\n0000\n0000\n;\n");
+    writeFile("songs/Mix/sm/music.ogg", readFile("tone.ogg"));
+    const PackReport report = check();
+    ASSERT_EQ(report.mixes.at(0).songs.size(), 1u);
+    EXPECT_TRUE(report.mixes[0].songs[0].playable);
+    const std::set<std::string> codes = codesOf(report.mixes[0].songs[0].warnings);
+    for (const char* code : {"lifts", "warps", "unclosed-holds"}) EXPECT_EQ(codes.count(code), 1u) << code;
+}
+
 TEST_F(SongCheckerTest, EachSongLeftOutForTheGamesOwnReason) {
     song("songs/Mix/a fine", Header + "#SINGLE:BASIC:3:2468;\n");
     writeFile("songs/Mix/b no steps/music.ogg", "");

@@ -265,6 +265,11 @@ void warnAboutSimfile(const SongInfo& song, std::vector<Finding>& warnings) {
         warnings.push_back({"fakes", plural(notes.fakes, "fake step or range", "fake steps or ranges") +
                                          " (\"F\" notes, \"#FAKES:\") are not played, as the author meant"});
     }
+    if (notes.unclosedHolds) {
+        warnings.push_back({"unclosed-holds", plural(notes.unclosedHolds, "hold or roll is", "holds and rolls are") +
+                                                  " never closed (no \"3\" on its panel ends it): only its "
+                                                  "first step is played"});
+    }
     if (notes.keysounds) {
         warnings.push_back({"keysounds", plural(notes.keysounds, "keysound", "keysounds") +
                                              " (\"K\") are not played: steps make no sound of their own"});
