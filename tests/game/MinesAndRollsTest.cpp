@@ -78,11 +78,12 @@ TEST_F(GameTest, RollLivesOnPressesWithinItsGapAndFailsAtTheFirstLongerGap) {
     struct Case {
         double longGapAfter;  // song ms of the press after which one gap is 400 ms; 0: none
         int maxCombo;
+        unsigned kept, letGo;  // the roll, judged once
     };
     // Drummed every 300 ms: the head, two taps and the roll at its end.
     // With one 400 ms gap after the press at 2472 the roll fails at 2822,
     // between the two taps: the combo breaks there.
-    for (const Case& c : {Case{0, 4}, Case{2472, 2}}) {
+    for (const Case& c : {Case{0, 4, 1, 0}, Case{2472, 2, 0, 1}}) {
         SCOPED_TRACE(c.longGapAfter);
         loadTestFolder({{"song.sm", simfile(notes)}}, 7000, Maniac);
         start();
@@ -100,6 +101,8 @@ TEST_F(GameTest, RollLivesOnPressesWithinItsGapAndFailsAtTheFirstLongerGap) {
         EXPECT_EQ(o.endGame.marvelous, 3);
         EXPECT_EQ(o.endGame.missed, 0);
         EXPECT_EQ(o.endGame.maxCombo, c.maxCombo);
+        EXPECT_EQ(o.endGame.holdsKept, c.kept);
+        EXPECT_EQ(o.endGame.holdsLetGo, c.letGo);
     }
 }
 
