@@ -326,6 +326,7 @@ TEST_F(MenuTest, DifficultyMovesOnlyAmongTheChartsTheSongHas) {
         {{4, 0, 8, 0}, 1, 1, {3, 3}, {1, 1}},  // BASIC and MANIAC: ANOTHER is passed over
         {{0, 5, 0, 9}, 1, 2, {4, 4}, {2, 2}},  // ANOTHER and SMANIAC, BASIC asked for: ANOTHER
         {{0, 0, 7, 0}, 4, 3, {3}, {3}},        // only MANIAC: it stays
+        {{0, 0, 0, 10}, 1, 4, {4}, {4}},       // only SMANIAC (Bone Crusher), BASIC asked for: SMANIAC
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ratings[0] * 1000 + c.ratings[1] * 100 + c.ratings[2] * 10 + c.ratings[3]);
