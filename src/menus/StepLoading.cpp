@@ -18,12 +18,6 @@ constexpr int32_t TrackLayer = 10, FillLayer = 11;
 // Music decoded in each frame of the loading screen.
 constexpr uint32_t SliceMs = 500;
 
-// A DWI value keeps the space its ";" became; centred, the row would lean.
-std::string withoutTrailingSpaces(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
 StepItem* barPart(Scene& scene, KivSurface* sheet, int x, int y, int width, int height, int32_t layer) {
     auto* part = new StepItem;
     part->addFrame(Frame{sheet, 0, 0, width, height});

@@ -41,11 +41,6 @@ constexpr uint32_t ShortestStretchMs = 1000;
 // most 511 bytes of those before it, eight frames at the lowest bitrates.
 constexpr int PreviewLeadFrames = 8;
 
-std::string withoutTrailingSpaces(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
 // What the song select learns of a song only when it is highlighted: the
 // music's length and each chart's steps. Kept for the run, by folder, so a
 // mix visited again shows them at once.
@@ -109,6 +104,11 @@ std::string lengthText(double seconds) {
 }
 
 }  // namespace
+
+std::string withoutTrailingSpaces(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
 
 std::string fittedRow(const std::string& utf8) {
     const std::string text = fontText(utf8);

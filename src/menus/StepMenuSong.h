@@ -21,6 +21,8 @@ constexpr size_t SongRowCharacters = 40;
 std::string songRowText(const SongInfo& song);
 // A text in UTF-8 as the font's characters, cut with "..." when it passes the row.
 std::string fittedRow(const std::string& utf8);
+// A title or artist without the space a DWI value's ";" became: centred, the row would lean.
+std::string withoutTrailingSpaces(std::string text);
 
 class StepMenuSong : public StepMenu {
 public:
