@@ -7,12 +7,14 @@
 
 namespace {
 constexpr int Length = 100, Thickness = 6;
-constexpr int32_t BarLayer = 1000;  // over everything else of the scene
+// Over everything else of the scene, the fill over its track (a new
+// object goes under those of its own layer).
+constexpr int32_t TrackLayer = 1000, FillLayer = 1001;
 // Upright: centred under the screen's title row; turned: beside the pads.
 constexpr int UprightY = 14, TurnedX = 96;
 constexpr int MaxVolume = 128;
 
-SceneObject* part(Scene& scene, uint8_t shade, int width, int height, int x, int y) {
+SceneObject* part(Scene& scene, uint8_t shade, int width, int height, int x, int y, int32_t layer) {
     auto* surface = new KivSurface;
     scene.surfaces.push_back(surface);
     if (!surface->createFilled(static_cast<uint16_t>(width), static_cast<uint16_t>(height), shade, shade, shade)) {
@@ -23,7 +25,7 @@ SceneObject* part(Scene& scene, uint8_t shade, int width, int height, int x, int
     object->setPosition(x, y);
     object->shown = 1;
     object->screenFixed = 1;
-    return scene.addObject(object, BarLayer) ? object : nullptr;
+    return scene.addObject(object, layer) ? object : nullptr;
 }
 }  // namespace
 
@@ -32,8 +34,9 @@ void VolumeBar::show(Scene& scene, int volume) {
     const int x = turned ? TurnedX : (ScreenWidth - Length) / 2;
     const int y = turned ? (ScreenHeight - Length) / 2 : UprightY;
     if (!fill) {
-        track = part(scene, 40, turned ? Thickness : Length, turned ? Length : Thickness, x, y);
-        fill = part(scene, 230, turned ? Thickness - 2 : Length - 2, turned ? Length - 2 : Thickness - 2, x + 1, y + 1);
+        track = part(scene, 40, turned ? Thickness : Length, turned ? Length : Thickness, x, y, TrackLayer);
+        fill = part(scene, 230, turned ? Thickness - 2 : Length - 2, turned ? Length - 2 : Thickness - 2, x + 1, y + 1,
+                    FillLayer);
         if (!fill) return;
     }
     const int full = Length - 2;

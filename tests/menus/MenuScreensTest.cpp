@@ -435,14 +435,22 @@ TEST_F(MenuTest, AVolumeKeyShowsTheVolumeForASecond) {
     machine.buttonAt(machine.now + 40, false, VolumeDownButton);
     frames(songs, 100);
     ASSERT_TRUE(songs->volumeBar.shown());
-    // The fill is the volume's share of the bar, along the screen's width here.
+    // The fill is the volume's share of the bar, along the screen's width
+    // here, drawn over its track.
     const SceneObject* fill = nullptr;
     for (auto& entry : songs->objects) {
-        if (entry.second == 1000 && (!fill || entry.first->width < fill->width)) fill = entry.first;
+        if (entry.second == 1001) fill = entry.first;
     }
     ASSERT_NE(fill, nullptr);
     EXPECT_EQ(fill->width, 98 * musicVolume(-1) / 128);
     EXPECT_EQ(fill->height, 4);
+    Uint8 r, g, b;
+    const auto shade = [&](int x, int y) {
+        SDL_GetRGB(static_cast<const uint16_t*>(Screen->pixels)[y * Screen->pitch / 2 + x], Screen->format, &r, &g, &b);
+        return r;
+    };
+    EXPECT_GT(shade(fill->x + 1, fill->y + 1), 200);             // lit
+    EXPECT_LT(shade(fill->x + fill->width + 1, fill->y + 1), 60);  // the track beyond it
     frames(songs, 1000);
     EXPECT_FALSE(songs->volumeBar.shown());
     musicVolume(before);

@@ -185,10 +185,25 @@ int main(int argc, char** argv) {
             }
             break;
         case 12:
+            // Back on the song select: a volume key shows the volume for a second.
+            if (dynamic_cast<StepMenuSong*>(CurrentScene) && CurrentScene->running) {
+                machine.buttonAt(now + 400, true, VolumeDownButton);
+                machine.buttonAt(now + 440, false, VolumeDownButton);
+                next();
+            }
+            break;
         case 13:
-            if ((stage == 12 ? dynamic_cast<Scene*>(dynamic_cast<StepMenuSong*>(CurrentScene))
-                             : dynamic_cast<Scene*>(dynamic_cast<StepMenuMix*>(CurrentScene))) &&
-                CurrentScene->running) {
+            if (now - stageStart >= 600) {
+                capture("volume.png");
+                // And up again: the volume stored in the game's folder stays as it was.
+                machine.buttonAt(now + 100, true, VolumeUpButton);
+                machine.buttonAt(now + 140, false, VolumeUpButton);
+                tap(machine, now + 1200, SDLK_ESCAPE);
+                next();
+            }
+            break;
+        case 14:
+            if (dynamic_cast<StepMenuMix*>(CurrentScene) && CurrentScene->running) {
                 tap(machine, now + 400, SDLK_ESCAPE);
                 next();
             }
@@ -198,5 +213,5 @@ int main(int argc, char** argv) {
     });
     runProgram([] { new StepMenuMix; });
     fprintf(stderr, "steplane-screens: %d screenshots in %s\n", written, outDir.c_str());
-    return written == 6 ? 0 : 1;
+    return written == 7 ? 0 : 1;
 }
