@@ -18,6 +18,12 @@ void Chart::cloneFrom(const Chart& other) {
     offered = other.offered;
 }
 
+size_t Chart::rollCount() const {
+    return static_cast<size_t>(std::count_if(items.begin(), items.end(), [](const StepSongItem* item) {
+        return item->kind == ItemHold && static_cast<const StepSongHold*>(item)->roll;
+    }));
+}
+
 size_t Chart::dropAfter(double lastMs) {
     size_t dropped = 0;
     for (auto it = items.begin(); it != items.end();) {

@@ -42,6 +42,8 @@ struct Chart {
     void cloneFrom(const Chart& other);
     // Deletes the items and mines timed after lastMs; how many there were.
     size_t dropAfter(double lastMs);
+    // How many of the holds are rolls.
+    size_t rollCount() const;
 
     std::list<StepSongItem*> items;  // owned
     std::vector<Mine> mines;  // in beat order, then panel order

@@ -59,25 +59,28 @@ Entries readEntries(const std::string& dir) {
 }
 
 // One listing of dir from entries read before, with its console lines
-// (gathered, and written at once: a mix's scan logs thousands).
-bool listEntries(std::vector<std::string>& out, const std::string& dir, Entries& entries, const std::string& ext) {
+// unless quiet (gathered, and written at once: a mix's scan logs thousands).
+bool listEntries(std::vector<std::string>& out, const std::string& dir, Entries& entries, const std::string& ext,
+                 bool quiet = false) {
     out.clear();
     std::string& said = entries.said;
-    said.assign("Scanning ").append(dir).append("(").append(std::to_string(entries.count)).append(")\n");
+    said.clear();
+    if (!quiet) said.append("Scanning ").append(dir).append("(").append(std::to_string(entries.count)).append(")\n");
     for (const Entries::Entry& entry : entries.list) {
         if (entry.name == KeepFileName) continue;
         if (!ext.empty()) {
-            said += std::to_string(entry.dot);
-            said += ' ';
-            said.append(entry.name, entry.dot < 0 ? 0 : static_cast<size_t>(entry.dot) + 1);
-            said += '\n';
+            if (!quiet) {
+                said += std::to_string(entry.dot);
+                said += ' ';
+                said.append(entry.name, entry.dot < 0 ? 0 : static_cast<size_t>(entry.dot) + 1);
+                said += '\n';
+            }
             if (ext != entry.kind) continue;
         }
         out.push_back(entry.name);
-        said += entry.name;
-        said += '\n';
+        if (!quiet) said.append(entry.name).append("\n");
     }
-    log(said);
+    if (!said.empty()) log(said);
     return entries.count >= 0;
 }
 
@@ -137,17 +140,11 @@ SongProblem readSongFolder(SongInfo& song, const std::string& folder, bool heade
     std::string kind;
     for (const char* each : StepFileKinds) {
         kind = each;
-        if (kind == "dwi" || entries.count < 0) {
-            // The DWI listing logs as it always has.
-            if (!listEntries(files, folder, entries, each)) return SongProblem::FolderUnreadable;
-        } else {
-            // The newer kinds are looked for without a console line: a mix's
-            // scan would log every folder's names twice more.
-            files.clear();
-            for (const Entries::Entry& entry : entries.list) {
-                if (entry.kind == kind && entry.name != KeepFileName) files.push_back(entry.name);
-            }
-        }
+        // The DWI listing logs as it always has; the newer kinds are looked
+        // for quietly, or a mix's scan would log every folder's names twice
+        // more. A folder that cannot be read says so at once.
+        const bool quiet = kind != "dwi" && entries.count >= 0;
+        if (!listEntries(files, folder, entries, each, quiet)) return SongProblem::FolderUnreadable;
         if (!files.empty()) break;
     }
     if (files.empty()) return SongProblem::NoStepFile;

@@ -73,9 +73,7 @@ void learnDetails(const SongInfo& song) {
         if (readSongFolder(full, song.folder, false) == SongProblem::None) {
             for (int d = 0; d < DifficultyCount; ++d) {
                 details.steps[d] = full.charts[d].items.size();
-                for (StepSongItem* item : full.charts[d].items) {
-                    details.rolls[d] += item->kind == ItemHold && static_cast<StepSongHold*>(item)->roll;
-                }
+                details.rolls[d] = full.charts[d].rollCount();
                 details.mines[d] = full.charts[d].mines.size();
             }
         }
@@ -254,7 +252,6 @@ void StepMenuSong::showTempoRow(uint16_t songIndex) {
     // Learnt at once, but for the song highlighted on entering: the list shows first.
     if (framesShown > 0 && !knownDetails(song)) learnDetails(song);
     const SongDetails* details = knownDetails(song);
-    detailsPending = !details;
     std::string text = tempoText(song) + "  " + lengthText(details ? details->seconds : -1);
     const uint8_t shown = shownDifficulty(songIndex);
     if (details && song.chart(shown).offered) text += "  " + std::to_string(details->steps[shown - 1]) + " steps";
@@ -307,7 +304,9 @@ void StepMenuSong::turnRingTo(MenuEntry* entry) {
 void StepMenuSong::placeRow(MenuEntry& entry, int y) {
     if (entry.glyphs.empty()) {
         // Never shown yet: a parked row needs no pixels.
-        if (y != ParkedY) font.drawText(songRowText(songs[entry.index]), TitleX, y, AlignCentre, entry.selected, &entry.glyphs, 1);
+        if (y != ParkedY) {
+            font.drawText(songRowText(songs[entry.index]), TitleX, y, AlignCentre, entry.selected, &entry.glyphs, 1);
+        }
         return;
     }
     for (SceneObject* glyph : entry.glyphs) glyph->setY(y);
@@ -330,8 +329,9 @@ bool StepMenuSong::update() {
 
 void StepMenuSong::idle() {
     // The first frame shows the list alone.
-    if (framesShown++ == 0 || !running || !detailsPending || !menuList->current) return;
+    if (framesShown++ == 0 || !running || !menuList->current) return;
     const auto index = static_cast<uint16_t>(menuList->current->index);
+    if (knownDetails(songs[index])) return;
     learnDetails(songs[index]);
     showTempoRow(index);
     showRecord(index);
@@ -398,15 +398,14 @@ void StepMenuSong::showRecord(uint16_t songIndex) {
     const BestRecord* record = Scores.find(songKey(songs[songIndex].folder), shown);
     // The chart's rolls and mines when it has any, then the best reached on it.
     std::string text;
+    const auto add = [&](const std::string& part) { text += (text.empty() ? "" : "  ") + part; };
     if (const SongDetails* details = knownDetails(songs[songIndex]); details && songs[songIndex].chart(shown).offered) {
-        if (details->rolls[shown - 1]) text = counted(details->rolls[shown - 1], "roll", "rolls");
-        if (details->mines[shown - 1]) {
-            text += (text.empty() ? "" : "  ") + counted(details->mines[shown - 1], "mine", "mines");
-        }
+        if (details->rolls[shown - 1]) add(counted(details->rolls[shown - 1], "roll", "rolls"));
+        if (details->mines[shown - 1]) add(counted(details->mines[shown - 1], "mine", "mines"));
     }
     if (record && record->played > 0) {
-        text += std::string(text.empty() ? "" : "  ") + "best " + gradeText(record->grade) + " " +
-                std::to_string(record->score) + (record->fullCombo ? " FC" : "");
+        add(std::string("best ") + gradeText(record->grade) + " " + std::to_string(record->score) +
+            (record->fullCombo ? " FC" : ""));
     }
     redrawRow(recordGlyphs, fittedRow(text), TitleX, RecordY, AlignCentre);
 }

@@ -26,8 +26,9 @@ const char* findByteByWords(const char* from, const char* end, char c) {
     const auto zeroByteIn = [](uint32_t x) { return (x - Ones) & ~x; };
     while (end - from >= 16) {
         const Word* words = reinterpret_cast<const Word*>(from);
-        const uint32_t a = words[0] ^ pattern, b = words[1] ^ pattern, d = words[2] ^ pattern, e = words[3] ^ pattern;
-        if ((zeroByteIn(a) | zeroByteIn(b) | zeroByteIn(d) | zeroByteIn(e)) & Highs) break;
+        const uint32_t any = zeroByteIn(words[0] ^ pattern) | zeroByteIn(words[1] ^ pattern) |
+                             zeroByteIn(words[2] ^ pattern) | zeroByteIn(words[3] ^ pattern);
+        if (any & Highs) break;
         from += 16;
     }
     for (; from < end; ++from) {

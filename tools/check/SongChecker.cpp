@@ -373,11 +373,8 @@ SongReport checkSong(const std::string& mixFolder, const std::string& name) {
     for (int d = 0; d < DifficultyCount; ++d) {
         const Chart& chart = song.charts[d];
         if (chart.items.empty() && chart.rating == 0) continue;
-        size_t rolls = 0;
-        for (StepSongItem* item : chart.items) {
-            rolls += item->kind == ItemHold && static_cast<StepSongHold*>(item)->roll;
-        }
-        report.charts.push_back({DifficultyLabels[d], chart.rating, chart.items.size(), rolls, chart.mines.size()});
+        report.charts.push_back(
+            {DifficultyLabels[d], chart.rating, chart.items.size(), chart.rollCount(), chart.mines.size()});
     }
     if (report.charts.empty()) {
         report.warnings.push_back(
