@@ -19,9 +19,7 @@ void Chart::cloneFrom(const Chart& other) {
 }
 
 size_t Chart::rollCount() const {
-    return static_cast<size_t>(std::count_if(items.begin(), items.end(), [](const StepSongItem* item) {
-        return item->kind == ItemHold && static_cast<const StepSongHold*>(item)->roll;
-    }));
+    return static_cast<size_t>(std::count_if(items.begin(), items.end(), isRoll));
 }
 
 size_t Chart::dropAfter(double lastMs) {

@@ -53,3 +53,8 @@ public:
     double endTime = 0;  // 0 until the reader finds the release
     bool roll = false;   // an SM or SSC roll: pressed anew at least every 350 ms to its end
 };
+
+// Whether an item is a roll (an SM or SSC hold pressed anew to its end).
+inline bool isRoll(const StepSongItem* item) {
+    return item->kind == ItemHold && static_cast<const StepSongHold*>(item)->roll;
+}

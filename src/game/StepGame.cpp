@@ -259,9 +259,7 @@ void StepGame::setUpTemplates() {
     }
     // Roll and mine sheets are loaded only for a chart that has them: most
     // charts have neither, and every sheet costs the scene's set-up time.
-    if (std::any_of(chart->begin(), chart->end(), [](StepSongItem* item) {
-            return item->kind == ItemHold && static_cast<StepSongHold*>(item)->roll;
-        })) {
+    if (std::any_of(chart->begin(), chart->end(), isRoll)) {
         KivSurface* rollBodySheet = loadSheet("./res/roll2.bmp", true);
         KivSurface* rollEndSheet = loadSheet("./res/rollend2.bmp", true);
         for (int k = 0; k < ArrowFrames; ++k) {
