@@ -250,7 +250,7 @@ void StepMenuSong::showDetails(uint16_t songIndex) {
 void StepMenuSong::showTempoRow(uint16_t songIndex) {
     const SongInfo& song = songs[songIndex];
     // Learnt at once, but for the song highlighted on entering: the list shows first.
-    if (framesShown > 0 && !knownDetails(song)) learnDetails(song);
+    if (listShown && !knownDetails(song)) learnDetails(song);
     const SongDetails* details = knownDetails(song);
     std::string text = tempoText(song) + "  " + lengthText(details ? details->seconds : -1);
     const uint8_t shown = shownDifficulty(songIndex);
@@ -315,7 +315,7 @@ void StepMenuSong::placeRow(MenuEntry& entry, int y) {
 bool StepMenuSong::update() {
     if (!StepMenu::update()) return false;
     if (running && menuList->current) {
-        if (previewPending && framesShown > 0) {
+        if (previewPending && listShown) {
             playPreview(songs[menuList->current->index]);
         } else if (!previewPending) {
             loopPreview();
@@ -329,7 +329,11 @@ bool StepMenuSong::update() {
 
 void StepMenuSong::idle() {
     // The first frame shows the list alone.
-    if (framesShown++ == 0 || !running || !menuList->current) return;
+    if (!listShown) {
+        listShown = true;
+        return;
+    }
+    if (!running || !menuList->current) return;
     const auto index = static_cast<uint16_t>(menuList->current->index);
     if (knownDetails(songs[index])) return;
     learnDetails(songs[index]);

@@ -102,7 +102,7 @@ private:
     uint32_t previewStartedAt = 0;  // ticks when the preview's stretch last began
     bool previewFromStart = false;  // the stretch last began at 0:00
     bool previewPending = false;    // the highlighted song's preview waits for the next frame
-    uint32_t framesShown = 0;       // frames whose idle time has passed
+    bool listShown = false;         // the first frame, the list alone, is drawn
     // The music loaded is the file from a frame before the sample start on;
     // a seek of previewSeek into it reaches the sample start.
     bool previewWindowed = false;
