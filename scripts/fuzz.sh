@@ -48,7 +48,13 @@ fuzz_one() {
   if [ "$target" = SimfileReaderFuzz ] && [ -d ../shared/realdata/sm ]; then
     seeds+=("$(cd ../shared/realdata/sm && pwd)")
   fi
-  if "$build_dir/fuzz/$target" -max_total_time="$seconds" -timeout=25 -close_fd_mask=1 \
+  # The Ogg decoder's target records whole stacks for every allocation: the
+  # fast unwinder stops inside Tremor, built without frame pointers, and its
+  # suppression names the library function an allocation was made under.
+  # (Elsewhere that would cost most of the runs.)
+  local asan=$ASAN_OPTIONS
+  [ "$target" = MusicDecodeFuzz ] && asan=$asan:fast_unwind_on_malloc=0
+  if ASAN_OPTIONS=$asan "$build_dir/fuzz/$target" -max_total_time="$seconds" -timeout=25 -close_fd_mask=1 \
       -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "${seeds[@]}" >"$logs/$target.log" 2>&1; then
     echo "$target: $(grep -o 'stat::number_of_executed_units: [0-9]*' "$logs/$target.log" | grep -o '[0-9]*$') runs, no finding"
   else
