@@ -115,7 +115,8 @@ int start(SimulatedDevices& machine) {
             stage = 3;
         } else if (stage == 3 && frameStep) {
             auto* game = dynamic_cast<StepGame*>(CurrentScene);
-            if (game && game->music && !game->music->finished()) {
+            MusicStream* music = game && game->playback ? game->playback->stream() : nullptr;
+            if (music && !music->finished()) {
                 mark("game frame");
             } else {
                 mark("decoded");

@@ -9,7 +9,7 @@ namespace {
 
 void songSelect(const std::string& mixName) { new StepMenuSong(mixName); }
 
-void game() { new StepGame; }
+void game(std::unique_ptr<SongPlayback> playback) { new StepGame(std::move(playback)); }
 
 void results(const RoundResult& result) {
     auto* screen = new StepEndGame;

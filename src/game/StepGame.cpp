@@ -37,11 +37,10 @@ Frame arrowCell(KivSurface* sheet, int direction, int k) {
 
 // The lanes run along the screen's long edge: the player holds the console
 // a quarter turn clockwise, pads at the top.
-StepGame::StepGame() { holding = Holding::QuarterTurnClockwise; }
-StepGame::~StepGame() {
-    // The mixer must not read the decode's samples once they are gone.
-    if (music) devices().stopFeed();
+StepGame::StepGame(std::unique_ptr<SongPlayback> given) : playback(std::move(given)) {
+    holding = Holding::QuarterTurnClockwise;
 }
+StepGame::~StepGame() = default;
 
 KivSurface* StepGame::loadSheet(const char* path, bool keyed) {
     auto* sheet = new KivSurface;
@@ -75,18 +74,19 @@ bool StepGame::init() {
     scroll.build(pixelsPerMs, DisplayWidth / pixelsPerMs + 2);
     nextTick = ticks() + tickLength;
     tickCount = 0;
-    if (!hasMusic(SongToPlay)) startMusic();
-    if (!hasMusic(SongToPlay) && !music) log("unable to play the music file:" + SongToPlay.musicPath + "\n");
+    if (!playback) openMusic();
+    if (!playback) log("unable to play the music file:" + SongToPlay.musicPath + "\n");
     // Steps long after the music can never be reached: they cost memory and
     // the object pass only. The music still decoding, its headers tell its length.
     const double musicMs = hasMusic(SongToPlay) ? musicLengthMs(SongToPlay) : probeMusicMs(SongToPlay.musicPath);
     const size_t late = dropItemsAfterMusic(SongToPlay, musicMs);
     if (late > 0) logf("%lu steps more than 10 s after the music's end left out\n", static_cast<unsigned long>(late));
-    // Song time 0 is the moment the music is heard, AudioOffsetMs after it is played.
-    songStart = ticks() + static_cast<uint32_t>(AudioOffsetMs);
+    // Song time 0 is the moment the music is heard: the buffers' latency
+    // after it is played, and AudioOffsetMs beyond.
+    songPlaying = playSong();
+    songStart = playback ? playback->ticksAt(0) : ticks();
     countUnits();
     spawnDue();
-    songPlaying = playSong();
     return true;
 }
 
@@ -104,53 +104,17 @@ void StepGame::countUnits() {
     scorekeeper.setUnits(static_cast<uint32_t>(tapTimes.size()), holds);
 }
 
-void StepGame::startMusic() {
-    if (!SongToPlayMusic.path.empty() && SongToPlayMusic.path == SongToPlay.musicPath) {
-        music = std::move(SongToPlayMusic.stream);
+void StepGame::openMusic() {
+    if (hasMusic(SongToPlay)) {
+        playback = SongPlayback::ofChunk(SongToPlay.music);
     } else {
-        music = MusicStream::open(SongToPlay.musicPath);
+        playback = SongPlayback::open(SongToPlay.musicPath);
+        if (playback) playback->decodeLead();
     }
-    SongToPlayMusic = StartedMusic{};
-    if (!music) return;
-    const uint64_t lead = music->framesIn(MusicLeadMs);
-    if (music->frames() < lead) music->decode(lead - music->frames());
-    if (music->finished()) {
-        music->keep(SongToPlay.music);
-        music.reset();
-    }
-}
-
-void StepGame::keepMusicAhead() {
-    if (!music || music->finished()) return;
-    SampleFeed& feed = music->feed();
-    if (uint64_t{feed.published.load() - feed.played.load()} >= music->framesIn(MusicGuardMs)) return;
-    // Rather than let the mixer run out and play a gap as music, the song
-    // stops where it is, clock and all, until the decode is ahead again.
-    feed.held.store(true);
-    const uint32_t from = ticks();
-    music->decode(music->framesIn(MusicLeadMs));
-    feed.held.store(false);
-    const uint32_t waited = ticks() - from;
-    songStart += waited;
-    nextTick += waited;
-    logf("the song waited %u ms for its music\n", static_cast<unsigned>(waited));
-    if (music->finished()) finishMusic();
 }
 
 void StepGame::idle() {
-    if (!music || music->finished()) return;
-    music->decode(music->framesIn(decodePerFrameMs));
-    if (music->finished()) finishMusic();
-}
-
-void StepGame::finishMusic() {
-    const uint64_t ms = music->frames() * 1000 / static_cast<uint64_t>(music->outputRate());
-    // A failure is told by keep; the frames decoded still play to their end.
-    if (!music->keep(SongToPlay.music)) return;
-    if (music->damaged()) {
-        logf("damaged music file, the song ends with its music at %llu ms:%s\n", static_cast<unsigned long long>(ms),
-             music->path().c_str());
-    }
+    if (playback) playback->decodeAhead();
 }
 
 void StepGame::setUpComment() {
@@ -294,8 +258,8 @@ StepArrow* StepGame::arrowTemplate(int direction) {
 }
 
 bool StepGame::end() {
-    if (music) devices().stopFeed();
-    music.reset();
+    // The mixer lets go of the samples before they are gone.
+    playback.reset();
     ::stopMusic();
     devices().haltChannels();
     return Scene::end();
@@ -310,17 +274,13 @@ void StepGame::selectChart(int difficulty) {
     nextMine = 0;
 }
 
-int32_t StepGame::elapsed() const { return static_cast<int32_t>(ticks() - songStart); }
+int32_t StepGame::elapsed() const { return songTimeAt(ticks()); }
 
-bool StepGame::playSong() {
-    if (music) {
-        devices().playFeed(&music->feed());
-        return true;
-    }
-    if (!hasMusic(SongToPlay)) return false;
-    devices().playChunk(&SongToPlay.music);
-    return true;
+int32_t StepGame::songTimeAt(uint32_t at) const {
+    return playback ? playback->songTimeAt(at) : static_cast<int32_t>(at - songStart);
 }
+
+bool StepGame::playSong() { return playback && playback->start(AudioOffsetMs); }
 
 std::string StepGame::songKeyOfRound() const { return songKey(SongToPlay.folder); }
 
@@ -386,10 +346,12 @@ bool StepGame::update() {
         leave(false);
         return true;
     }
-    keepMusicAhead();
+    // The clock held while the decode caught up holds the pads' blink too.
+    nextTick += playback->follow();
+    songStart = playback->ticksAt(0);
     // Under no fail the song plays to its end whatever the life.
     if (!scorekeeper.isAlive() && !noFail) endGame(false);
-    if (music ? !devices().feedPlaying() : devices().channelsPlaying() == 0) endGame(true);
+    if (!playback->playing()) endGame(true);
     candidateArrows.fill(nullptr);
     candidateHolds.fill(nullptr);
     spawnDue();

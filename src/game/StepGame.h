@@ -13,7 +13,7 @@
 #include "framework/Scene.h"
 #include "charts/Chart.h"
 #include "charts/StepSongItem.h"
-#include "music/MusicStream.h"
+#include "session/SongPlayback.h"
 
 #include <array>
 #include <list>
@@ -44,20 +44,15 @@ constexpr int CommentCellWidth = 26;
 // below the judgement in the player's view, centred across the lanes.
 constexpr int ComboX = 282, ComboWordX = 292, ScoreX = 308;
 constexpr uint16_t ComboShownFrom = 4;
-// Music decoded in each frame's idle time while the song plays: a quarter
-// more than a frame plays, so the decode draws ahead; in whole packets
-// (an Ogg one of 44.1 kHz or an MP3 frame gives 23 to 26 ms), most often one.
-constexpr uint32_t FrameDecodeMs = 20;
-// Less than this decoded ahead of the playing position, and the song waits
-// for its decode.
-constexpr uint32_t MusicGuardMs = 500;
 // Lane y of each Direction's arrows and hold pieces (index 0 unused).
 constexpr int LaneY[5] = {0, 184, 120, 56, -8};
 }  // namespace gameplay
 
 class StepGame : public Scene {
 public:
-    StepGame();
+    // Plays the loading screen's playback, or, given none, makes its own
+    // from SongToPlay (its chunk when it holds one, else its music file).
+    explicit StepGame(std::unique_ptr<SongPlayback> playback = nullptr);
     ~StepGame() override;
 
     bool init() override;
@@ -71,8 +66,11 @@ public:
     bool playMusic(const std::string& path, uint16_t count) override;
 
     void selectChart(int difficulty);
-    // Song milliseconds since the music started.
+    // The frame's song time: songTimeAt(ticks()).
     int32_t elapsed() const;
+    // The song's ms at a platform tick (when a press arrived, say), by the
+    // song clock, which follows the sound.
+    int32_t songTimeAt(uint32_t ticks) const;
     bool playSong();
     // Turns the chart items before the look-ahead horizon into objects.
     void spawnDue();
@@ -106,7 +104,9 @@ public:
     uint16_t tickCount = 0;
     uint16_t tickLength = 0;  // ms per quarter beat at the base tempo
     uint32_t nextTick = 0;
-    uint32_t songStart = 0;  // ticks at song time 0: when the music is heard
+    // Ticks at song time 0 (when the music is heard) by the clock as it
+    // stood at the last frame.
+    uint32_t songStart = 0;
     bool songPlaying = false;  // the music was started; without it the first frame leaves
     double pixelsPerMs = 0;  // at the chosen speed
     uint8_t speedHalves = 2;  // the scroll speed in halves, from the settings at init
@@ -118,10 +118,8 @@ public:
     const std::vector<Mine>* mines = nullptr;   // not owned: the chart's mines, in time order
     size_t nextMine = 0;                        // the first of mines not yet spawned
     StepComment* comment = nullptr;             // not owned: in the object list
-    // The song's music while its decode runs ahead of the playing position;
-    // none when SongToPlay's chunk held the whole music before it played.
-    std::unique_ptr<MusicStream> music;
-    uint32_t decodePerFrameMs = gameplay::FrameDecodeMs;
+    // The song's music and its clock; none when it could not be opened.
+    std::unique_ptr<SongPlayback> playback;
 
 private:
     KivSurface* loadSheet(const char* path, bool keyed);
@@ -129,13 +127,8 @@ private:
     void setUpLifeBar();
     void setUpPads();
     void setUpTemplates();
-    // Takes the loading screen's decode (or begins one) and brings it
-    // MusicLeadMs ahead; a song decoded whole by then goes into its chunk.
-    void startMusic();
-    // The clock held while the decode catches up, when it fell behind.
-    void keepMusicAhead();
-    // The finished decode handed to SongToPlay's chunk, kept for the next round.
-    void finishMusic();
+    // The playback made when none was handed over, its lead decoded.
+    void openMusic();
     StepArrow* arrowTemplate(int direction);
     void moveObjects();
     void missArrow(StepArrow* arrow);

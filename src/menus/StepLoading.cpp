@@ -46,11 +46,9 @@ bool StepLoading::init() {
         font.drawText(std::string(DifficultyNames[ChosenDifficulty - 1]) + " " + std::to_string(chart.rating),
                       TextX, DifficultyY, AlignCentre, 0, nullptr, 1);
     }
-    SongToPlayMusic = StartedMusic{};
     if (hasMusic(SongToPlay)) return true;
-    SongToPlayMusic.path = SongToPlay.musicPath;
-    SongToPlayMusic.stream = MusicStream::open(SongToPlay.musicPath);
-    if (!SongToPlayMusic.stream) return true;
+    playback = SongPlayback::open(SongToPlay.musicPath);
+    if (!playback) return true;
     // A dark track with a light fill over it, one pixel inside.
     auto* track = new KivSurface;
     track->createFilled(BarWidth, BarHeight, 40, 40, 40);
@@ -73,14 +71,12 @@ void StepLoading::showProgress(uint64_t done, uint64_t whole) {
 
 bool StepLoading::update() {
     if (framesShown > 0) {
-        MusicStream* stream = SongToPlayMusic.stream.get();
-        const uint64_t lead = stream ? stream->framesIn(MusicLeadMs) : 0;
-        if (stream && !stream->finished() && stream->frames() < lead) {
-            stream->decode(std::min(stream->framesIn(SliceMs), lead - stream->frames()));
-            showProgress(stream->finished() ? lead : stream->frames(), lead);
+        if (playback && !playback->leadReady()) {
+            playback->decodeLead(SliceMs);
+            showProgress(playback->leadDone(), playback->leadWanted());
         } else {
             running = false;
-            makeGame();
+            makeGame(std::move(playback));
         }
     }
     ++framesShown;

@@ -5,6 +5,9 @@
 
 #include "text/BitmapFont.h"
 #include "framework/Scene.h"
+#include "session/SongPlayback.h"
+
+#include <memory>
 
 class SceneObject;
 
@@ -18,6 +21,8 @@ public:
     int32_t framesShown = 0;
     SceneObject* barFill = nullptr;  // not owned: in the object list
     BitmapFont font;  // the menus' font, for the song's title, artist and difficulty
+    // The song's music, its lead decoded here and handed to the game.
+    std::unique_ptr<SongPlayback> playback;
 
 private:
     void showProgress(uint64_t done, uint64_t whole);

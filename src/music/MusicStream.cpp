@@ -56,21 +56,31 @@ struct MusicStream::Source {
     int errors = 0;
     int section = 0;
 
+    // A decoded block the ring had no room for yet (scratch or frame),
+    // picked on from where the picker stands once the mixer has played more.
+    bool pending = false;
+    size_t pendingFrames = 0;
+
     // MP3.
     std::unique_ptr<Mp3Stream> mp3;
     std::vector<int16_t> frame;
     uint64_t decoded = 0;  // source samples per channel
 };
 
-MusicStream::MusicStream(const std::string& path, int outRate, int outChannels, std::unique_ptr<Source> opened)
+MusicStream::MusicStream(const std::string& path, int outRate, int outChannels, uint32_t ringMs,
+                         std::unique_ptr<Source> opened)
     : filePath(path), outRate(outRate), source(std::move(opened)) {
-    source->samples.reset(
-        new SampleBuffer(outChannels, static_cast<uint64_t>(MaxMusicSeconds) * static_cast<uint64_t>(outRate)));
+    const uint64_t maxFrames = static_cast<uint64_t>(MaxMusicSeconds) * static_cast<uint64_t>(outRate);
+    if (ringMs > 0) {
+        source->samples.reset(new SampleBuffer(outChannels, maxFrames, static_cast<uint32_t>(framesIn(ringMs))));
+    } else {
+        source->samples.reset(new SampleBuffer(outChannels, maxFrames));
+    }
 }
 
 MusicStream::~MusicStream() = default;
 
-std::unique_ptr<MusicStream> MusicStream::open(const std::string& path) {
+std::unique_ptr<MusicStream> MusicStream::open(const std::string& path, uint32_t ringMs) {
     int outRate = 0;
     int outChannels = 0;
     if (isMp3Path(path)) {
@@ -79,7 +89,7 @@ std::unique_ptr<MusicStream> MusicStream::open(const std::string& path) {
         if (!mp3) return nullptr;
         std::unique_ptr<Source> opened(new Source);
         opened->mp3 = std::move(mp3);
-        std::unique_ptr<MusicStream> stream(new MusicStream(path, outRate, outChannels, std::move(opened)));
+        std::unique_ptr<MusicStream> stream(new MusicStream(path, outRate, outChannels, ringMs, std::move(opened)));
         Source& s = *stream->source;
         const Mp3Stream* mp3Stream = s.mp3.get();
         logf("\nBitstream is %d channel, %ldHz\n", mp3Stream->channels(), mp3Stream->rate());
@@ -109,7 +119,7 @@ std::unique_ptr<MusicStream> MusicStream::open(const std::string& path) {
         !isUsableRate(info->rate) || info->channels <= 0) {
         return nullptr;
     }
-    std::unique_ptr<MusicStream> stream(new MusicStream(path, outRate, outChannels, std::move(opened)));
+    std::unique_ptr<MusicStream> stream(new MusicStream(path, outRate, outChannels, ringMs, std::move(opened)));
     Source& s = *stream->source;
     const uint64_t maxFrames = static_cast<uint64_t>(MaxMusicSeconds) * static_cast<uint64_t>(outRate);
     // The declared length only sizes the first allocation: a forged one
@@ -123,28 +133,47 @@ std::unique_ptr<MusicStream> MusicStream::open(const std::string& path) {
     return stream;
 }
 
+void MusicStream::pickBlock(const int16_t* block, size_t frames) {
+    Source& s = *source;
+    s.pending = false;
+    if (s.picker->append(block, frames, *s.samples)) return;
+    if (s.samples->isRing() && !s.samples->full() && s.samples->waiting()) {
+        s.pending = true;
+        s.pendingFrames = frames;
+    } else {
+        state = State::Stopped;
+    }
+}
+
 void MusicStream::step() {
     Source& s = *source;
-    if (s.mp3) {
-        bool more = s.mp3->read(s.frame);
+    const uint64_t before = s.samples->frames();
+    if (s.pending) {
+        pickBlock(s.mp3 ? s.frame.data() : s.scratch.data(), s.pendingFrames);
+    } else if (s.mp3) {
+        const bool more = s.mp3->read(s.frame);
         if (more) {
             const size_t count = s.frame.size() / static_cast<size_t>(s.mp3->channels());
             s.decoded += count;
-            if (!s.picker->append(s.frame.data(), count, *s.samples)) {
-                state = State::Stopped;
-                more = false;
-            }
+            pickBlock(s.frame.data(), count);
         } else {
             state = State::Whole;
             // The info frame's count holds the encoder's padding: a whole file gives at least as many.
             damage = s.decoded < s.mp3->declaredSamples();
         }
-        if (!more) {
+        if (!more || state == State::Stopped) {
             logf("\nDecoded length: %ld samples\n", static_cast<long>(s.decoded));
             logf("Encoded by: %s\n\n", s.mp3->encoder().c_str());
         }
-        return;
+    } else {
+        stepOgg();
     }
+    const uint64_t made = s.samples->frames() - before;
+    if (made > 0) devices().noteDecoded(static_cast<uint32_t>(made), outRate);
+}
+
+void MusicStream::stepOgg() {
+    Source& s = *source;
     const long n = ov_read(&s.ogg, reinterpret_cast<char*>(s.scratch.data()),
                            static_cast<int>(s.scratch.size() * sizeof(int16_t)), &s.section);
     if (n == 0) {
@@ -169,22 +198,29 @@ void MusicStream::step() {
         s.formatRate = info->rate;
         s.formatChannels = info->channels;
     }
-    const size_t frames = static_cast<size_t>(n) / (sizeof(int16_t) * info->channels);
-    if (!s.picker->append(s.scratch.data(), frames, *s.samples)) state = State::Stopped;
+    pickBlock(s.scratch.data(), static_cast<size_t>(n) / (sizeof(int16_t) * info->channels));
 }
 
 void MusicStream::decode(uint64_t frames) {
     const uint64_t target = source->samples->frames() + frames;
-    while (!finished() && source->samples->frames() < target) step();
+    while (!finished() && source->samples->frames() < target) {
+        step();
+        if (source->pending) break;  // the ring is full until the mixer plays on
+    }
     if (finished() && shared) sampleFeed.complete.store(true, std::memory_order_release);
 }
 
 void MusicStream::decodeAll() {
-    while (!finished()) step();
-    if (shared) sampleFeed.complete.store(true, std::memory_order_release);
+    while (!finished()) {
+        step();
+        if (source->pending) break;
+    }
+    if (finished() && shared) sampleFeed.complete.store(true, std::memory_order_release);
 }
 
 uint64_t MusicStream::frames() const { return source->samples->frames(); }
+
+bool MusicStream::atLimit() const { return source->samples->full(); }
 
 SampleFeed& MusicStream::feed() {
     if (!shared) {

@@ -1,6 +1,8 @@
 // A song's Ogg Vorbis or MP3 music decoded a little at a time into the
 // mixer's format, so that it can play while the rest is decoded; decoding it
-// to its end gives exactly what decodeMusicFile gives.
+// to its end gives exactly what decodeMusicFile gives. Decoded for play, it
+// goes into a ring of a few seconds that the mixer plays from, so that a
+// song's memory does not grow with its length.
 #pragma once
 
 #include "platform/SampleFeed.h"
@@ -23,21 +25,26 @@ public:
     // The file at path (MP3 when it ends in ".mp3", Ogg Vorbis otherwise)
     // before its first sample, its header's console lines written; none when
     // the file is missing or holds no such stream, or the mixer is closed.
-    static std::unique_ptr<MusicStream> open(const std::string& path);
+    // With ringMs above 0 the frames go into a ring of that many ms of
+    // output, to be played through feed() as they come (keep gives nothing).
+    static std::unique_ptr<MusicStream> open(const std::string& path, uint32_t ringMs = 0);
 
     // Decodes on until at least frames more output frames are there, or the
-    // stream has ended; a damaged stream ends where it can be read no more.
+    // stream has ended, or (a ring) every frame of the ring is still to be
+    // played; a damaged stream ends where it can be read no more.
     void decode(uint64_t frames);
-    // Decodes to the end.
+    // Decodes to the end (a ring: as far as it holds).
     void decodeAll();
     bool finished() const { return state != State::Decoding; }
-    // Output frames decoded so far, and those the file's header announces
+    // Output frames decoded so far (a ring's included), and those the file's header announces
     // (0 when it announces none): only a hint, the stream decides.
     uint64_t frames() const;
     uint64_t announcedFrames() const { return announced; }
     // Whether decoding met damage: a gap in the stream, or an end before
     // the file's own end mark or announced length (a cut file).
     bool damaged() const { return damage; }
+    // Whether decoding stopped at the longest music taken (MaxMusicSeconds).
+    bool atLimit() const;
     int outputRate() const { return outRate; }
     // Output frames in ms milliseconds.
     uint64_t framesIn(uint32_t ms) const { return static_cast<uint64_t>(ms) * static_cast<uint64_t>(outRate) / 1000; }
@@ -54,8 +61,13 @@ public:
 private:
     struct Source;
     enum class State { Decoding, Whole, Stopped };
-    MusicStream(const std::string& path, int outRate, int outChannels, std::unique_ptr<Source> opened);
+    MusicStream(const std::string& path, int outRate, int outChannels, uint32_t ringMs,
+                std::unique_ptr<Source> opened);
     void step();
+    void stepOgg();
+    // One block of decoded frames through the picker into the samples;
+    // a ring that has no room for all of them keeps the rest for later.
+    void pickBlock(const int16_t* block, size_t frames);
 
     std::string filePath;
     int outRate;

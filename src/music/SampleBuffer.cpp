@@ -21,9 +21,25 @@ int16_t* moveBlock(int16_t* block, size_t bytes, SampleFeed* feed) {
 
 SampleBuffer::SampleBuffer(int channels, uint64_t maxFrames) : channelCount(channels), maxFrames(maxFrames) {}
 
+SampleBuffer::SampleBuffer(int channels, uint64_t maxFrames, uint32_t ring)
+    : channelCount(channels), maxFrames(maxFrames) {
+    samples = static_cast<int16_t*>(std::malloc(static_cast<size_t>(ring) * channels * sizeof(int16_t)));
+    if (samples) {
+        ringFrames = ring;
+        capacity = ring;
+    }
+}
+
+bool SampleBuffer::waiting() const {
+    if (!isRing()) return false;
+    const uint32_t played = feed ? feed->played.load(std::memory_order_acquire) : 0;
+    return used - played >= ringFrames;
+}
+
 SampleBuffer::~SampleBuffer() { std::free(samples); }
 
 bool SampleBuffer::reserve(uint64_t frames) {
+    if (isRing()) return true;
     frames = std::min(frames, maxFrames);
     if (frames <= capacity) return true;
     const uint64_t bytes = frames * channelCount * sizeof(int16_t);
@@ -38,6 +54,15 @@ bool SampleBuffer::reserve(uint64_t frames) {
 
 int16_t* SampleBuffer::room(uint64_t wanted, uint64_t& count) {
     count = std::min(wanted, maxFrames - used);
+    if (isRing()) {
+        // The frames the mixer has taken are free again; what it has still
+        // to play is not written over.
+        const uint32_t played = feed ? feed->played.load(std::memory_order_acquire) : 0;
+        const uint64_t pending = used - played;
+        const uint64_t at = used % ringFrames;
+        count = std::min({count, ringFrames - std::min<uint64_t>(pending, ringFrames), ringFrames - at});
+        return samples + at * channelCount;
+    }
     if (used + count > capacity) {
         // Half as much again as there is, so that growing stays linear.
         const uint64_t grown = std::max(used + count, capacity + capacity / 2 + 1024);
@@ -55,10 +80,15 @@ void SampleBuffer::share(SampleFeed* next) {
     feed = next;
     feed->channels = channelCount;
     feed->samples = samples;
+    feed->capacity = ringFrames;
     feed->published.store(static_cast<uint32_t>(used), std::memory_order_release);
 }
 
 int16_t* SampleBuffer::release(uint64_t& bytes) {
+    if (isRing()) {
+        bytes = 0;
+        return nullptr;
+    }
     bytes = used * channelCount * sizeof(int16_t);
     int16_t* block = samples;
     if (used < capacity && used > 0) {

@@ -23,6 +23,7 @@ const char* const SilentDriver = "dummy";
 constexpr int SilentBufferFrames = AudioFrequency / 50;
 
 bool openMixer(int bufferFrames) {
+    AudioBufferFramesOpened = bufferFrames;
     return Mix_OpenAudio(AudioFrequency, AUDIO_S16LSB, AudioChannels, bufferFrames) == 0;
 }
 

@@ -13,6 +13,7 @@ void closeScreen() {}
 void openAudio() {
     // Without a sound device the game still starts; sound calls then fail
     // on their own.
+    AudioBufferFramesOpened = AudioBufferFrames;
     Mix_OpenAudio(AudioFrequency, AUDIO_S16LSB, AudioChannels, AudioBufferFrames);
 }
 

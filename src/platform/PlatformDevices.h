@@ -32,6 +32,9 @@ public:
     virtual void haltChunk(const Mix_Chunk* chunk) = 0;
     // Output frequency and channel count of the open mixer; false when closed.
     virtual bool querySpec(int* frequency, int* channels) = 0;
+    // How long after the mixer takes a frame it is heard, as the device's
+    // buffers make it (OutputBuffersQueued of them); 0 with the mixer closed.
+    virtual double outputLatencyMs() = 0;
     // False while the mixer plays to no one (the silent stand-in the
     // desktop opens without a sound device, or a closed mixer).
     virtual bool soundIsHeard() = 0;
@@ -46,6 +49,13 @@ public:
     // Between these the mixer reads no feed: the decoder moves its block.
     virtual void lockFeed() = 0;
     virtual void unlockFeed() = 0;
+    // The decoder has just made frames of music at rate: nothing on the
+    // machine itself (the time was spent), the simulated machine's clock
+    // moves on by what decoding them would cost.
+    virtual void noteDecoded(uint32_t frames, int rate) {
+        (void)frames;
+        (void)rate;
+    }
 
     virtual Mix_Music* loadMusic(const char* path) = 0;
     // The music of the file's bytes from offset on, as if they were a file
@@ -77,6 +87,7 @@ public:
     void haltChannels() override;
     void haltChunk(const Mix_Chunk* chunk) override;
     bool querySpec(int* frequency, int* channels) override;
+    double outputLatencyMs() override;
     bool soundIsHeard() override;
     int playFeed(SampleFeed* feed) override;
     void stopFeed() override;
@@ -95,6 +106,13 @@ public:
 private:
     SampleFeed* feed = nullptr;  // not owned: the feed being played
 };
+
+// Frames of each buffer the mixer was opened with (the device may take
+// others: a feed learns them from the mixer's callbacks); set by the bring-up.
+extern int AudioBufferFramesOpened;
+// How many buffers the sound passes through between the mixer's callback
+// and the speaker: the one being filled and the one the device plays.
+constexpr uint32_t OutputBuffersQueued = 2;
 
 // The devices in use; SdlDevices unless a test installed others.
 PlatformDevices& devices();

@@ -6,8 +6,8 @@ void makeSongSelect(const std::string& mixName) {
     if (Scenes.songSelect) Scenes.songSelect(mixName);
 }
 
-void makeGame() {
-    if (Scenes.game) Scenes.game();
+void makeGame(std::unique_ptr<SongPlayback> playback) {
+    if (Scenes.game) Scenes.game(std::move(playback));
 }
 
 void makeResults(const RoundResult& result) {

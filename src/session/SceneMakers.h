@@ -5,13 +5,18 @@
 #pragma once
 
 #include "RoundResult.h"
+#include "SongPlayback.h"
 
+#include <memory>
 #include <string>
 
 struct SceneMakers {
     // Each constructs its scene, which makes itself the next one to run.
     void (*songSelect)(const std::string& mixName) = nullptr;
-    void (*game)() = nullptr;
+    // The song's playback as the loading screen made it; none for the game
+    // to make its own (a chunk decoded before, or a file the loading
+    // screen could not open).
+    void (*game)(std::unique_ptr<SongPlayback> playback) = nullptr;
     void (*results)(const RoundResult& result) = nullptr;
 };
 
@@ -19,5 +24,5 @@ struct SceneMakers {
 extern SceneMakers Scenes;
 
 void makeSongSelect(const std::string& mixName);
-void makeGame();
+void makeGame(std::unique_ptr<SongPlayback> playback);
 void makeResults(const RoundResult& result);

@@ -15,15 +15,60 @@ SimulatedDevices::~SimulatedDevices() {
     drainEvents();
 }
 
-void SimulatedDevices::delay(uint32_t ms) {
+void SimulatedDevices::advance(uint32_t ms) {
     now += ms;
-    if (feed && feed->held.load()) feedHeldMs += ms;
-    if (feed && !feed->held.load()) {
+    if (!feed) return;
+    if (bufferFrames > 0) {
+        takeFeed();
+        return;
+    }
+    if (feed->held.load()) feedHeldMs += ms;
+    if (!feed->held.load()) {
         const uint64_t due = static_cast<uint64_t>(now - feedStart - feedHeldMs) * outputFrequency / 1000;
         const uint64_t published = feed->published.load();
         if (due > published && !feed->complete.load()) ++feedUnderruns;
-        feed->played.store(static_cast<uint32_t>(std::min(due, published)));
+        const auto played = static_cast<uint32_t>(std::min(due, published));
+        if (played != feed->played.load()) feed->stamp(played, now);
+        feed->played.store(played);
     }
+}
+
+void SimulatedDevices::takeFeed() {
+    const double periodMs = bufferFrames * 1000.0 / (outputFrequency * (1 + skewPpm * 1e-6));
+    for (;;) {
+        const double due = feedStart + static_cast<double>(feedCallbacks) * periodMs;
+        if (due > now) return;
+        ++feedCallbacks;
+        if (feed->held.load()) continue;
+        const uint32_t played = feed->played.load();
+        const uint32_t frames = std::min(bufferFrames, feed->published.load() - played);
+        if (frames < bufferFrames && !feed->complete.load()) ++feedUnderruns;
+        if (frames == 0) continue;
+        feed->played.store(played + frames);
+        feed->stamp(played + frames, static_cast<uint32_t>(due));
+    }
+}
+
+double SimulatedDevices::heardMsAt(double at) const {
+    if (bufferFrames == 0) return at - feedStart - feedHeldMs;
+    return (at - feedStart) * (1 + skewPpm * 1e-6) - bufferFrames * 1000.0 / outputFrequency;
+}
+
+double SimulatedDevices::outputLatencyMs() {
+    return audioOpen ? OutputBuffersQueued * bufferFrames * 1000.0 / outputFrequency : 0;
+}
+
+void SimulatedDevices::noteDecoded(uint32_t frames, int rate) {
+    if (decodeMsPerMs <= 0 || rate <= 0) return;
+    decodeOwedMs += frames * 1000.0 / rate * decodeMsPerMs;
+    const auto whole = static_cast<uint32_t>(decodeOwedMs);
+    decodeOwedMs -= whole;
+    decodeChargedMs += whole;
+    advance(whole);
+}
+
+void SimulatedDevices::delay(uint32_t ms) {
+    advance(ms);
     for (size_t i = 0; i < watchers.size();) {
         if (watchers[i]()) {
             watchers.erase(watchers.begin() + static_cast<long>(i));
@@ -57,6 +102,8 @@ int SimulatedDevices::playFeed(SampleFeed* next) {
     feed = next;
     feedStart = now;
     feedHeldMs = 0;
+    feedCallbacks = 0;
+    feed->bufferFrames.store(bufferFrames);
     ++feedsPlayed;
     return 0;
 }
@@ -66,6 +113,7 @@ void SimulatedDevices::stopFeed() { feed = nullptr; }
 bool SimulatedDevices::feedPlaying() {
     if (!feed) return false;
     if (!feed->complete.load()) return true;
+    if (bufferFrames > 0) return feed->played.load() < feed->published.load();
     // Ends when a chunk of the same frames would, to the millisecond.
     const uint64_t lengthMs = uint64_t{feed->published.load()} * 1000 / static_cast<uint64_t>(outputFrequency);
     return now < feedStart + feedHeldMs + lengthMs;

@@ -1,6 +1,10 @@
 // Simulated machine for tests and benchmarks: a clock that delays advance, input events
 // pushed into SDL's queue at scheduled times, and a mixer that reports a
-// chunk (or a finished feed) as playing for exactly its length.
+// chunk (or a finished feed) as playing for exactly its length. A feed is
+// taken frame by frame with the clock and heard at once, or, with
+// bufferFrames set, by a sound card of its own clock (skewPpm off the
+// ticks') in whole buffers, heard OutputBuffersQueued buffers later.
+// Decoding may be charged for: the clock moves on by what it would take.
 #pragma once
 
 #include "platform/PlatformDevices.h"
@@ -25,11 +29,13 @@ public:
     void haltChunk(const Mix_Chunk* chunk) override;
     bool querySpec(int* frequency, int* channels) override;
     bool soundIsHeard() override { return audioOpen && heard; }
+    double outputLatencyMs() override;
     int playFeed(SampleFeed* feed) override;
     void stopFeed() override;
     bool feedPlaying() override;
     void lockFeed() override { ++feedLocks; }
     void unlockFeed() override {}
+    void noteDecoded(uint32_t frames, int rate) override;
     Mix_Music* loadMusic(const char* path) override;
     Mix_Music* loadMusicFrom(const char* path, long offset) override;
     int playMusic(Mix_Music* music, int loops) override;
@@ -70,6 +76,19 @@ public:
     SampleFeed* feed = nullptr;  // not owned
     uint32_t feedStart = 0;
     uint32_t feedHeldMs = 0;
+    // The sound card: 0 takes the feed continuously; above 0, the frames of
+    // each of its callbacks, which come every bufferFrames of its own clock,
+    // skewPpm fast (below 0: slow) against the ticks. Each callback stamps
+    // the feed with the tick it came at, as the real mixer does.
+    uint32_t bufferFrames = 0;
+    double skewPpm = 0;
+    uint64_t feedCallbacks = 0;
+    // Simulated ms the clock moves on per ms of music decoded (0: free).
+    double decodeMsPerMs = 0;
+    uint32_t decodeChargedMs = 0;  // all the decoding charged so far
+    // The song ms the listener hears at tick at, as the sound card plays
+    // the feed (holds not counted): what a press on the beat is judged against.
+    double heardMsAt(double at) const;
     int feedUnderruns = 0;
     int feedsPlayed = 0;
     int feedLocks = 0;
@@ -85,6 +104,12 @@ public:
     double musicPositionMs = 0;  // where the stream was at musicPositionAt
     uint32_t musicPositionAt = 0;
     int launcherExecs = 0;
+
+private:
+    // The clock moves on by ms; the mixer takes what it plays meanwhile.
+    void advance(uint32_t ms);
+    void takeFeed();
+    double decodeOwedMs = 0;
 };
 
 SDL_Event keyEvent(bool down, int key);

@@ -1,9 +1,8 @@
 // Every chart of the demo mix played perfectly against its own music,
-// decoded while the first chart plays.
+// decoded while it plays.
 #include "session/Choices.h"
 #include "GameHarness.h"
 
-#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -22,17 +21,11 @@ TEST_F(GameTest, DemoSongsPlayPerfectlyAtEveryDifficulty) {
             ChosenMix = "Demo Mix";
             const int feeds = machine.feedsPlayed;
             expectPerfectPlay(difficulty);
-            EXPECT_TRUE(hasMusic(SongToPlay));  // decoded once, kept for the next chart
-            // The first chart plays while the rest decodes; the next ones play the kept chunk.
-            EXPECT_EQ(machine.feedsPlayed - feeds, difficulty == Basic ? 1 : 0);
+            // Every round decodes its music anew, a few seconds ahead of the mixer.
+            EXPECT_FALSE(hasMusic(SongToPlay));
+            EXPECT_EQ(machine.feedsPlayed - feeds, 1);
         }
         EXPECT_EQ(machine.feedUnderruns, 0);
-        // What played is what a whole decode gives.
-        Mix_Chunk whole{};
-        capturedOutput([&] { ASSERT_TRUE(decodeMusicFile(SongToPlay.musicPath, whole)); });
-        ASSERT_EQ(whole.alen, SongToPlay.music.alen);
-        EXPECT_EQ(std::memcmp(whole.abuf, SongToPlay.music.abuf, whole.alen), 0);
-        freeMusicChunk(whole);
     }
 }
 

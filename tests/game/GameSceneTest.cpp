@@ -47,7 +47,7 @@ TEST_F(GameSceneTest, SetUpAt150Bpm) {
     }
     EXPECT_EQ(game->comment->y, 120 - 50);
     EXPECT_EQ(game->comment->x, 250);
-    EXPECT_EQ(machine.chunksPlayed, 1);
+    EXPECT_EQ(machine.feedsPlayed, 1);
 }
 
 TEST_F(GameSceneTest, SpawnsFiveBeatsAheadWithTheRhythmOffset) {

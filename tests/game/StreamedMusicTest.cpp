@@ -1,7 +1,7 @@
-// The song's music plays while the rest of it is decoded: what the player
-// hears and scores is what a whole decode gives, a cut file ends the song at
-// the cut, and a decode that falls behind holds the song instead of the
-// mixer running dry.
+// The song's music plays while the rest of it is decoded into a ring a few
+// seconds long: what the player hears is what a whole decode gives, a cut
+// file ends the song at the cut, and a decode that falls behind holds the
+// song instead of the mixer running dry.
 #include "GameHarness.h"
 #include "library/Settings.h"
 #include "support/Fixtures.h"
@@ -26,10 +26,6 @@ std::vector<uint8_t> wholeDecode(const std::string& path) {
     });
     freeMusicChunk(chunk);
     return bytes;
-}
-
-std::vector<uint8_t> chunkBytes(const Mix_Chunk& chunk) {
-    return chunk.abuf ? std::vector<uint8_t>(chunk.abuf, chunk.abuf + chunk.alen) : std::vector<uint8_t>{};
 }
 
 class StreamedMusicTest : public GameTest {
@@ -58,7 +54,7 @@ TEST_F(StreamedMusicTest, ACutFileEndsTheSongCleanlyAtTheCut) {
     ASSERT_LT(cutMs, 8000u);
     const std::vector<PlannedStep> steps = chosenSteps(Basic);
     capturedOutput([&] { start(); });
-    ASSERT_NE(game->music, nullptr);  // begun, not decoded whole
+    ASSERT_NE(game->playback->stream(), nullptr);  // begun, not decoded whole
     const uint32_t songStart = game->songStart;
     PerfectPlay plan;
     const GameOutcome outcome = playPerfectly(steps, plan);
@@ -72,16 +68,15 @@ TEST_F(StreamedMusicTest, ACutFileEndsTheSongCleanlyAtTheCut) {
     EXPECT_NEAR(endedAt, static_cast<int32_t>(cutMs) - AudioOffsetMs, 40);
     EXPECT_EQ(outcome.lines("damaged music file, the song ends with its music at " + std::to_string(cutMs)), 1);
     EXPECT_EQ(machine.feedUnderruns, 0);
-    EXPECT_EQ(chunkBytes(SongToPlay.music), whole);
+    EXPECT_FALSE(hasMusic(SongToPlay));  // the ring is not kept: a next round decodes anew
 }
 
 TEST_F(StreamedMusicTest, ADecodeThatFallsBehindHoldsTheSongAndLosesNoStep) {
     loadToneSong(12, 1);
-    const std::vector<uint8_t> whole = wholeDecode(SongToPlay.musicPath);
     const std::vector<PlannedStep> steps = chosenSteps(Basic);
     capturedOutput([&] { start(); });
-    ASSERT_NE(game->music, nullptr);
-    game->decodePerFrameMs = 0;  // only the hold decodes
+    ASSERT_NE(game->playback->stream(), nullptr);
+    game->playback->decodeShare = 0;  // only the hold decodes
     PerfectPlay plan;
     const GameOutcome outcome = playPerfectly(steps, plan);
     ASSERT_TRUE(outcome.results);
@@ -91,18 +86,16 @@ TEST_F(StreamedMusicTest, ADecodeThatFallsBehindHoldsTheSongAndLosesNoStep) {
     EXPECT_GE(outcome.lines("the song waited"), 4);  // 12 s brought 2 s ahead at a time
     EXPECT_EQ(outcome.lines("damaged music file"), 0);
     EXPECT_EQ(machine.feedUnderruns, 0);
-    EXPECT_EQ(chunkBytes(SongToPlay.music), whole);
 }
 
 TEST_F(StreamedMusicTest, LeavingMidSongDropsTheUnfinishedDecode) {
     loadToneSong(12, 1);
     capturedOutput([&] { start(); });
-    ASSERT_NE(game->music, nullptr);
+    ASSERT_NE(game->playback->stream(), nullptr);
     machine.keyAt(game->songStart + 500, true, SDLK_ESCAPE);
     const GameOutcome outcome = play();
     EXPECT_TRUE(outcome.backToSongs);
     EXPECT_EQ(machine.feed, nullptr);      // the mixer was let go of the samples
-    EXPECT_FALSE(hasMusic(SongToPlay));  // half a song is not kept as the song's music
     EXPECT_EQ(machine.feedUnderruns, 0);
 }
 

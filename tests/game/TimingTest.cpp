@@ -9,7 +9,7 @@ class TimingTest : public GameTest {
 protected:
     ~TimingTest() override { AudioOffsetMs = 0; }
     // Ticks at which the song's music was handed to the mixer.
-    uint32_t musicStart() const { return machine.channels.at(0).start; }
+    uint32_t musicStart() const { return machine.feedStart; }
     void pressAtTicks(int direction, uint32_t at, uint32_t holdMs = 100) {
         machine.buttonAt(at, true, gameButton(direction));
         machine.buttonAt(at + holdMs, false, gameButton(direction));

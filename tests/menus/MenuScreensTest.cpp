@@ -633,10 +633,10 @@ TEST_F(MenuTest, LoadingFillsItsBarWithTheMusicsFirstSecondsAndHandsTheDecodeToT
     auto* game = current<StepGame>();
     ASSERT_NE(game, nullptr);
     capturedOutput([&] { game->init(); });
-    ASSERT_NE(game->music, nullptr);  // the loading screen's decode, two seconds on
-    EXPECT_GE(game->music->frames(), 44100u);
-    EXPECT_LT(game->music->frames(), 44100u + 2048);
-    EXPECT_EQ(SongToPlayMusic.stream, nullptr);
+    ASSERT_NE(game->playback, nullptr);  // the loading screen's decode, two seconds on
+    ASSERT_NE(game->playback->stream(), nullptr);
+    EXPECT_GE(game->playback->stream()->frames(), 44100u);
+    EXPECT_LT(game->playback->stream()->frames(), 44100u + 2048);
     game->end();
 }
 

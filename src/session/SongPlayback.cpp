@@ -1,0 +1,145 @@
+#include "SongPlayback.h"
+
+#include "music/MusicDecoder.h"
+#include "platform/Platform.h"
+
+#include <algorithm>
+#include <cmath>
+
+SongPlayback::~SongPlayback() {
+    if (started) devices().stopFeed();
+}
+
+std::unique_ptr<SongPlayback> SongPlayback::open(const std::string& path) {
+    std::unique_ptr<MusicStream> stream = MusicStream::open(path, MusicRingMs);
+    if (!stream) return nullptr;
+    std::unique_ptr<SongPlayback> playback(new SongPlayback);
+    playback->music = std::move(stream);
+    playback->feed = &playback->music->feed();
+    playback->rate = playback->music->outputRate();
+    return playback;
+}
+
+std::unique_ptr<SongPlayback> SongPlayback::ofChunk(const Mix_Chunk& chunk) {
+    std::unique_ptr<SongPlayback> playback(new SongPlayback);
+    int frequency = 0, channels = 0;
+    if (!devices().querySpec(&frequency, &channels) || frequency <= 0 || channels <= 0) {
+        frequency = AudioFrequency;
+        channels = AudioChannels;
+    }
+    SampleFeed& feed = playback->chunkFeed;
+    feed.samples = reinterpret_cast<const int16_t*>(chunk.abuf);
+    feed.channels = channels;
+    feed.published.store(static_cast<uint32_t>(chunk.alen / (2u * static_cast<uint32_t>(channels))));
+    feed.complete.store(true);
+    feed.volume.store(chunk.volume);
+    playback->feed = &feed;
+    playback->rate = frequency;
+    return playback;
+}
+
+void SongPlayback::decodeLead(uint32_t sliceMs) {
+    if (leadReady()) return;
+    uint64_t wanted = leadWanted() - music->frames();
+    if (sliceMs > 0) wanted = std::min(wanted, music->framesIn(sliceMs));
+    music->decode(wanted);
+    noteFinished();
+}
+
+bool SongPlayback::leadReady() const { return !music || music->finished() || music->frames() >= leadWanted(); }
+
+uint64_t SongPlayback::leadDone() const {
+    if (!music) return 0;
+    return music->finished() ? leadWanted() : std::min(music->frames(), leadWanted());
+}
+
+uint64_t SongPlayback::leadWanted() const { return music ? music->framesIn(MusicLeadMs) : 0; }
+
+bool SongPlayback::start(int32_t offsetMs) {
+    if (started || devices().playFeed(feed) != 0) return started;
+    started = true;
+    offset = offsetMs;
+    anchorTicks = ticks();
+    lastDecode = anchorTicks;
+    // Until the mixer's first buffer says otherwise, the music is heard the
+    // buffers' latency after it is handed over.
+    songAtAnchor = -(devices().outputLatencyMs() + offsetMs);
+    return true;
+}
+
+bool SongPlayback::playing() { return started && devices().feedPlaying(); }
+
+uint32_t SongPlayback::follow() {
+    if (!started) return 0;
+    uint32_t waited = 0;
+    if (music && !music->finished() &&
+        uint64_t{feed->published.load() - feed->played.load()} < music->framesIn(MusicGuardMs)) {
+        // Rather than let the mixer run out and play a gap as music, the song
+        // stops where it is, clock and all, until the decode is ahead again.
+        feed->held.store(true);
+        const uint32_t from = ticks();
+        music->decode(music->framesIn(MusicLeadMs));
+        feed->held.store(false);
+        waited = ticks() - from;
+        anchorTicks += waited;
+        lastDecode = ticks();
+        ++waits;
+        logf("the song waited %u ms for its music\n", static_cast<unsigned>(waited));
+        noteFinished();
+    }
+    const uint32_t now = ticks();
+    const double clock = songAtAnchor + static_cast<int32_t>(now - anchorTicks);
+    const double sound = soundTimeAt(now);
+    // A quarter of the way each frame, at most a millisecond: the buffers'
+    // jitter is smoothed away, a sound card's drift followed, and no arrow
+    // ever jumps.
+    const double step = stampKnown ? std::clamp((sound - clock) / 4, -ClockStepMs, ClockStepMs) : 0.0;
+    songAtAnchor = clock + step;
+    anchorTicks = now;
+    return waited;
+}
+
+double SongPlayback::soundTimeAt(uint32_t at) {
+    uint32_t played = 0, stampedAt = 0;
+    if (feed->readStamp(played, stampedAt)) {
+        stampKnown = true;
+        stampPlayed = played;
+        stampTicks = stampedAt;
+    }
+    if (!stampKnown || rate <= 0) return songAtAnchor + static_cast<int32_t>(at - anchorTicks);
+    // Between two buffers the sound goes on at the ticks' pace, for as long
+    // as the device's buffers last; a mixer that took nothing since (held,
+    // run dry, at the end) has its sound stop there.
+    const double bufferMs = feed->bufferFrames.load() * 1000.0 / rate;
+    const double since = std::clamp<double>(static_cast<int32_t>(at - stampTicks), 0.0,
+                                            std::max(OutputBuffersQueued * bufferMs, 10.0));
+    return stampPlayed * 1000.0 / rate - devices().outputLatencyMs() + since - offset;
+}
+
+void SongPlayback::decodeAhead() {
+    if (!started || !music || music->finished()) return;
+    const uint32_t now = ticks();
+    const uint32_t stretch = std::min<uint32_t>(now - lastDecode, MaxDecodeStretchMs);
+    lastDecode = now;
+    music->decode(music->framesIn(stretch * decodeShare / 100));
+    noteFinished();
+}
+
+int32_t SongPlayback::songTimeAt(uint32_t at) const {
+    return static_cast<int32_t>(std::floor(songAtAnchor + static_cast<int32_t>(at - anchorTicks) + 0.5));
+}
+
+uint32_t SongPlayback::ticksAt(int32_t songMs) const {
+    return anchorTicks + static_cast<uint32_t>(static_cast<int32_t>(std::ceil(songMs - songAtAnchor - 0.5)));
+}
+
+void SongPlayback::noteFinished() {
+    if (finishNoted || !music || !music->finished()) return;
+    finishNoted = true;
+    const uint64_t ms = music->frames() * 1000 / static_cast<uint64_t>(rate);
+    if (music->atLimit()) log("music longer than 20 minutes:" + music->path() + "\n");
+    if (music->damaged()) {
+        logf("damaged music file, the song ends with its music at %llu ms:%s\n", static_cast<unsigned long long>(ms),
+             music->path().c_str());
+    }
+}
