@@ -114,6 +114,11 @@ extern int AudioBufferFramesOpened;
 // and the speaker: the one being filled and the one the device plays.
 constexpr uint32_t OutputBuffersQueued = 2;
 
+// From handing a sound to the mixer to hearing it, given outputLatencyMs:
+// its first buffer is filled at once or up to a buffer later, and heard a
+// buffer after that; one and a half buffers on average.
+inline double handOverLatencyMs(double outputLatencyMs) { return outputLatencyMs * 3 / (2 * OutputBuffersQueued); }
+
 // The devices in use; SdlDevices unless a test installed others.
 PlatformDevices& devices();
 // The channels' volume (0 to 128) that a feed is played at; the platform

@@ -61,9 +61,9 @@ bool SongPlayback::start(int32_t offsetMs) {
     offset = offsetMs;
     anchorTicks = ticks();
     lastDecode = anchorTicks;
-    // Until the mixer's first buffer says otherwise, the music is heard the
-    // buffers' latency after it is handed over.
-    songAtAnchor = -(devices().outputLatencyMs() + offsetMs);
+    // Until the mixer's buffers say how it went, the music is taken to be
+    // heard the buffers' usual latency after it is handed over.
+    songAtAnchor = -(handOverLatencyMs(devices().outputLatencyMs()) + offsetMs);
     return true;
 }
 

@@ -73,6 +73,15 @@ TEST_F(CalibrateTest, StoresTheLagOfThePressesBehindTheClicks) {
     EXPECT_EQ(readFile("res/options"), std::string("\xff\x00\x01\x00\x60", 5));
 }
 
+TEST_F(CalibrateTest, TheBuffersLatencyIsNoPartOfTheOffset) {
+    // Buffers of 20 ms: a sound is heard 30 ms after it is handed over, on average.
+    machine.bufferFrames = 441;
+    start();
+    for (int k = CountInClicks; k < CountInClicks + PressesWanted; ++k) pressAt(clickAt(k) + 30 + 25);
+    run();
+    EXPECT_EQ(AudioOffsetMs, 25);
+}
+
 TEST_F(CalibrateTest, TooFewPressesOrEscapeStoreNothing) {
     start();
     for (int k = CountInClicks; k < CountInClicks + 5; ++k) pressAt(clickAt(k) + 30);

@@ -150,7 +150,11 @@ void CalibrateScene::pressed(uint32_t at) {
 }
 
 void CalibrateScene::finish() {
-    const int32_t offset = medianLag(lags);
+    // The clicks reach the ear the buffers' latency after they are handed
+    // to the mixer, which the game's clock allows for on its own: the
+    // offset is the player's lag beyond it.
+    const int32_t offset =
+        medianLag(lags) - static_cast<int32_t>(std::lround(handOverLatencyMs(devices().outputLatencyMs())));
     stored = writeAudioOffset(offset);
     if (stored) {
         AudioOffsetMs = offset;
