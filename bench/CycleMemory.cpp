@@ -1,10 +1,12 @@
 // Memory of the whole cycle: start-up, mix select, song select with the
 // preview, loading, a game that plays the given song to its end (its music
-// decoded into memory), results, back to the mix select and out. The
-// resident memory is sampled along the way from /proc/self/smaps.
+// decoded a few seconds ahead as it plays), results, back to the mix select
+// and out. The resident memory is sampled along the way from /proc/self/smaps.
 //
-//   bench-cycle-memory SONG.ogg
+//   bench-cycle-memory SONG.ogg [SECONDS]
 //
+// SECONDS is the song's length (240 when not given): the chart's steps
+// cover it.
 // Under qemu-user the process is the emulator: /proc/self/maps shows the
 // game's own mappings at the game's addresses, /proc/self/smaps the whole
 // emulator process. The game's share is what lies inside its own mappings;
@@ -161,8 +163,13 @@ void tap(SimulatedDevices& machine, uint32_t at, int key) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s SONG.ogg\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s SONG.ogg [SECONDS]\n", argv[0]);
+        return 2;
+    }
+    const double seconds = argc == 3 ? std::atof(argv[2]) : 240;
+    if (seconds < 20) {
+        std::fprintf(stderr, "%s: a song of at least 20 seconds\n", argv[0]);
         return 2;
     }
     const std::string song = fs::absolute(argv[1]).string();
@@ -172,7 +179,7 @@ int main(int argc, char** argv) {
     fs::copy(std::string(STEPLANE_BUILD_DIR) + "/game/res", workspace / "res");
     fs::create_directories(workspace / "songs/Bench/long");
     fs::copy_file(song, workspace / "songs/Bench/long/long.ogg");
-    std::ofstream(workspace / "songs/Bench/long/long.dwi") << chartFor(240);
+    std::ofstream(workspace / "songs/Bench/long/long.dwi") << chartFor(seconds);
     if (chdir(workspace.c_str()) != 0) return 1;
 
     setenv("SDL_VIDEODRIVER", "dummy", 1);

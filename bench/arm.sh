@@ -8,7 +8,8 @@
 # first game frame), the worst game frame while the rest of its music
 # decodes, a preview starting 60 s in, the song select standing still, and
 # entering a 220-song mix of the real step files (../shared/realdata/dwi).
-# Then the whole cycle's memory playing a 4-minute song, and the soft-float
+# Then the whole cycle's memory playing a 3-minute and a 20-minute song (the
+# music decoded a few seconds ahead: the two peaks differ by little), and the soft-float
 # and division helper calls per frame of the dense charts (our own 200 BPM
 # chart, the densest real one and the densest real one with mines and
 # rolls, as bench-frames plays them). The songs
@@ -47,7 +48,7 @@ for kind in Ogg MP3; do
   frame=$(awk 'NR == 3 { prev = $1; next } NR > 3 { d = $1 - prev; prev = $1; if (d > w) w = d } END { print w + 0 }' "$work/start")
   [ "$frame" -gt "$worst" ] && worst=$frame
 done
-awk -v w="$worst" 'BEGIN { printf "game frame while decoding, worst: %.0f k guest instructions\n", w / 1000 }'
+awk -v w="$worst" 'BEGIN { printf "game frame while decoding, worst: %.0f k guest instructions (goal: at most 1 200 k)\n", w / 1000 }'
 for kind in MP3 Ogg; do
   file=$work/song.$(echo "$kind" | tr '[:upper:]' '[:lower:]')
   counted preview "$file" | awk -v kind="$kind" 'NR == 1 { a = $1 } NR == 2 { printf "preview at 60 s, %s: %.1f M guest instructions\n", kind, ($1 - a) / 1e6 }'
@@ -65,9 +66,15 @@ else
   echo "entering a 220-song mix: skipped (no $realdata)"
 fi
 
-"$host/tools/steplane-tone" "$work/long.ogg" 44100 2 240 >/dev/null
-echo "== the whole cycle with a 4-minute 44.1 kHz stereo song"
-"${emulator[@]}" "$arm/bench/bench-cycle-memory" "$work/long.ogg"
+"$host/tools/steplane-tone" "$work/long.ogg" 44100 2 1200 >/dev/null
+echo "== the whole cycle with a 3-minute 44.1 kHz stereo song"
+"${emulator[@]}" "$arm/bench/bench-cycle-memory" "$work/song.ogg" 180 | tee "$work/cycle-short"
+echo "== the whole cycle with a 20-minute 44.1 kHz stereo song"
+"${emulator[@]}" "$arm/bench/bench-cycle-memory" "$work/long.ogg" 1200 | tee "$work/cycle-long"
+# The goals: at most 16 MB, and the 20-minute song at most 1 MB above the 3-minute one.
+peak() { sed -n "s/^game's peak resident memory: \([0-9.]*\) MB.*/\1/p" "$1"; }
+awk -v s="$(peak "$work/cycle-short")" -v l="$(peak "$work/cycle-long")" 'BEGIN {
+  printf "peak, 20-minute song against 3-minute: %+.1f MB (goal: at most +1.0), %s (goal: at most 16 MB)\n", l - s, (l <= 16 && l - s <= 1) ? "met" : "NOT met" }'
 for chart in own real mines; do
   echo "== helper calls per frame: the $chart dense chart"
   "${emulator[@]}" "$arm/bench/bench-helper-calls" "$chart" 2>&1
