@@ -196,7 +196,19 @@ int main(int argc, char** argv) {
     uint32_t gameMs = 0;
     std::vector<std::pair<double, int>> steps;
     Scene* seen = nullptr;
+    StepGame* game = nullptr;
+    size_t nextStep = 0;
     machine.watchers.push_back([&] {
+        // Every step pressed on time, planned a few seconds ahead only: the
+        // bench's own plan would otherwise grow with the song.
+        if (stage == 4 && CurrentScene == game) {
+            for (; nextStep < steps.size() && steps[nextStep].first < game->elapsed() + 3000; ++nextStep) {
+                const auto& [time, direction] = steps[nextStep];
+                const uint32_t at = game->songStart + static_cast<uint32_t>(std::max(0.0, time));
+                machine.buttonAt(at, true, gameButton(direction));
+                machine.buttonAt(at + 40, false, gameButton(direction));
+            }
+        }
         const bool newScene = CurrentScene != seen && CurrentScene && CurrentScene->running;
         if (newScene || ++polls % 32 == 0) {
             const Sample sample = sampleMemory();
@@ -223,13 +235,8 @@ int main(int argc, char** argv) {
                 steps.push_back({item->getTime(), item->getDirection()});
             ++stage;
         } else if (stage == 3 && dynamic_cast<StepGame*>(CurrentScene)) {
-            auto* game = static_cast<StepGame*>(CurrentScene);
+            game = static_cast<StepGame*>(CurrentScene);
             gameMs = now;
-            for (const auto& [time, direction] : steps) {
-                const uint32_t at = game->songStart + static_cast<uint32_t>(std::max(0.0, time));
-                machine.buttonAt(at, true, gameButton(direction));
-                machine.buttonAt(at + 40, false, gameButton(direction));
-            }
             ++stage;
         } else if (stage == 4 && dynamic_cast<StepEndGame*>(CurrentScene)) {
             gameMs = now - gameMs;

@@ -59,11 +59,10 @@ bool SongPlayback::start(int32_t offsetMs) {
     if (started || devices().playFeed(feed) != 0) return started;
     started = true;
     offset = offsetMs;
-    anchorTicks = ticks();
-    lastDecode = anchorTicks;
+    lastDecode = ticks();
     // Until the mixer's buffers say how it went, the music is taken to be
     // heard the buffers' usual latency after it is handed over.
-    songAtAnchor = -(handOverLatencyMs(devices().outputLatencyMs()) + offsetMs);
+    setAnchor(-(handOverLatencyMs(devices().outputLatencyMs()) + offsetMs), lastDecode);
     return true;
 }
 
@@ -81,7 +80,7 @@ uint32_t SongPlayback::follow() {
         music->decode(music->framesIn(MusicLeadMs));
         feed->held.store(false);
         waited = ticks() - from;
-        anchorTicks += waited;
+        setAnchor(songAtAnchor, anchorTicks + waited);
         lastDecode = ticks();
         ++waits;
         logf("the song waited %u ms for its music\n", static_cast<unsigned>(waited));
@@ -94,8 +93,7 @@ uint32_t SongPlayback::follow() {
     // jitter is smoothed away, a sound card's drift followed, and no arrow
     // ever jumps.
     const double step = stampKnown ? std::clamp((sound - clock) / 4, -ClockStepMs, ClockStepMs) : 0.0;
-    songAtAnchor = clock + step;
-    anchorTicks = now;
+    setAnchor(clock + step, now);
     return waited;
 }
 
@@ -125,12 +123,16 @@ void SongPlayback::decodeAhead() {
     noteFinished();
 }
 
-int32_t SongPlayback::songTimeAt(uint32_t at) const {
-    return static_cast<int32_t>(std::floor(songAtAnchor + static_cast<int32_t>(at - anchorTicks) + 0.5));
+void SongPlayback::setAnchor(double songMs, uint32_t at) {
+    songAtAnchor = songMs;
+    anchorTicks = at;
+    anchorSongMs = static_cast<int32_t>(std::floor(songMs + 0.5));
 }
 
+int32_t SongPlayback::songTimeAt(uint32_t at) const { return anchorSongMs + static_cast<int32_t>(at - anchorTicks); }
+
 uint32_t SongPlayback::ticksAt(int32_t songMs) const {
-    return anchorTicks + static_cast<uint32_t>(static_cast<int32_t>(std::ceil(songMs - songAtAnchor - 0.5)));
+    return anchorTicks + static_cast<uint32_t>(songMs - anchorSongMs);
 }
 
 void SongPlayback::noteFinished() {

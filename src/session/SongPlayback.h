@@ -87,9 +87,13 @@ private:
     bool started = false;
     bool finishNoted = false;
     int32_t offset = 0;
-    // The clock: song ms songAtAnchor at tick anchorTicks, running with the ticks.
+    // The clock: song ms songAtAnchor at tick anchorTicks, running with the
+    // ticks; anchorSongMs is songAtAnchor rounded, for songTimeAt, which
+    // every object of every frame asks, to be whole numbers only.
     double songAtAnchor = 0;
     uint32_t anchorTicks = 0;
+    int32_t anchorSongMs = 0;
+    void setAnchor(double songMs, uint32_t at);
     uint32_t lastDecode = 0;       // ticks of the last decodeAhead
     // The mixer's last stamp as read (kept when a read meets the mixer writing).
     bool stampKnown = false;
