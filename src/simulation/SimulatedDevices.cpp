@@ -39,7 +39,10 @@ void SimulatedDevices::takeFeed() {
         const double due = feedStart + static_cast<double>(feedCallbacks) * periodMs;
         if (due > now) return;
         ++feedCallbacks;
-        if (feed->held.load()) continue;
+        if (feed->held.load()) {
+            ++feedHeldCallbacks;
+            continue;
+        }
         const uint32_t played = feed->played.load();
         const uint32_t frames = std::min(bufferFrames, feed->published.load() - played);
         if (frames < bufferFrames && !feed->complete.load()) ++feedUnderruns;
@@ -51,7 +54,8 @@ void SimulatedDevices::takeFeed() {
 
 double SimulatedDevices::heardMsAt(double at) const {
     if (bufferFrames == 0) return at - feedStart - feedHeldMs;
-    return (at - feedStart) * (1 + skewPpm * 1e-6) - bufferFrames * 1000.0 / outputFrequency;
+    return (at - feedStart) * (1 + skewPpm * 1e-6) -
+           static_cast<double>(1 + feedHeldCallbacks) * bufferFrames * 1000.0 / outputFrequency;
 }
 
 double SimulatedDevices::outputLatencyMs() {
@@ -103,6 +107,7 @@ int SimulatedDevices::playFeed(SampleFeed* next) {
     feedStart = now;
     feedHeldMs = 0;
     feedCallbacks = 0;
+    feedHeldCallbacks = 0;
     feed->bufferFrames.store(bufferFrames);
     ++feedsPlayed;
     return 0;

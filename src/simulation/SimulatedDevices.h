@@ -83,11 +83,13 @@ public:
     uint32_t bufferFrames = 0;
     double skewPpm = 0;
     uint64_t feedCallbacks = 0;
+    uint64_t feedHeldCallbacks = 0;  // of them, those that played silence for a hold
     // Simulated ms the clock moves on per ms of music decoded (0: free).
     double decodeMsPerMs = 0;
     uint32_t decodeChargedMs = 0;  // all the decoding charged so far
-    // The song ms the listener hears at tick at, as the sound card plays
-    // the feed (holds not counted): what a press on the beat is judged against.
+    // The song ms the listener hears at tick at, as the sound card has
+    // played the feed so far (the holds until now put off what follows):
+    // what a press on the beat is judged against.
     double heardMsAt(double at) const;
     int feedUnderruns = 0;
     int feedsPlayed = 0;

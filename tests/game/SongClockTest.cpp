@@ -25,6 +25,14 @@ std::string beatTaps(int seconds) {
 
 class SongClockTest : public GameTest {
 protected:
+    // SongToPlay with the chart given and a 44.1 kHz stereo tone of the
+    // given length as its music, in the format of name's extension.
+    void loadToneSong(const std::string& dwi, const std::string& name, double seconds) {
+        loadTestFolder({{"song.dwi", dwi}}, -1);
+        std::remove("songs/Test/song/song.ogg");
+        SongToPlay.musicPath = "songs/Test/song/" + name;
+        ASSERT_TRUE(makeTone(SongToPlay.musicPath, 44100, 2, seconds));
+    }
     // The tick, nearest in whole ms, at which the listener hears song ms.
     uint32_t heardTick(double songMs) const {
         uint32_t tick = machine.feedStart;
@@ -142,10 +150,7 @@ TEST_F(SongClockTest, AThreeMinuteSongNeverWaitsForItsDecodeAtTheConsolesFrameRa
         machine.decodeMsPerMs = 0.3;
         machine.bufferFrames = 128;
         machine.skewPpm = 100;
-        loadTestFolder({{"song.dwi", beatTaps(180)}}, -1);
-        std::remove("songs/Test/song/song.ogg");
-        SongToPlay.musicPath = std::string("songs/Test/song/") + c.music;
-        ASSERT_TRUE(makeTone(SongToPlay.musicPath, 44100, 2, 180));
+        loadToneSong(beatTaps(180), c.music, 180);
         const std::vector<PlannedStep> steps = chosenSteps(Basic);
         capturedOutput([&] { start(); });
         ASSERT_NE(game->playback->stream(), nullptr);
@@ -165,6 +170,49 @@ TEST_F(SongClockTest, AThreeMinuteSongNeverWaitsForItsDecodeAtTheConsolesFrameRa
         EXPECT_GT(machine.decodeChargedMs - charged, 50000u);  // the song's decode, charged as it went
         SongToPlay.clearCharts();
     }
+}
+
+TEST_F(SongClockTest, AWaitForTheDecodeHoldsTheClockWithTheSound) {
+    machine.bufferFrames = 128;
+    machine.decodeMsPerMs = 0.3;  // each wait for two seconds of music lasts 0.6 s
+    NoFail = true;                // nothing is pressed: the song plays to its end
+    loadToneSong(beatTaps(12), "song.ogg", 12);
+    capturedOutput([&] { start(); });
+    game->playback->decodeShare = 0;  // only the waits decode
+    double worstError = 0, worstSettled = 0;
+    int32_t worstJump = 0;
+    // The start is a wait of its own: the clock's first guess at the
+    // buffers, which the first frames correct.
+    uint32_t waits = 0, lastWaitEnd = machine.feedStart, lastTick = 0;
+    int32_t lastSong = 0;
+    machine.watchers.push_back([&] {
+        if (!game || CurrentScene != game || !game->running) return false;
+        const int32_t song = game->songTimeAt(machine.now);
+        if (game->playback->waits != waits) {
+            waits = game->playback->waits;
+            lastWaitEnd = machine.now;
+        } else if (lastTick != 0) {
+            worstJump = std::max(worstJump, std::abs(song - lastSong - static_cast<int32_t>(machine.now - lastTick)));
+        }
+        const double error = std::abs(song - machine.heardMsAt(machine.now));
+        worstError = std::max(worstError, error);
+        if (machine.now - lastWaitEnd > 500) worstSettled = std::max(worstSettled, error);
+        lastSong = song;
+        lastTick = machine.now;
+        return false;
+    });
+    const GameOutcome outcome = play();
+    machine.watchers.clear();
+    ASSERT_TRUE(outcome.results);
+    EXPECT_GE(waits, 4u);
+    EXPECT_EQ(outcome.lines("the song waited"), static_cast<int>(waits));
+    EXPECT_EQ(machine.feedUnderruns, 0);
+    // Across a wait the clock stands still as the sound does, give or take
+    // the buffer the sound card stops at, which it then makes up a
+    // millisecond a frame.
+    EXPECT_LE(worstJump, 2);
+    EXPECT_LE(worstError, 7.0);
+    EXPECT_LE(worstSettled, 2.0);
 }
 
 }  // namespace
