@@ -6,7 +6,6 @@
 #include "surfaces/KivSurface.h"
 #include "framework/StandardMaps.h"
 #include "platform/Platform.h"
-#include "music/MusicDecoder.h"
 #include "music/MusicLength.h"
 #include "library/Scores.h"
 #include "library/Settings.h"

@@ -1,6 +1,5 @@
 #include "SongPlayback.h"
 
-#include "music/MusicDecoder.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -139,6 +138,7 @@ void SongPlayback::noteFinished() {
     if (finishNoted || !music || !music->finished()) return;
     finishNoted = true;
     const uint64_t ms = music->frames() * 1000 / static_cast<uint64_t>(rate);
+    if (music->frames() == 0) log("no sound in the music file:" + music->path() + "\n");
     if (music->atLimit()) log("music longer than 20 minutes:" + music->path() + "\n");
     if (music->damaged()) {
         logf("damaged music file, the song ends with its music at %llu ms:%s\n", static_cast<unsigned long long>(ms),

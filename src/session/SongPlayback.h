@@ -77,7 +77,8 @@ public:
 
 private:
     SongPlayback() = default;
-    // Says once what ended the decode early (damage, the length limit).
+    // Says once what ended the decode early (damage, the length limit) or
+    // that it found no sound at all.
     void noteFinished();
 
     std::unique_ptr<MusicStream> music;
