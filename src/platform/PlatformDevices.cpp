@@ -21,34 +21,35 @@ std::atomic<int> feedChannelVolume{MIX_MAX_VOLUME};
 // the output as SDL_mixer mixes a chunk's (SDL_MixAudio at the channel's
 // volume times the chunk's), and leaves silence where none is published.
 // Every buffer that takes frames is stamped with the ticks it was filled at.
-void mixFeed(void* data, Uint8* stream, int length) {
-    auto* feed = static_cast<SampleFeed*>(data);
-    if (length <= 0) return;
-    const uint64_t frameBytes = 2u * static_cast<uint64_t>(feed->channels);
-    feed->bufferFrames.store(static_cast<uint32_t>(static_cast<uint64_t>(length) / frameBytes),
-                             std::memory_order_relaxed);
-    if (feed->held.load(std::memory_order_acquire)) return;
-    const uint32_t played = feed->played.load(std::memory_order_relaxed);
-    const uint32_t available = feed->published.load(std::memory_order_acquire) - played;
-    const auto frames = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(length) / frameBytes, available));
-    if (frames == 0) return;
-    const int volume = feedChannelVolume.load(std::memory_order_relaxed) * feed->volume.load() / MIX_MAX_VOLUME;
-    // A ring's frames may wrap round its end: mixed in two parts then.
-    const uint32_t at = feed->capacity ? played % feed->capacity : played;
-    const uint32_t first = feed->capacity ? std::min(frames, feed->capacity - at) : frames;
-    SDL_MixAudio(stream, reinterpret_cast<const Uint8*>(feed->samples + static_cast<size_t>(at) * feed->channels),
-                 static_cast<Uint32>(first * frameBytes), volume);
-    if (first < frames) {
-        SDL_MixAudio(stream + first * frameBytes, reinterpret_cast<const Uint8*>(feed->samples),
-                     static_cast<Uint32>((frames - first) * frameBytes), volume);
-    }
-    feed->played.store(played + frames, std::memory_order_release);
-    feed->stamp(played + frames, SDL_GetTicks());
-}
+void mixFeed(void* data, Uint8* stream, int length) { mixFeedInto(*static_cast<SampleFeed*>(data), stream, length); }
 
 const char* const LauncherFolder = "/usr/gp2x";
 const char* const LauncherPath = "/usr/gp2x/gp2xmenu";
 }  // namespace
+
+void mixFeedInto(SampleFeed& feed, Uint8* stream, int length) {
+    if (length <= 0) return;
+    const uint64_t frameBytes = 2u * static_cast<uint64_t>(feed.channels);
+    feed.bufferFrames.store(static_cast<uint32_t>(static_cast<uint64_t>(length) / frameBytes),
+                             std::memory_order_relaxed);
+    if (feed.held.load(std::memory_order_acquire)) return;
+    const uint32_t played = feed.played.load(std::memory_order_relaxed);
+    const uint32_t available = feed.published.load(std::memory_order_acquire) - played;
+    const auto frames = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(length) / frameBytes, available));
+    if (frames == 0) return;
+    const int volume = feedChannelVolume.load(std::memory_order_relaxed) * feed.volume.load() / MIX_MAX_VOLUME;
+    // A ring's frames may wrap round its end: mixed in two parts then.
+    const uint32_t at = feed.capacity ? played % feed.capacity : played;
+    const uint32_t first = feed.capacity ? std::min(frames, feed.capacity - at) : frames;
+    SDL_MixAudio(stream, reinterpret_cast<const Uint8*>(feed.samples + static_cast<size_t>(at) * feed.channels),
+                 static_cast<Uint32>(first * frameBytes), volume);
+    if (first < frames) {
+        SDL_MixAudio(stream + first * frameBytes, reinterpret_cast<const Uint8*>(feed.samples),
+                     static_cast<Uint32>((frames - first) * frameBytes), volume);
+    }
+    feed.played.store(played + frames, std::memory_order_release);
+    feed.stamp(played + frames, SDL_GetTicks());
+}
 
 int AudioBufferFramesOpened = 0;
 

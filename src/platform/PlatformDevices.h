@@ -119,6 +119,11 @@ constexpr uint32_t OutputBuffersQueued = 2;
 // buffer after that; one and a half buffers on average.
 inline double handOverLatencyMs(double outputLatencyMs) { return outputLatencyMs * 3 / (2 * OutputBuffersQueued); }
 
+// What the mixer's music hook does with a feed on the real machine: mixes
+// its next published frames (round a ring's end) into the length bytes of
+// stream, takes them, and stamps the feed with the ticks.
+void mixFeedInto(SampleFeed& feed, Uint8* stream, int length);
+
 // The devices in use; SdlDevices unless a test installed others.
 PlatformDevices& devices();
 // The channels' volume (0 to 128) that a feed is played at; the platform
