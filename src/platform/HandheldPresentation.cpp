@@ -31,8 +31,9 @@ const char* devicePath(const char* variable, const char* standard) {
 
 void openMachine() {
     // SDL's frame-buffer console would want a virtual terminal's keyboard
-    // and a mouse; the picture is put on the screen here instead.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // and a mouse; the picture is put on the screen here instead. A driver
+    // the environment names is left to its asker.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
     // Without the device (a desktop-like run) the buttons are SDL's joysticks.
     const char* buttons = devicePath(ButtonDeviceVariable, ButtonDevicePath);
     if (*buttons && openConsoleButtons(buttons)) logf("Console buttons: %s\n", buttons);

@@ -203,7 +203,8 @@ fi
 if [ "$failures" -eq 0 ]; then
   echo "console cycle: $screens_matched screens as the renderer draws them, ${#expected_lines[@]} button lines, the launcher run from /usr/gp2x${calls:+, every call in the 2.4 table}"
 else
-  echo "--- the game's last lines:"
+  cp "$work/stdout" "$work/trace" "$kept/" 2>/dev/null
+  echo "--- the game's last lines (all of them, and its trace, in $kept/):"
   tail -5 "$work/stdout"
 fi
 [ "$failures" -eq 0 ]
