@@ -20,7 +20,6 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <typeinfo>
 #include <unistd.h>
 #include <vector>
 
