@@ -50,6 +50,9 @@ void restartAudioSilent() {
 
 DesktopWindow& desktopWindow() { return theWindow; }
 
+void openMachine() {}
+void closeMachine() {}
+
 void presentScreen(Holding holding) { theWindow.present(holding); }
 
 SDL_Surface* openScreen() { return theWindow.open(); }

@@ -124,7 +124,10 @@ void setDevices(PlatformDevices* replacement) {
 
 uint32_t SdlDevices::ticks() { return SDL_GetTicks(); }
 void SdlDevices::delay(uint32_t ms) { SDL_Delay(ms); }
-void SdlDevices::pumpEvents() { SDL_PumpEvents(); }
+void SdlDevices::pumpEvents() {
+    SDL_PumpEvents();
+    pollConsoleButtons(ticks());
+}
 int SdlDevices::pollEvent(SDL_Event* event) { return pollSceneEvent(event); }
 int SdlDevices::playChunk(Mix_Chunk* chunk) { return Mix_PlayChannelTimed(-1, chunk, 0, -1); }
 int SdlDevices::channelsPlaying() { return Mix_Playing(-1); }

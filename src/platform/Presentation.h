@@ -20,6 +20,13 @@ void presentScreen(Holding holding);
 
 // The rest is called by the platform's bring-up and shutdown only.
 
+// Before SDL starts: what the presentation takes from the machine beside
+// SDL (the handheld: its button device, and SDL's dummy video driver to
+// draw into, its own frame buffer showing the picture).
+void openMachine();
+// After SDL has stopped: gives back what openMachine took.
+void closeMachine();
+
 // Opens the display; returns the surface that becomes Screen, or none.
 SDL_Surface* openScreen();
 // Releases what openScreen made that SDL_Quit does not free.

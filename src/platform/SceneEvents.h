@@ -1,8 +1,24 @@
-// SDL's event queue as the scenes see it, and the machine's request to
-// leave the program (the desktop window's close button, Ctrl+C, SIGTERM).
+// SDL's event queue as the scenes see it, the console's own buttons that
+// feed it, and the machine's request to leave the program (the desktop
+// window's close button, Ctrl+C, SIGTERM).
 #pragma once
 
 #include <SDL/SDL.h>
+#include <cstdint>
+
+// The joystick number the console's own buttons are given as.
+constexpr uint8_t ConsoleJoystick = 0;
+
+// Opens the console's button device (see ConsoleButtons); false when there
+// is none, and the buttons are then SDL's joysticks alone.
+bool openConsoleButtons(const char* path);
+void closeConsoleButtons();
+// One read of the console's buttons, if open: each change is queued as the
+// joystick button event the scenes take (SDL_JOYBUTTONDOWN or UP of
+// ConsoleJoystick), in the order read. now (ms, the platform clock) dates
+// the changes; SDL 1.2's events carry no time, so this is where a press's
+// arrival time is known. Called by the event pump, as often as it likes.
+void pollConsoleButtons(uint32_t now);
 
 // SDL_PollEvent, except that events the presentation keeps for itself are
 // passed over: 1 and fills event when one for the scenes was waiting, else 0.
