@@ -10,6 +10,7 @@
 #include "library/Scores.h"
 #include "library/Settings.h"
 #include "SceneTable.h"
+#include "StoredFiles.h"
 #include "session/Choices.h"
 
 #include <cstdio>
@@ -102,6 +103,7 @@ void runScenes() {
 int runProgram(int argc, const char* const* argv, FirstSceneFactory createFirstScene) {
     int status = 0;
     if (!readArguments(argc, argv, &status)) return status;
+    tidyStoredFiles();
     if (!initPlatform()) {
         // Without a display there is nothing to show: hand the console back.
         shutdownPlatform();
