@@ -2,6 +2,7 @@
 
 #include "StepMenuSong.h"
 #include "session/Choices.h"
+#include "session/SceneMakers.h"
 #include "library/Options.h"
 #include "library/SongLibrary.h"
 
@@ -44,7 +45,9 @@ void StepMenuMix::onMenuCommand(MenuEntry* entry, CommandRecord* command) {
 }
 
 bool StepMenuMix::end() {
-    if (CurrentScene == this) {
+    // Left by the player; when the machine asked the program to leave, the
+    // program's top keeps the options instead, once for whichever scene ran.
+    if (CurrentScene == this && !LeavingProgram) {
         freeMusic(SongToPlay);
         writeOptions();
     }
