@@ -78,7 +78,7 @@ bool isTemporaryOf(const std::string& name, const std::string& path) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
-bool writeAll(int fd, const std::string& bytes, int& error) {
+bool writeAll(int fd, std::string_view bytes, int& error) {
     size_t done = 0;
     // One block at a time, so that an injected fault can land inside the file.
     while (done < bytes.size() || (done == 0 && bytes.empty())) {
@@ -125,7 +125,7 @@ namespace {
 // Writes bytes to a synced temporary file beside path with the old file's
 // mode; its name in temporary. 0, or the errno of the failing step (the
 // temporary file then removed).
-int writeTemporary(const std::string& path, const std::string& bytes, std::string& temporary) {
+int writeTemporary(const std::string& path, const ByteSource& source, std::string& temporary) {
     int error = 0;
     if ((error = injected(FileStep::Create)) != 0) return error;
     std::vector<char> name(path.begin(), path.end());
@@ -154,11 +154,31 @@ int writeTemporary(const std::string& path, const std::string& bytes, std::strin
         mode = 0666 & ~mask;
     }
     if (fchmod(fd, mode) != 0) return failRemoving(errno, true);
-    if (!writeAll(fd, bytes, error)) return failRemoving(error, true);
+    // An empty file still has its one write step.
+    for (bool first = true;; first = false) {
+        std::string_view part;
+        if ((error = source(part)) != 0) return failRemoving(error, true);
+        if (part.empty() && !first) break;
+        if (!writeAll(fd, part, error)) return failRemoving(error, true);
+        if (part.empty()) break;
+    }
     if ((error = injected(FileStep::Sync)) != 0) return failRemoving(error, true);
     if (fsync(fd) != 0) return failRemoving(errno, true);
     if (close(fd) != 0) return failRemoving(errno, false);
     return 0;
+}
+
+// The source of bytes held whole.
+ByteSource wholeBytes(const std::string& bytes) {
+    return [&bytes, given = false](std::string_view& part) mutable {
+        part = given ? std::string_view() : std::string_view(bytes);
+        given = true;
+        return 0;
+    };
+}
+
+int writeTemporary(const std::string& path, const std::string& bytes, std::string& temporary) {
+    return writeTemporary(path, wholeBytes(bytes), temporary);
 }
 
 // Syncs a folder, so that a rename in it reaches the card; a file system
@@ -228,13 +248,17 @@ FILE* openStoredFile(const std::string& path) {
 }
 
 bool replaceFile(const std::string& path, const std::string& bytes, std::string* problem) {
+    return replaceFileFrom(path, wholeBytes(bytes), problem);
+}
+
+bool replaceFileFrom(const std::string& path, const ByteSource& source, std::string* problem) {
     std::string target, why;
     if (!replaceableTarget(path, target, why)) {
         if (problem) *problem = why;
         return false;
     }
     std::string temporary;
-    int error = writeTemporary(target, bytes, temporary);
+    int error = writeTemporary(target, source, temporary);
     if (error == 0) error = renameOver(temporary, target);
     if (error == 0) return true;
     if (problem) *problem = fileProblem(error);

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The steps of a replacement, in order, as the fault hook sees them:
@@ -19,6 +21,13 @@ enum class FileStep { Create, Write, Sync, Rename, SyncFolder, Remove };
 // to is replaced (its temporary file beside it), and a link that leads to
 // something other than a regular file, or round in a loop, is refused.
 bool replaceFile(const std::string& path, const std::string& bytes, std::string* problem = nullptr);
+
+// Hands a replacement its bytes a part at a time: sets part to the next
+// bytes (valid until the next call; empty at the end). 0, or the errno
+// with which the replacement then fails, the old file kept.
+using ByteSource = std::function<int(std::string_view& part)>;
+// replaceFile with bytes too many to hold at once.
+bool replaceFileFrom(const std::string& path, const ByteSource& source, std::string* problem = nullptr);
 
 // Files replaced together: all or none.
 struct FileReplacement {
