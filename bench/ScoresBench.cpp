@@ -95,7 +95,8 @@ void ReadMillionScores(benchmark::State& state) {
 void SaveMillionScores(benchmark::State& state) {
     ScoreBook book;
     book.read(MillionPath);
-    book.noteFinished("Mix 1249/Some Artist - A Song Title 249999", 4, FinishedGame{990000, Grade::AA, true, true});
+    book.noteFinished("Mix 1249/Some Artist - A Song Title 249999", 4,
+                      FinishedGame{990000, Grade::AA, true, true});
     for (auto _ : state) {
         if (!book.save(nullptr, MillionPath)) state.SkipWithError("the save failed");
     }

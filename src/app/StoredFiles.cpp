@@ -23,7 +23,8 @@ void tidyStoredFiles(const std::string& folder) {
         logf("%s is not a marker of ours: the commands files are left as they are\n", pair.c_str());
         break;
     case PendingSet::Failed:
-        logf("%s and %s: could not finish the replacement a crash interrupted; tried again at the next start\n",
+        logf("%s and %s: could not finish the replacement a crash interrupted; tried again at the "
+             "next start\n",
              game.c_str(), menu.c_str());
         break;
     }

@@ -171,7 +171,8 @@ bool parseRecord(std::string_view line, std::string_view& song, uint8_t& difficu
     uint32_t score = 0;
     if (!storableFolder(fields[0]) || difficulty == 0 || !parseCount(fields[2], MaxScore, score) ||
         !parseGrade(fields[3], record.grade) || (fields[4] != "yes" && fields[4] != "no") ||
-        !parseCount(fields[5], MaxCount, record.played) || !parseCount(fields[6], record.played, record.cleared)) {
+        !parseCount(fields[5], MaxCount, record.played) ||
+        !parseCount(fields[6], record.played, record.cleared)) {
         return false;
     }
     record.score = static_cast<int32_t>(score);

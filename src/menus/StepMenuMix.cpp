@@ -27,10 +27,12 @@ std::vector<std::string> whyNoMix(bool listed) {
     struct stat info;
     const bool there = stat(SongsFolder, &info) == 0;
     if ((!there && (errno == ENOENT || errno == ENOTDIR)) || (there && !S_ISDIR(info.st_mode))) {
-        return {"No songs folder at ./songs:", "the game finds its songs in \"songs\"", "beside it, one folder per mix."};
+        return {"No songs folder at ./songs:", "the game finds its songs in \"songs\"",
+                "beside it, one folder per mix."};
     }
     if (!there || !listed) return {"./songs cannot be read;", "run steplane-check for the details"};
-    return {"No mix folders in ./songs:", "one folder per mix goes in it,", "one folder per song in each mix."};
+    return {"No mix folders in ./songs:", "one folder per mix goes in it,",
+            "one folder per song in each mix."};
 }
 }  // namespace
 

@@ -275,7 +275,9 @@ void StepMenuSong::showTempoRow(uint16_t songIndex) {
         text += "music " + details->musicProblem;
     } else {
         text += lengthText(details ? details->seconds : -1);
-        if (details && song.chart(shown).offered) text += "  " + std::to_string(details->steps[shown - 1]) + " steps";
+        if (details && song.chart(shown).offered) {
+            text += "  " + std::to_string(details->steps[shown - 1]) + " steps";
+        }
     }
     redrawRow(detailsGlyphs, text, TitleX, DetailsY, AlignCentre);
 }

@@ -73,7 +73,9 @@ bool replaceableTarget(const std::string& path, std::string& target, std::string
 // name is one that writeTemporary gives the temporary files of path.
 bool isTemporaryOf(const std::string& name, const std::string& path) {
     const std::string prefix = path + TemporarySuffix;
-    if (name.size() != prefix.size() + TemporaryLetters || name.compare(0, prefix.size(), prefix) != 0) return false;
+    if (name.size() != prefix.size() + TemporaryLetters || name.compare(0, prefix.size(), prefix) != 0) {
+        return false;
+    }
     return std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
@@ -334,7 +336,8 @@ int carryOut(const std::vector<Landing>& set, size_t& failedAt) {
 
 }  // namespace
 
-bool replaceFiles(const std::vector<FileReplacement>& files, const std::string& pending, PairFailure* failure) {
+bool replaceFiles(const std::vector<FileReplacement>& files, const std::string& pending,
+                  PairFailure* failure) {
     auto fail = [&](size_t index, const std::string& problem) {
         if (failure) {
             failure->path = files[index].path;
@@ -464,7 +467,9 @@ size_t removeLeftoverTemporaries(const std::vector<std::string>& paths) {
         closedir(listing);
         for (const std::string& path : found) {
             struct stat status;
-            if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && unlink(path.c_str()) == 0) ++removed;
+            if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && unlink(path.c_str()) == 0) {
+                ++removed;
+            }
         }
     }
     return removed;
