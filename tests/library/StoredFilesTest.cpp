@@ -408,6 +408,51 @@ TEST_F(StoredFilesTest, AStartFinishesAnInterruptedPairAndTrustsOnlyAMarkerOfOur
     }
 }
 
+TEST_F(StoredFilesTest, AStartKilledWhileFinishingAPairFinishesItAtTheStartAfter) {
+    std::string pairs[2][2];
+    for (int g : {0, 1}) {
+        ASSERT_TRUE(savePair(g));
+        pairs[g][0] = readFile(GameCommandsPath);
+        pairs[g][1] = readFile(MenuCommandsPath);
+    }
+    // Killed between the two renames: the game's map in place, the marker
+    // and the menus' temporary file waiting.
+    for (int step = 0;; ++step) {
+        SCOPED_TRACE("start killed at step " + std::to_string(step));
+        ASSERT_LT(step, 20);
+        fflush(stdout);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            StepsBeforeKill = 12;  // the folder's sync after the game map's rename
+            setFileStepHook(killAtStep);
+            savePair(0);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(fileExists(CommandsPairPath));
+        child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!freopen("/dev/null", "w", stdout)) _exit(3);
+            StepsBeforeKill = step;
+            setFileStepHook(killAtStep);
+            tidyStoredFiles();
+            _exit(0);
+        }
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        capturedOutput([] { tidyStoredFiles(); });
+        EXPECT_EQ(readFile(GameCommandsPath), pairs[0][0]);
+        EXPECT_EQ(readFile(MenuCommandsPath), pairs[0][1]);
+        EXPECT_FALSE(fileExists(CommandsPairPath));
+        EXPECT_TRUE(strayFiles().empty()) << testing::PrintToString(strayFiles());
+        if (!WIFSIGNALED(status)) break;  // that start got through
+        ASSERT_TRUE(savePair(1));
+    }
+}
+
 TEST_F(StoredFilesTest, AStartRemovesOnlyOurTemporaryFilesBesideOurStoredFiles) {
     makeFolder("elsewhere");
     writeFile("elsewhere/scores", "steplane scores 1\n");
