@@ -124,9 +124,9 @@ std::string fileProblem(int error) {
 
 namespace {
 
-// Writes bytes to a synced temporary file beside path with the old file's
-// mode; its name in temporary. 0, or the errno of the failing step (the
-// temporary file then removed).
+// Writes the source's bytes to a synced temporary file beside path with
+// the old file's mode; its name in temporary. 0, or the errno of the
+// failing step (the temporary file then removed).
 int writeTemporary(const std::string& path, const ByteSource& source, std::string& temporary) {
     int error = 0;
     if ((error = injected(FileStep::Create)) != 0) return error;
