@@ -2,6 +2,9 @@
 // skips, and what a save leaves on the card.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "library/Scores.h"
 #include "support/SceneHelpers.h"
 #include "support/TestFiles.h"
@@ -121,6 +124,49 @@ TEST_F(ScoresTest, AFileOfANewerVersionIsReadButNeverOverwritten) {
     EXPECT_EQ(problem, "the scores file is from a newer steplane");
     EXPECT_EQ(said, "could not save the scores: the scores file is from a newer steplane\n");
     EXPECT_EQ(readFile(ScoresPath), newer);
+}
+
+// The records the book holds in memory at most, as a file of exactly that many good lines.
+constexpr size_t HeldRecords = 200000;
+std::string fullBook() {
+    std::string text = Version;
+    text.reserve(HeldRecords * 40);
+    char line[64];
+    for (size_t k = 0; k < HeldRecords; ++k) {
+        snprintf(line, sizeof line, "Mix/Song %06zu\tbasic\t500000\tD\tno\t1\t1\n", k);
+        text += line;
+    }
+    return text;
+}
+
+TEST_F(ScoresTest, RecordsPastWhatMemoryHoldsAreCarriedIntoEverySaveAndToldApart) {
+    const std::string pastOne = "Zed/Past\tbasic\t700000\tC\tno\t4\t2\n";
+    const std::string pastTwo = "Zed/Past\tmaniac\t800000\tB\tyes\t9\t9\n";
+    const std::string said = readText(fullBook() + pastOne + "Mix/Song 000007\tbasic\t1\tD\tno\t1\t1\n" +
+                                      "damaged\n" + pastTwo);
+    EXPECT_EQ(book.size(), HeldRecords);
+    EXPECT_EQ(book.unloadedLines, 2u);
+    EXPECT_EQ(book.skippedLines, 2u);  // the repeat and the damaged line only
+    EXPECT_EQ(said,
+              "scores: 2 lines of ./res/scores skipped (damaged, repeated or not ours)\n"
+              "scores: 2 records of ./res/scores over the 200000-record limit not loaded: the file keeps them\n");
+    // A game on a chart left in the file goes on from its line; a new one is kept too.
+    EXPECT_TRUE(book.noteFinished("Zed/Past", 1, FinishedGame{750000, Grade::C, false, true}));
+    EXPECT_FALSE(book.noteFinished("Zed/Past", 1, FinishedGame{600000, Grade::D, false, false}));
+    book.noteFinished("New/Song", 2, FinishedGame{900000, Grade::A, true, true});
+    capturedOutput([&] { ASSERT_TRUE(book.save()); });
+    const std::string saved = readFile(ScoresPath);
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), static_cast<long>(1 + HeldRecords + 3));
+    EXPECT_NE(saved.find("\nZed/Past\tbasic\t750000\tC\tno\t6\t3\n"), std::string::npos);
+    EXPECT_NE(saved.find("\n" + pastTwo), std::string::npos);  // as it was
+    EXPECT_NE(saved.find("\nNew/Song\tanother\t900000\tA\tyes\t1\t1\n"), std::string::npos);
+    EXPECT_EQ(saved.find("damaged"), std::string::npos);
+
+    // Read again, the records past the limit are still all there, and saved again unchanged.
+    EXPECT_EQ(readText(saved),
+              "scores: 3 records of ./res/scores over the 200000-record limit not loaded: the file keeps them\n");
+    capturedOutput([&] { ASSERT_TRUE(book.save()); });
+    EXPECT_EQ(readFile(ScoresPath), saved);
 }
 
 }  // namespace

@@ -336,7 +336,10 @@ TEST_F(MenuTest, DifficultyMovesOnlyAmongTheChartsTheSongHas) {
             if (c.ratings[d]) dwi += std::string("#SINGLE:") + names[d] + ":" + std::to_string(c.ratings[d]) + ":4020;\n";
         }
         writeFile("songs/D/a/steps.dwi", dwi);
-        writeFile("songs/D/a/music.ogg", "");
+        // Music that plays: a song whose music cannot be played is not entered.
+        if (access("songs/D/a/music.ogg", F_OK) != 0) {
+            ASSERT_TRUE(makeTone("songs/D/a/music.ogg", 22050, 1, 2));
+        }
         ChosenDifficulty = static_cast<uint8_t>(c.chosen);
         auto* songs = new StepMenuSong("D");
         frames(songs, 400);
@@ -378,7 +381,7 @@ TEST_F(MenuTest, SongSelectShowsTheHighlightedSongsArtistTempoLengthAndSteps) {
                                      "#SINGLE:BASIC:3:2468;\n");
     ASSERT_TRUE(makeTone("songs/I/a/music.ogg", 8000, 1, 65));
     writeFile("songs/I/b/steps.sm", "#TITLE:B;\n#BPMS:0=150;\n#NOTES:dance-single::Easy:2::\n1000\n0100\n;\n");
-    writeFile("songs/I/b/music.ogg", "");  // no length to be read
+    writeFile("songs/I/b/music.ogg", "");  // no music to be decoded
     writeFile("songs/I/c/steps.sm", "#TITLE:C;\n#BPMS:0=150;\n#NOTES:dance-single::Easy:2::\n4000\n3000\nM000\n0M00\n;\n");
     writeFile("songs/I/c/music.ogg", "");
     auto* songs = new StepMenuSong("I");
@@ -393,12 +396,12 @@ TEST_F(MenuTest, SongSelectShowsTheHighlightedSongsArtistTempoLengthAndSteps) {
     tap(machine, machine.now, SDLK_DOWN);
     frames(songs, 200);
     EXPECT_EQ(textAt(songs, 177), "");
-    EXPECT_EQ(textAt(songs, 188), "BPM 150  -:--  2 steps");
+    EXPECT_EQ(textAt(songs, 188), "BPM 150  music cannot be decoded");
     EXPECT_EQ(textAt(songs, 199), "");
     // A chart's rolls and mines, on the row of its best.
     tap(machine, machine.now, SDLK_DOWN);
     frames(songs, 200);
-    EXPECT_EQ(textAt(songs, 188), "BPM 150  -:--  2 steps");
+    EXPECT_EQ(textAt(songs, 188), "BPM 150  music cannot be decoded");
     EXPECT_EQ(textAt(songs, 199), "1 roll  2 mines");
     songs->end();
 }
@@ -456,6 +459,47 @@ TEST_F(MenuTest, AVolumeKeyShowsTheVolumeForASecond) {
     musicVolume(before);
     channelVolume(before);
     songs->end();
+}
+
+TEST_F(MenuTest, AMixSelectWithNoMixSaysWhyInTheCheckersWords) {
+    const std::vector<std::string> noFolder = {"No songs folder at ./songs:", "the game finds its songs in \"songs\"",
+                                               "beside it, one folder per mix."};
+    const std::vector<std::string> noMix = {"No mix folders in ./songs:", "one folder per mix goes in it,",
+                                            "one folder per song in each mix."};
+    const std::vector<std::string> unreadable = {"./songs cannot be read;", "run steplane-check for the details"};
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const std::vector<std::string>& rows;
+    } cases[] = {
+        {"missing", [] {}, noFolder},
+        {"a file", [] { writeFile("songs", ""); }, noFolder},
+        {"empty", [] { makeFolder("songs"); }, noMix},
+        {"files only", [] { writeFile("songs/readme.txt", ""); }, noMix},
+        {"a link round in a loop", [] { ASSERT_EQ(symlink("songs", "songs"), 0); }, unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all("songs");
+        c.make();
+        output.clear();
+        auto* mixes = new StepMenuMix;
+        frames(mixes, 100);
+        std::string line;
+        for (size_t row = 0; row < c.rows.size(); ++row) {
+            EXPECT_EQ(textAt(mixes, 100 + 12 * static_cast<int>(row)), c.rows[row]);
+            line += (row ? " " : "") + c.rows[row];
+        }
+        EXPECT_NE(output.find(line + "\n"), std::string::npos) << output;
+        mixes->end();
+    }
+    // A mix listed says nothing of the kind.
+    std::filesystem::remove_all("songs");
+    makeFolder("songs/A");
+    auto* mixes = new StepMenuMix;
+    frames(mixes, 100);
+    EXPECT_EQ(textAt(mixes, 100), "");
+    mixes->end();
 }
 
 TEST_F(MenuTest, AnEmptyMixSaysWhyAndOnlyFoldersAreMixes) {
