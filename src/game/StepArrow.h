@@ -3,6 +3,7 @@
 #pragma once
 
 #include "SongMark.h"
+#include "Truncate.h"
 #include "framework/StepItem.h"
 
 class StepArrow : public StepItem {
@@ -15,11 +16,17 @@ public:
     void setTime(double ms) {
         time = ms;
         mark = SongMark(ms);
+        wholeTime = truncateToInt(ms);
     }
 
     double time = 0;  // song milliseconds at which the arrow is due
     SongMark mark;    // time, for the per-frame questions
+    int32_t wholeTime = 0;  // time truncated: what a press's error is measured from
     uint8_t frameOffset = 0;
     int32_t direction = 0;
     uint8_t missed = 0;
+    // A press has been given to the arrow (the arrows of a jump wait for
+    // each other's), at pressedAt song milliseconds.
+    uint8_t pressed = 0;
+    int32_t pressedAt = 0;
 };

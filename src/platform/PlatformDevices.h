@@ -16,12 +16,21 @@ public:
 
     // Milliseconds since start-up (SDL_GetTicks).
     virtual uint32_t ticks() = 0;
-    // Sleeps (or, simulated, advances the clock) by ms milliseconds.
+    // Sleeps (or, simulated, advances the clock) by ms milliseconds; the
+    // kernel may take longer (a whole tick or two).
     virtual void delay(uint32_t ms) = 0;
+    // One turn of a wait that must end within leftMs: sleeps one kernel
+    // tick where even a sleep that overruns by a tick ends in time, else
+    // gives the processor up once and returns at once.
+    virtual void pause(uint32_t leftMs) = 0;
 
+    // Takes every input waiting into the scenes' queue, each dated by the
+    // clock now: the one place where input is read, as often as the frame
+    // loop turns.
     virtual void pumpEvents() = 0;
-    // 1 and fills event when one was waiting, else 0.
-    virtual int pollEvent(SDL_Event* event) = 0;
+    // The oldest input taken: 1 and fills event (and at, when given, with
+    // the ticks at which it was taken), else 0.
+    int pollEvent(SDL_Event* event, uint32_t* at = nullptr);
 
     // Plays the chunk once on the first free channel; the channel or -1.
     virtual int playChunk(Mix_Chunk* chunk) = 0;
@@ -70,8 +79,8 @@ class SdlDevices : public PlatformDevices {
 public:
     uint32_t ticks() override;
     void delay(uint32_t ms) override;
+    void pause(uint32_t leftMs) override;
     void pumpEvents() override;
-    int pollEvent(SDL_Event* event) override;
     int playChunk(Mix_Chunk* chunk) override;
     int channelsPlaying() override;
     void haltChannels() override;

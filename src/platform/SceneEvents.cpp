@@ -2,16 +2,46 @@
 
 #include "Presentation.h"
 
+#include <deque>
+
 namespace {
-LeaveHandler leaveHandler = nullptr;
+
+struct TakenEvent {
+    SDL_Event event;
+    uint32_t at;
+};
+
+// As SDL's own queue, it keeps a bounded number of events: a scene that
+// never looks drops the newest, never the memory.
+constexpr size_t MostTakenEvents = 1024;
+
+std::deque<TakenEvent>& taken() {
+    static std::deque<TakenEvent> queue;
+    return queue;
 }
 
-int pollSceneEvent(SDL_Event* event) {
-    while (SDL_PollEvent(event)) {
-        if (!presentationTakesEvent(*event)) return 1;
+LeaveHandler leaveHandler = nullptr;
+
+}  // namespace
+
+void takeSceneEvents(uint32_t at) {
+    SDL_Event event;
+    // SDL_PeepEvents does not pump again: the caller has, once.
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
+        if (presentationTakesEvent(event)) continue;
+        if (taken().size() < MostTakenEvents) taken().push_back({event, at});
     }
-    return 0;
 }
+
+int nextSceneEvent(SDL_Event* event, uint32_t* at) {
+    if (taken().empty()) return 0;
+    *event = taken().front().event;
+    if (at) *at = taken().front().at;
+    taken().pop_front();
+    return 1;
+}
+
+void clearSceneEvents() { taken().clear(); }
 
 void setLeaveHandler(LeaveHandler handler) { leaveHandler = handler; }
 
