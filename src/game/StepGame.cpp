@@ -71,6 +71,9 @@ bool StepGame::init() {
     // the look-ahead horizon and the scroll table follow from pixelsPerMs.
     pixelsPerMs = PixelsPerBeat / beat * speedHalves / 2;
     scroll.build(pixelsPerMs, DisplayWidth / pixelsPerMs + 2);
+    // At least the hit window ahead, so that an early press finds its arrow
+    // at any tempo and speed.
+    lookAheadMs = std::max(DisplayWidth / pixelsPerMs, HitWindow);
     nextTick = ticks() + tickLength;
     tickCount = 0;
     if (!hasMusic(SongToPlay)) startMusic();
@@ -526,9 +529,7 @@ void StepGame::removePiece(StepHold* piece) {
 }
 
 void StepGame::spawnDue() {
-    // At least the hit window ahead, so that an early press finds its arrow
-    // at any tempo and speed.
-    const double horizon = truncateToInt(elapsed() + std::max(DisplayWidth / pixelsPerMs, HitWindow));
+    const double horizon = truncateToInt(elapsed() + lookAheadMs);
     while (mines && nextMine < mines->size() && horizon > (*mines)[nextMine].time) spawnMine((*mines)[nextMine++]);
     while (chart && !chart->empty() && horizon > chart->front()->getTime()) {
         StepSongItem* item = chart->front();

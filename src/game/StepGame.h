@@ -113,6 +113,7 @@ public:
     uint32_t songStart = 0;  // ticks at song time 0: when the music is heard
     bool songPlaying = false;  // the music was started; without it the first frame leaves
     double pixelsPerMs = 0;  // at the chosen speed
+    double lookAheadMs = 0;  // how far ahead of the song time items are spawned
     uint8_t speedHalves = 2;  // the scroll speed in halves, from the settings at init
     bool noFail = false;      // the life rule, from the settings at init
     ScrollTable scroll;  // scrollX's offsets, for pixelsPerMs

@@ -27,7 +27,11 @@ StepArrow* StepGame::arrowForPress(int direction, int32_t at) {
         auto* arrow = static_cast<StepArrow*>(item);
         if (arrow->direction != direction || arrow->pressed || arrow->missed) continue;
         if (std::abs(static_cast<int64_t>(at) - arrow->wholeTime) > BooWindow) continue;
-        if (!earliest || arrow->time < earliest->time) earliest = arrow;
+        // Whole milliseconds first: on the handheld every double comparison is a library call.
+        if (!earliest || arrow->wholeTime < earliest->wholeTime ||
+            (arrow->wholeTime == earliest->wholeTime && arrow->time < earliest->time)) {
+            earliest = arrow;
+        }
     }
     return earliest;
 }
@@ -39,7 +43,7 @@ void StepGame::judgeStep(const StepArrow* pressed) {
         StepItem* item = objectAt(i)->asItem();
         if (!item || item->kind != KindArrow) continue;
         auto* arrow = static_cast<StepArrow*>(item);
-        if (arrow->time != due) continue;
+        if (arrow->wholeTime != pressed->wholeTime || arrow->time != due) continue;
         // Every arrow of a jump needs its own press; a missed one leaves
         // the others to be missed as well.
         if (!arrow->pressed || arrow->missed) return;
