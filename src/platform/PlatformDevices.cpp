@@ -124,6 +124,8 @@ void setDevices(PlatformDevices* replacement) {
     current = replacement ? replacement : &realDevices;
 }
 
+uint32_t longestSleepOfOneTick(uint32_t tickMs) { return tickMs > 1 ? 2 * tickMs : tickMs; }
+
 int PlatformDevices::pollEvent(SDL_Event* event, uint32_t* at) { return nextSceneEvent(event, at); }
 
 uint32_t SdlDevices::ticks() { return SDL_GetTicks(); }
@@ -131,7 +133,7 @@ void SdlDevices::delay(uint32_t ms) { SDL_Delay(ms); }
 
 void SdlDevices::pause(uint32_t leftMs) {
     const uint32_t tick = kernelTickMs();
-    if (leftMs >= 2 * tick) {
+    if (leftMs >= longestSleepOfOneTick(tick)) {
         SDL_Delay(tick);
     } else {
         sched_yield();

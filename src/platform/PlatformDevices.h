@@ -20,8 +20,8 @@ public:
     // kernel may take longer (a whole tick or two).
     virtual void delay(uint32_t ms) = 0;
     // One turn of a wait that must end within leftMs: sleeps one kernel
-    // tick where even a sleep that overruns by a tick ends in time, else
-    // gives the processor up once and returns at once.
+    // tick where even its longest sleep (longestSleepOfOneTick) ends in
+    // time, else gives the processor up once (sched_yield) and returns.
     virtual void pause(uint32_t leftMs) = 0;
 
     // Takes every input waiting into the scenes' queue, each dated by the
@@ -105,6 +105,10 @@ private:
     SampleFeed* feed = nullptr;  // not owned: the feed being played
 };
 
+// How long a sleep of one kernel tick of tickMs can take: a kernel that
+// counts in ticks (tickMs above 1) wakes on the tick after the next at
+// worst; a desktop's high-resolution timers within the millisecond.
+uint32_t longestSleepOfOneTick(uint32_t tickMs);
 // The devices in use; SdlDevices unless a test installed others.
 PlatformDevices& devices();
 // The channels' volume (0 to 128) that a feed is played at; the platform

@@ -26,7 +26,7 @@ void SimulatedDevices::delay(uint32_t ms) {
 }
 
 void SimulatedDevices::pause(uint32_t leftMs) {
-    if (leftMs >= 2 * kernelTickMs) {
+    if (leftMs >= longestSleepOfOneTick(std::max<uint32_t>(kernelTickMs, 1))) {
         ++sleeps;
         delay(kernelTickMs);
     } else {
