@@ -62,8 +62,12 @@ void Scene::run() {
         waitUntil(due);
         if (!running) break;
         ++framesRun;
+        // Input is taken between the frame's parts too: none of them keeps
+        // an input waiting longer than its own work.
         update();
+        devices().pumpEvents();
         render();
+        devices().pumpEvents();
         idle();
         // Each frame is due a period after the last one was: a sleep that
         // wakes late does not put the next one off. A frame that ran over
