@@ -1,11 +1,12 @@
-// Judging the player's presses against this frame's candidate arrows and
-// hold pieces.
+// Judging the player's presses against the arrows near them, and this
+// frame's candidate hold pieces against the panels held.
 #include "StepGame.h"
 
 #include "Truncate.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -25,7 +26,7 @@ StepArrow* StepGame::arrowForPress(int direction, int32_t at) {
         StepItem* item = objectAt(i)->asItem();
         if (!item || item->kind != KindArrow) continue;
         auto* arrow = static_cast<StepArrow*>(item);
-        if (arrow->direction != direction || arrow->pressed || arrow->missed) continue;
+        if (arrow->direction != direction || arrow->pressed || arrow->missed || std::isnan(arrow->time)) continue;
         if (std::abs(static_cast<int64_t>(at) - arrow->wholeTime) > BooWindow) continue;
         // Whole milliseconds first: on the handheld every double comparison is a library call.
         if (!earliest || arrow->wholeTime < earliest->wholeTime ||
@@ -36,23 +37,22 @@ StepArrow* StepGame::arrowForPress(int direction, int32_t at) {
     return earliest;
 }
 
-void StepGame::judgeStep(const StepArrow* pressed) {
-    const double due = pressed->time;
+void StepGame::judgeStep(const StepArrow* arrow) {
     std::vector<StepArrow*> step;
     for (uint16_t i = 0; i < objectCount(); ++i) {
         StepItem* item = objectAt(i)->asItem();
         if (!item || item->kind != KindArrow) continue;
-        auto* arrow = static_cast<StepArrow*>(item);
-        if (arrow->wholeTime != pressed->wholeTime || arrow->time != due) continue;
+        auto* each = static_cast<StepArrow*>(item);
+        if (each->wholeTime != arrow->wholeTime || each->time != arrow->time) continue;
         // Every arrow of a jump needs its own press; a missed one leaves
         // the others to be missed as well.
-        if (!arrow->pressed || arrow->missed) return;
-        step.push_back(arrow);
+        if (!each->pressed || each->missed) return;
+        step.push_back(each);
     }
     int worst = 0;
     int worstSigned = 0;  // the worst error with its side: positive is late
-    for (const StepArrow* arrow : step) {
-        const int signedError = arrow->pressedAt - arrow->wholeTime;
+    for (const StepArrow* each : step) {
+        const int signedError = each->pressedAt - each->wholeTime;
         if (std::abs(signedError) > worst) {
             worst = std::abs(signedError);
             worstSigned = signedError;
@@ -65,7 +65,7 @@ void StepGame::judgeStep(const StepArrow* pressed) {
     // One judgement of a jump is one unit of the score.
     scorekeeper.scoreTaps(judgement, 1);
     scorekeeper.recordTiming(worstSigned);
-    for (StepArrow* arrow : step) removeObject(arrow);
+    for (StepArrow* each : step) removeObject(each);
 }
 
 void StepGame::judgeHolds() {
