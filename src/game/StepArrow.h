@@ -6,6 +6,9 @@
 #include "Truncate.h"
 #include "framework/StepItem.h"
 
+#include <cmath>
+#include <cstdint>
+
 class StepArrow : public StepItem {
 public:
     StepArrow() { kind = KindArrow; }
@@ -16,7 +19,8 @@ public:
     void setTime(double ms) {
         time = ms;
         mark = SongMark(ms);
-        wholeTime = truncateToInt(ms);
+        // A time that is not a number lies as far from every press as can be.
+        wholeTime = std::isnan(ms) ? INT32_MIN : truncateToInt(ms);
     }
 
     double time = 0;  // song milliseconds at which the arrow is due

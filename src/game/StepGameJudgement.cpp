@@ -6,7 +6,6 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -26,7 +25,7 @@ StepArrow* StepGame::arrowForPress(int direction, int32_t at) {
         StepItem* item = objectAt(i)->asItem();
         if (!item || item->kind != KindArrow) continue;
         auto* arrow = static_cast<StepArrow*>(item);
-        if (arrow->direction != direction || arrow->pressed || arrow->missed || std::isnan(arrow->time)) continue;
+        if (arrow->direction != direction || arrow->pressed || arrow->missed) continue;
         if (std::abs(static_cast<int64_t>(at) - arrow->wholeTime) > BooWindow) continue;
         // Whole milliseconds first: on the handheld every double comparison is a library call.
         if (!earliest || arrow->wholeTime < earliest->wholeTime ||
