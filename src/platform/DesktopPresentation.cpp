@@ -76,3 +76,6 @@ bool presentationTakesEvent(const SDL_Event& event) {
     requestLeave();
     return true;
 }
+
+// A desktop kernel sleeps to the millisecond (high-resolution timers).
+uint32_t kernelTickMs() { return 1; }

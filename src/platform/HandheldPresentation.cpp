@@ -69,3 +69,6 @@ void openAudio() {
 }
 
 bool presentationTakesEvent(const SDL_Event&) { return false; }
+
+// The console's Linux 2.4 counts time at HZ=100.
+uint32_t kernelTickMs() { return 10; }

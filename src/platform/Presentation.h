@@ -35,3 +35,6 @@ void closeScreen();
 void openAudio();
 // True when the event is the machine's own and must not reach the scenes.
 bool presentationTakesEvent(const SDL_Event& event);
+// The machine's kernel tick in milliseconds: a sleep lasts whole ticks, and
+// up to one more than it asked for.
+uint32_t kernelTickMs();

@@ -4,9 +4,25 @@
 #include "Presentation.h"
 
 #include <csignal>
+#include <deque>
 #include <vector>
 
 namespace {
+
+struct TakenEvent {
+    SDL_Event event;
+    uint32_t at;
+};
+
+// As SDL's own queue, it keeps a bounded number of events: a scene that
+// never looks drops the newest, never the memory.
+constexpr size_t MostTakenEvents = 1024;
+
+std::deque<TakenEvent>& taken() {
+    static std::deque<TakenEvent> queue;
+    return queue;
+}
+
 LeaveHandler leaveHandler = nullptr;
 ConsoleButtons consoleButtons;
 std::vector<ButtonChange> buttonChanges;  // reused: a poll allocates nothing
@@ -37,6 +53,13 @@ void catchLeaveSignals(bool on) {
         }
     }
 }
+
+// Queues the event for the scenes unless the presentation keeps it.
+void takeEvent(const SDL_Event& event, uint32_t at) {
+    if (presentationTakesEvent(event)) return;
+    if (taken().size() < MostTakenEvents) taken().push_back({event, at});
+}
+
 }  // namespace
 
 bool openConsoleButtons(const char* path) {
@@ -60,19 +83,28 @@ void pollConsoleButtons(uint32_t now) {
     }
 }
 
-int pollSceneEvent(SDL_Event* event) {
+void takeSceneEvents(uint32_t at) {
     if (leaveSignalled) {
         leaveSignalled = 0;
-        *event = SDL_Event{};
-        event->type = SDL_QUIT;
-        event->quit.type = SDL_QUIT;
-        if (!presentationTakesEvent(*event)) return 1;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        quit.quit.type = SDL_QUIT;
+        takeEvent(quit, at);
     }
-    while (SDL_PollEvent(event)) {
-        if (!presentationTakesEvent(*event)) return 1;
-    }
-    return 0;
+    SDL_Event event;
+    // SDL_PeepEvents does not pump again: the caller has, once.
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) takeEvent(event, at);
 }
+
+int nextSceneEvent(SDL_Event* event, uint32_t* at) {
+    if (taken().empty()) return 0;
+    *event = taken().front().event;
+    if (at) *at = taken().front().at;
+    taken().pop_front();
+    return 1;
+}
+
+void clearSceneEvents() { taken().clear(); }
 
 void setLeaveHandler(LeaveHandler handler) {
     leaveHandler = handler;

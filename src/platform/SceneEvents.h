@@ -1,7 +1,7 @@
-// SDL's event queue as the scenes see it, the console's own buttons that
-// feed it, and the machine's request to leave the program (the desktop
-// window's close button, Ctrl+C, SIGTERM, SIGHUP when the terminal closes,
-// SIGQUIT).
+// SDL's event queue as the scenes see it, each event dated by the clock at
+// the moment it was taken from SDL, the console's own buttons that feed it,
+// and the machine's request to leave the program (the desktop window's
+// close button, Ctrl+C, SIGTERM, SIGHUP when the terminal closes, SIGQUIT).
 #pragma once
 
 #include <SDL/SDL.h>
@@ -21,9 +21,15 @@ void closeConsoleButtons();
 // arrival time is known. Called by the event pump, as often as it likes.
 void pollConsoleButtons(uint32_t now);
 
-// SDL_PollEvent, except that events the presentation keeps for itself are
-// passed over: 1 and fills event when one for the scenes was waiting, else 0.
-int pollSceneEvent(SDL_Event* event);
+// Moves every event waiting in SDL's queue (pumped already) into the
+// scenes' queue, dated at; events the presentation keeps for itself are
+// handled here and passed over.
+void takeSceneEvents(uint32_t at);
+// The oldest event taken and not yet handed out: 1 and fills event (and at,
+// when given, with the time it was taken), else 0.
+int nextSceneEvent(SDL_Event* event, uint32_t* at);
+// Forgets every event taken and not yet handed out.
+void clearSceneEvents();
 
 using LeaveHandler = void (*)();
 // The entry point's answer to a request to leave; none by default. While

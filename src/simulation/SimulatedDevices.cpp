@@ -16,6 +16,26 @@ SimulatedDevices::~SimulatedDevices() {
 }
 
 void SimulatedDevices::delay(uint32_t ms) {
+    if (kernelTickMs <= 1) {
+        advance(ms);
+        return;
+    }
+    const uint32_t asked = (ms + kernelTickMs - 1) / kernelTickMs;
+    const uint32_t wake = (now / kernelTickMs + asked + 1) * kernelTickMs;
+    advance(wake - now);
+}
+
+void SimulatedDevices::pause(uint32_t leftMs) {
+    if (leftMs >= longestSleepOfOneTick(std::max<uint32_t>(kernelTickMs, 1))) {
+        ++sleeps;
+        delay(kernelTickMs);
+    } else {
+        ++yields;
+        advance(YieldMs);
+    }
+}
+
+void SimulatedDevices::advance(uint32_t ms) {
     now += ms;
     if (feed && feed->held.load()) feedHeldMs += ms;
     if (feed && !feed->held.load()) {
@@ -40,9 +60,8 @@ void SimulatedDevices::pumpEvents() {
         SDL_PushEvent(&event);
         schedule.erase(schedule.begin());
     }
+    takeSceneEvents(now);
 }
-
-int SimulatedDevices::pollEvent(SDL_Event* event) { return pollSceneEvent(event); }
 
 int SimulatedDevices::playChunk(Mix_Chunk* chunk) {
     if (!chunk || !audioOpen) return -1;
@@ -188,4 +207,5 @@ void drainEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
     }
+    clearSceneEvents();
 }

@@ -1,6 +1,9 @@
-// Simulated machine for tests and benchmarks: a clock that delays advance, input events
-// pushed into SDL's queue at scheduled times, and a mixer that reports a
-// chunk (or a finished feed) as playing for exactly its length.
+// Simulated machine for tests and benchmarks: a clock that delays advance
+// (to the millisecond, as a desktop's kernel sleeps, or in whole ticks of a
+// 10 ms kernel such as the console's), input events pushed into SDL's
+// queue at scheduled times and taken when the program pumps, and a mixer
+// that reports a chunk (or a finished feed) as playing for exactly its
+// length.
 #pragma once
 
 #include "platform/PlatformDevices.h"
@@ -17,8 +20,8 @@ public:
 
     uint32_t ticks() override { return now; }
     void delay(uint32_t ms) override;
+    void pause(uint32_t leftMs) override;
     void pumpEvents() override;
-    int pollEvent(SDL_Event* event) override;
     int playChunk(Mix_Chunk* chunk) override;
     int channelsPlaying() override;
     void haltChannels() override;
@@ -48,6 +51,14 @@ public:
     std::vector<std::function<bool()>> watchers;
 
     uint32_t now = 1000;
+    // The kernel's tick in ms. 1: a sleep takes exactly what it asked for.
+    // Above 1, as Linux 2.4 with HZ=100 (10) sleeps: rounded up to whole
+    // ticks and one tick more, counted from the tick now is in.
+    uint32_t kernelTickMs = 1;
+    // A turn of a wait that yields the processor takes the clock's smallest step.
+    static constexpr uint32_t YieldMs = 1;
+    int sleeps = 0;  // turns of a wait that slept
+    int yields = 0;  // turns of a wait that yielded
     // Past this time the current scene is stopped, so no test can hang.
     uint32_t deadline = 60u * 60u * 1000u;
     std::multimap<uint32_t, SDL_Event> schedule;
@@ -85,6 +96,10 @@ public:
     double musicPositionMs = 0;  // where the stream was at musicPositionAt
     uint32_t musicPositionAt = 0;
     int launcherExecs = 0;
+
+private:
+    // The clock moves on by ms: the mixer plays, the watchers look.
+    void advance(uint32_t ms);
 };
 
 SDL_Event keyEvent(bool down, int key);
