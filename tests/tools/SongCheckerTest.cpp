@@ -4,6 +4,7 @@
 #include "simulation/SimulatedDevices.h"
 #include "stepfiles/BoundedFile.h"
 #include "library/SongLibrary.h"
+#include "music/MusicDecoder.h"
 #include "support/Fixtures.h"
 #include "support/SceneHelpers.h"
 #include "support/TestFiles.h"
@@ -195,6 +196,9 @@ TEST_F(SongCheckerTest, WarningsForWhatTheGameReadsDifferently) {
     for (const Case& c : cases) song(std::string("songs/Mix/") + c.name, c.dwi);
     writeFile("songs/Mix/broken/steps.dwi", Header + "#SINGLE:BASIC:1:2;\n");
     writeFile("songs/Mix/broken/music.ogg", std::string(3000, 'x'));
+    // Music the game refuses for its length, which steplane-decode names so too.
+    writeFile("songs/Mix/long/steps.dwi", Header + "#SINGLE:BASIC:1:2;\n");
+    ASSERT_TRUE(makeTone("songs/Mix/long/music.ogg", 4000, 1, MaxMusicSeconds + 5));
     const PackReport report = check();
     std::map<std::string, std::set<std::string>> found;
     for (const SongReport& each : report.mixes.at(0).songs) {
@@ -203,8 +207,12 @@ TEST_F(SongCheckerTest, WarningsForWhatTheGameReadsDifferently) {
     }
     for (const Case& c : cases) EXPECT_EQ(found[c.name], c.codes) << c.name;
     EXPECT_EQ(found["broken"], std::set<std::string>{"undecodable-music"});
+    EXPECT_EQ(found["long"], std::set<std::string>{"music-too-long"});
     // Eighths at 120 BPM from -128 ms to 3622 ms; the tone's decoded length is 2.88 s.
     for (const SongReport& each : report.mixes[0].songs) {
+        if (each.folder == "long") {
+            EXPECT_EQ(each.warnings.at(0).text.rfind("music longer than 20 minutes:", 0), 0u);
+        }
         if (each.folder != "late") continue;
         EXPECT_NE(each.warnings[0].text.find(
                       "BASIC: 3 steps come after the music ends at 0:02.9 (the last at 0:03.6)"),
@@ -222,8 +230,8 @@ TEST_F(SongCheckerTest, WarningsForWhatTheGameReadsDifferently) {
                   "\"music.ogg\", \"musicSeconds\": 2.8"),
         std::string::npos)
         << json;
-    EXPECT_NE(json.find("\"summary\": {\"mixes\": 1, \"songs\": 11, \"playable\": 11, \"leftOut\": 0, "
-                        "\"warnings\": 15}}"),
+    EXPECT_NE(json.find("\"summary\": {\"mixes\": 1, \"songs\": 12, \"playable\": 12, \"leftOut\": 0, "
+                        "\"warnings\": 16}}"),
               std::string::npos)
         << json;
 }

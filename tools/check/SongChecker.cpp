@@ -4,6 +4,7 @@
 #include "platform/PlatformDevices.h"
 #include "music/MusicDecoder.h"
 #include "music/MusicLength.h"
+#include "music/MusicStream.h"
 #include "library/SongLibrary.h"
 #include "platform/AtomicFile.h"
 
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -325,6 +327,20 @@ void warnAboutCharts(const SongInfo& song, double musicMs, std::vector<Finding>&
     }
 }
 
+// Milliseconds of the song's music decoded whole as the game decodes it,
+// or below 0 when the game would refuse it; tooLong tells the music that
+// passes MaxMusicSeconds from the rest.
+double decodedMusicMs(SongInfo& song, bool& tooLong) {
+    const std::unique_ptr<MusicStream> stream = MusicStream::open(song.musicPath);
+    if (!stream) return -1;
+    stream->decodeAll();
+    const uint64_t cap = static_cast<uint64_t>(MaxMusicSeconds) * static_cast<uint64_t>(stream->outputRate());
+    tooLong = stream->frames() >= cap;
+    const double ms = stream->keep(song.music) ? musicLengthMs(song) : -1;
+    freeMusic(song);
+    return ms;
+}
+
 SongReport checkSong(const std::string& mixFolder, const std::string& name) {
     SongReport report;
     report.folder = name;
@@ -353,9 +369,9 @@ SongReport checkSong(const std::string& mixFolder, const std::string& name) {
     // knows the music's length. Its findings follow the charts' own.
     std::vector<Finding> musicFindings;
     // The length from the file's headers; decoded whole only when they leave it unsure.
+    bool tooLong = false;
     double musicMs = probeMusicMs(song.musicPath);
-    if (musicMs < 0 && decodeMusic(song)) musicMs = musicLengthMs(song);
-    freeMusic(song);
+    if (musicMs < 0) musicMs = decodedMusicMs(song, tooLong);
     if (musicMs >= 0) {
         report.musicSeconds = musicMs / 1000;
         const size_t late = dropItemsAfterMusic(song, musicMs);
@@ -365,6 +381,11 @@ SongReport checkSong(const std::string& mixFolder, const std::string& name) {
                                            " more than 10 s after the music ends at " + clockTime(musicMs) +
                                            ": the game leaves them out"});
         }
+    } else if (tooLong) {
+        musicFindings.push_back({"music-too-long",
+                                 "music longer than 20 minutes: the game decodes a song whole into memory "
+                                 "and refuses it, so the song would start and end at once, with no music "
+                                 "and no steps"});
     } else {
         musicFindings.push_back({"undecodable-music",
                                  "the music file cannot be decoded: the song would start and end "
