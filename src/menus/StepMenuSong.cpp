@@ -72,7 +72,7 @@ void learnDetails(const SongInfo& song) {
         SongInfo full;
         if (readSongFolder(full, song.folder, false) == SongProblem::None) {
             for (int d = 0; d < DifficultyCount; ++d) {
-                details.steps[d] = full.charts[d].items.size();
+                details.steps[d] = full.charts[d].stepCount();
                 details.rolls[d] = full.charts[d].rollCount();
                 details.mines[d] = full.charts[d].mines.size();
             }
@@ -254,7 +254,7 @@ void StepMenuSong::showTempoRow(uint16_t songIndex) {
     const SongDetails* details = knownDetails(song);
     std::string text = tempoText(song) + "  " + lengthText(details ? details->seconds : -1);
     const uint8_t shown = shownDifficulty(songIndex);
-    if (details && song.chart(shown).offered) text += "  " + std::to_string(details->steps[shown - 1]) + " steps";
+    if (details && song.chart(shown).offered) text += "  " + counted(details->steps[shown - 1], "step", "steps");
     redrawRow(detailsGlyphs, text, TitleX, DetailsY, AlignCentre);
 }
 

@@ -375,11 +375,11 @@ TEST_F(MenuTest, DifficultyMovesOnlyAmongTheChartsTheSongHas) {
 
 TEST_F(MenuTest, SongSelectShowsTheHighlightedSongsArtistTempoLengthAndSteps) {
     writeFile("songs/I/a/steps.dwi", "#TITLE:A;\n#ARTIST:Someone;\n#BPM:95;\n#CHANGEBPM:32=190;\n"
-                                     "#SINGLE:BASIC:3:2468;\n");
+                                     "#SINGLE:BASIC:3:24!4648;\n");
     ASSERT_TRUE(makeTone("songs/I/a/music.ogg", 8000, 1, 65));
     writeFile("songs/I/b/steps.sm", "#TITLE:B;\n#BPMS:0=150;\n#NOTES:dance-single::Easy:2::\n1000\n0100\n;\n");
     writeFile("songs/I/b/music.ogg", "");  // no length to be read
-    writeFile("songs/I/c/steps.sm", "#TITLE:C;\n#BPMS:0=150;\n#NOTES:dance-single::Easy:2::\n4000\n3000\nM000\n0M00\n;\n");
+    writeFile("songs/I/c/steps.sm", "#TITLE:C;\n#BPMS:0=150;\n#NOTES:dance-single::Easy:2::\n4100\n3000\nM000\n0M00\n;\n");
     writeFile("songs/I/c/music.ogg", "");
     auto* songs = new StepMenuSong("I");
     // The first frame shows the list at once; what needs the whole step
@@ -387,6 +387,8 @@ TEST_F(MenuTest, SongSelectShowsTheHighlightedSongsArtistTempoLengthAndSteps) {
     frames(songs, 16);
     EXPECT_EQ(textAt(songs, 177), "Someone");
     EXPECT_EQ(textAt(songs, 188), "BPM 95-190  -:--");
+    // Its steps are what the player steps on: a hold's head once, though
+    // the file writes it as a tap and a hold.
     frames(songs, 16);
     EXPECT_EQ(textAt(songs, 188), "BPM 95-190  1:05  4 steps");
     frames(songs, 400);
@@ -395,7 +397,8 @@ TEST_F(MenuTest, SongSelectShowsTheHighlightedSongsArtistTempoLengthAndSteps) {
     EXPECT_EQ(textAt(songs, 177), "");
     EXPECT_EQ(textAt(songs, 188), "BPM 150  -:--  2 steps");
     EXPECT_EQ(textAt(songs, 199), "");
-    // A chart's rolls and mines, on the row of its best.
+    // A chart's rolls and mines, on the row of its best; a jump of a roll's
+    // head and a tap is a step on each panel.
     tap(machine, machine.now, SDLK_DOWN);
     frames(songs, 200);
     EXPECT_EQ(textAt(songs, 188), "BPM 150  -:--  2 steps");

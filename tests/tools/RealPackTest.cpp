@@ -267,11 +267,13 @@ TEST(RealPack, EverySimfileIsListedAndPlayableWithTheChartsItHolds) {
         std::vector<std::array<size_t, 3>> counts;  // steps, rolls, mines
         for (const Chart& chart : read.charts) {
             if (chart.items.empty() && !chart.rating) continue;
-            size_t rolls = 0;
+            // Every SM hold or roll has its head as a tap: the taps are the steps.
+            size_t taps = 0, rolls = 0;
             for (StepSongItem* item : chart.items) {
+                taps += item->kind == ItemTap;
                 rolls += item->kind == ItemHold && static_cast<StepSongHold*>(item)->roll;
             }
-            counts.push_back({chart.items.size(), rolls, chart.mines.size()});
+            counts.push_back({taps, rolls, chart.mines.size()});
         }
         std::vector<std::array<size_t, 3>> reported;
         for (const ChartOffer& offer : checked.charts) reported.push_back({offer.steps, offer.rolls, offer.mines});

@@ -226,7 +226,7 @@ TEST_F(SongCheckerTest, WarningsForWhatTheGameReadsDifferently) {
         << json;
     EXPECT_NE(
         json.find("{\"folder\": \"open\", \"playable\": true, \"title\": \"Song\", \"artist\": \"Someone\", "
-                  "\"charts\": [{\"difficulty\": \"BASIC\", \"rating\": 1, \"steps\": 2, \"rolls\": 0, \"mines\": 0}], \"music\": "
+                  "\"charts\": [{\"difficulty\": \"BASIC\", \"rating\": 1, \"steps\": 1, \"rolls\": 0, \"mines\": 0}], \"music\": "
                   "\"music.ogg\", \"musicSeconds\": 2.8"),
         std::string::npos)
         << json;

@@ -395,7 +395,7 @@ SongReport checkSong(const std::string& mixFolder, const std::string& name) {
         const Chart& chart = song.charts[d];
         if (chart.items.empty() && chart.rating == 0) continue;
         report.charts.push_back(
-            {DifficultyLabels[d], chart.rating, chart.items.size(), chart.rollCount(), chart.mines.size()});
+            {DifficultyLabels[d], chart.rating, chart.stepCount(), chart.rollCount(), chart.mines.size()});
     }
     if (report.charts.empty()) {
         report.warnings.push_back(
