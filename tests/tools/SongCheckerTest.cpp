@@ -61,6 +61,38 @@ TEST_F(SongCheckerTest, WhatAnSmChartHoldsThatIsNotPlayedIsNamed) {
     for (const char* code : {"lifts", "warps", "unclosed-holds"}) EXPECT_EQ(codes.count(code), 1u) << code;
 }
 
+TEST_F(SongCheckerTest, StepsTimeRunsBackOverAreNamedByTheirStopOrTempo) {
+    // 120 BPM from -128 ms, a tap every beat: the tempo from 2 takes beat 3
+    // back to 372 ms; each stop of -0.75 s after it skips the step after it.
+    std::string stops = "#STOPS:";
+    std::string notes = "1000\n1000\n1000\n1000\n";
+    for (int i = 0; i < 7; ++i) stops += (i ? "," : "") + std::to_string(4 + 2 * i) + "=-0.75";
+    for (int i = 0; i < 4; ++i) notes += ",\n1000\n1000\n1000\n1000\n";
+    writeFile("songs/Mix/sm/steps.sm", "#TITLE:S;\n#BPMS:0=120,2=-120,3=120;\n" + stops + ";\n" +
+                                           "#NOTES:dance-single::Easy:1::\n" + notes + ";\n");
+    writeFile("songs/Mix/sm/music.ogg", readFile("tone.ogg"));
+    song("songs/Mix/dwi", Header + "#FREEZE:4=-1000;\n#SINGLE:BASIC:1:2222;\n");
+    const PackReport report = check();
+    ASSERT_EQ(report.mixes.at(0).songs.size(), 2u);
+    std::vector<std::string> said;
+    for (const SongReport& each : report.mixes[0].songs) {
+        for (const Finding& warning : each.warnings) {
+            if (warning.code.rfind("negative-", 0) == 0) {
+                said.push_back(each.folder + " " + warning.text.substr(0, warning.text.find(" (")));
+            }
+        }
+    }
+    EXPECT_EQ(said, (std::vector<std::string>{
+                        "dwi negative stop at beat 1: 1 step skipped",
+                        "sm negative tempo at beat 2: 1 step skipped",
+                        "sm negative stop at beat 4: 1 step skipped",
+                        "sm negative stop at beat 6: 1 step skipped",
+                        "sm negative stop at beat 8: 1 step skipped",
+                        "sm negative stop at beat 10: 1 step skipped",
+                        "sm 3 more negative stops and tempos, from beat 12 to beat 16: 3 steps skipped",
+                    }));
+}
+
 TEST_F(SongCheckerTest, EachSongLeftOutForTheGamesOwnReason) {
     song("songs/Mix/a fine", Header + "#SINGLE:BASIC:3:2468;\n");
     writeFile("songs/Mix/b no steps/music.ogg", "");

@@ -208,7 +208,7 @@ void warnAboutReading(const SongInfo& song, std::vector<Finding>& warnings) {
     if (notes.droppedFreezes) {
         warnings.push_back({"dropped-freezes",
                             "#FREEZE: " + plural(notes.droppedFreezes, "entry is", "entries are") +
-                                " left out as invalid (each must be beat=milliseconds, the length 0 or more, "
+                                " left out as invalid (each must be beat=milliseconds, both numbers, "
                                 "followed by \",\" or \";\"), so the steps after them are not held back"});
     }
 }
@@ -222,9 +222,9 @@ void warnAboutSimfile(const SongInfo& song, std::vector<Finding>& warnings) {
         const char* entryRule;
         const char* consequence;
     } dropped[] = {
-        {notes.droppedTempos, "#BPMS:", "beat=tempo, the tempo a number above 0",
+        {notes.droppedTempos, "#BPMS:", "beat=tempo, the tempo a number other than 0",
          "the steps after them follow the tempo before"},
-        {notes.droppedStops, "#STOPS:", "beat=seconds, 0 or more", "the steps after them are not held back"},
+        {notes.droppedStops, "#STOPS:", "beat=seconds, both numbers", "the steps after them are not held back"},
         {notes.droppedDelays, "#DELAYS:", "beat=seconds, 0 or more", "the steps after them are not held back"},
         {notes.droppedWarps, "#WARPS:", "beat=beats, above 0", "the steps they would skip are played"},
         {notes.droppedFakes, "#FAKES:", "beat=beats, above 0", "the steps inside them are played"},
@@ -276,6 +276,45 @@ void warnAboutSimfile(const SongInfo& song, std::vector<Finding>& warnings) {
         warnings.push_back({"keysounds", plural(notes.keysounds, "keysound", "keysounds") +
                                              " (\"K\") are not played: steps make no sound of their own"});
     }
+}
+
+// "16", "28.063": a beat as a file would write it.
+std::string beatText(double beat) {
+    char text[32];
+    snprintf(text, sizeof text, "%.3f", beat);
+    std::string out = text;
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+    return out;
+}
+
+// The most negative stops and tempos named one by one; a gimmick chart has
+// hundreds, and the rest are summed up in one more line.
+constexpr size_t NamedReversals = 5;
+
+// The steps a negative stop or tempo takes time back over, which no chart plays.
+void warnAboutTimeRunningBack(const SongInfo& song, std::vector<Finding>& warnings) {
+    const char* const Why =
+        " skipped (time runs back there, and a step that would come before a time already passed is not played)";
+    size_t named = 0, restPlaces = 0, restSteps = 0;
+    double restFrom = 0, restTo = 0;
+    for (const auto& [place, steps] : song.notes.passedSteps) {
+        const auto& [beat, tempo] = place;
+        if (named < NamedReversals) {
+            ++named;
+            warnings.push_back({tempo ? "negative-tempo" : "negative-stop",
+                                std::string(tempo ? "negative tempo" : "negative stop") + " at beat " +
+                                    beatText(beat) + ": " + plural(static_cast<size_t>(steps), "step", "steps") + Why});
+            continue;
+        }
+        if (restPlaces++ == 0) restFrom = beat;
+        restTo = beat;
+        restSteps += static_cast<size_t>(steps);
+    }
+    if (restPlaces == 0) return;
+    warnings.push_back({"negative-stop", plural(restPlaces, "more negative stop or tempo", "more negative stops and tempos") +
+                                             ", from beat " + beatText(restFrom) + " to beat " + beatText(restTo) +
+                                             ": " + plural(restSteps, "step", "steps") + Why});
 }
 
 // What the readers cut to keep a file within the console's memory.
@@ -410,6 +449,7 @@ SongReport checkSong(const std::string& mixFolder, const std::string& name) {
     } else {
         warnAboutSimfile(song, report.warnings);
     }
+    warnAboutTimeRunningBack(song, report.warnings);
     warnAboutLimits(song, report.warnings);
     warnAboutCharts(song, musicMs, report.warnings);
     warnAboutLength("title", song.title, report.warnings);
