@@ -13,6 +13,7 @@
 namespace {
 
 FileStepHook Hook = nullptr;
+FileCalls Calls = systemFileCalls();
 constexpr size_t BlockSize = 4096;
 
 // The hook's errno for this step, 0 when it may run.
@@ -31,7 +32,7 @@ bool writeAll(int fd, const std::string& bytes, int& error) {
         if ((error = injected(FileStep::Write)) != 0) return false;
         if (bytes.empty()) return true;
         const size_t block = std::min(BlockSize, bytes.size() - done);
-        const ssize_t n = write(fd, bytes.data() + done, block);
+        const ssize_t n = Calls.write(fd, bytes.data() + done, block);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = errno;
@@ -49,6 +50,10 @@ bool writeAll(int fd, const std::string& bytes, int& error) {
 }  // namespace
 
 void setFileStepHook(FileStepHook hook) { Hook = hook; }
+
+FileCalls systemFileCalls() { return {::write, ::fsync, ::rename}; }
+
+void setFileCalls(const FileCalls& calls) { Calls = calls; }
 
 std::string fileProblem(int error) {
     switch (error) {
@@ -101,7 +106,7 @@ int writeTemporary(const std::string& path, const std::string& bytes, std::strin
     if (fchmod(fd, mode) != 0) return failRemoving(errno, true);
     if (!writeAll(fd, bytes, error)) return failRemoving(error, true);
     if ((error = injected(FileStep::Sync)) != 0) return failRemoving(error, true);
-    if (fsync(fd) != 0) return failRemoving(errno, true);
+    if (Calls.fsync(fd) != 0) return failRemoving(errno, true);
     if (close(fd) != 0) return failRemoving(errno, false);
     return 0;
 }
@@ -110,7 +115,7 @@ int writeTemporary(const std::string& path, const std::string& bytes, std::strin
 // file then removed).
 int renameOver(const std::string& temporary, const std::string& path) {
     int error = injected(FileStep::Rename);
-    if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error == 0 && Calls.rename(temporary.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) {
         unlink(temporary.c_str());
         return error;
@@ -119,7 +124,7 @@ int renameOver(const std::string& temporary, const std::string& path) {
     // file system that cannot sync a folder has already done what it can.
     const int folder = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
     if (folder >= 0) {
-        fsync(folder);
+        Calls.fsync(folder);
         close(folder);
     }
     return 0;
