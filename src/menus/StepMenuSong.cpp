@@ -176,9 +176,13 @@ bool StepMenuSong::init() {
         if (firstProblem.empty()) {
             font.drawText("no song folders in this mix", TitleX, EmptyY, AlignCentre, 0, &said, 1);
         } else {
-            font.drawText(firstProblem + ";", TitleX, EmptyY, AlignCentre, 0, &said, 1);
-            font.drawText("run steplane-check for the details", TitleX, EmptyY + TitleRowHeight, AlignCentre, 0,
-                          &said, 1);
+            // A long folder name takes the sentence onto more rows.
+            int y = EmptyY;
+            for (const std::string& row : wrappedRows(fontText(firstProblem + ";"), SongRowCharacters)) {
+                font.drawText(row, TitleX, y, AlignCentre, 0, &said, 1);
+                y += TitleRowHeight;
+            }
+            font.drawText("run steplane-check for the details", TitleX, y, AlignCentre, 0, &said, 1);
         }
     }
     // Entries are counted in 16 bits; a mix of more songs lists the first 65535.
@@ -417,8 +421,8 @@ void StepMenuSong::showRecord(uint16_t songIndex) {
 void StepMenuSong::showOptions() {
     const std::string text = optionsProblem.empty()
                                  ? "Speed x" + speedText(SpeedHalves) + "  Life " + (NoFail ? "no fail" : "normal")
-                                 : "could not save: " + optionsProblem;
-    redrawRow(optionsGlyphs, text, OptionsX, OptionsY, AlignCentre);
+                                 : "not saved: " + optionsProblem;
+    redrawRow(optionsGlyphs, fittedRow(text), OptionsX, OptionsY, AlignCentre);
 }
 
 void StepMenuSong::changeSpeed() {

@@ -284,7 +284,14 @@ TEST_F(MenuTest, SongSelectShowsTheBestOfTheHighlightedChartAndStoresSpeedAndLif
     tap(machine, machine.now, SDLK_l);
     frames(songs, 200);
     setFileStepHook(nullptr);
-    EXPECT_EQ(textAt(songs, 24), "could not save: no space left on the card");
+    EXPECT_EQ(textAt(songs, 24), "not saved: no space left on the card");
+    expectEveryLineFits(songs);
+    // A problem too long for the row is cut to it.
+    setFileStepHook([](FileStep step) { return step == FileStep::Create ? ENAMETOOLONG : 0; });
+    tap(machine, machine.now, SDLK_l);
+    frames(songs, 200);
+    setFileStepHook(nullptr);
+    expectEveryLineFits(songs);
     EXPECT_EQ(readFile("res/settings"), "# mine\noffset=3\nspeed=1.5\nlife=nofail\n");
     SpeedHalves = 2;
     NoFail = false;
@@ -302,6 +309,7 @@ TEST_F(MenuTest, ResultsShowTheGradeLargeAndTheMarks) {
     EXPECT_EQ(textAt(results, 168), "no fail");
     EXPECT_EQ(textAt(results, 2), "could not save the scores:");
     EXPECT_EQ(textAt(results, 12), "no space left on the card");
+    expectEveryLineFits(results);
     // The grade in the font's cells three times their size: three glyphs of 24 pixels.
     EXPECT_EQ(textAt(results, 36), "AAA");
     for (auto& entry : results->objects) {
@@ -469,7 +477,17 @@ TEST_F(MenuTest, AnEmptyMixSaysWhyAndOnlyFoldersAreMixes) {
     frames(songs, 100);
     EXPECT_EQ(textAt(songs, 110), "'readme.txt' is not a folder;");
     EXPECT_EQ(textAt(songs, 122), "run steplane-check for the details");
+    expectEveryLineFits(songs);
     songs->end();
+    // A long folder name wraps the words over more rows.
+    makeFolder("songs/W/A folder whose name is long");
+    auto* wrapped = new StepMenuSong("W");
+    frames(wrapped, 100);
+    EXPECT_EQ(textAt(wrapped, 110), "no step file in 'A folder whose name is");
+    EXPECT_EQ(textAt(wrapped, 122), "long';");
+    EXPECT_EQ(textAt(wrapped, 134), "run steplane-check for the details");
+    expectEveryLineFits(wrapped);
+    wrapped->end();
     makeFolder("songs/Nothing");
     auto* none = new StepMenuSong("Nothing");
     frames(none, 100);
@@ -477,7 +495,7 @@ TEST_F(MenuTest, AnEmptyMixSaysWhyAndOnlyFoldersAreMixes) {
     none->end();
     auto* mixes = new StepMenuMix;
     frames(mixes, 100);
-    EXPECT_EQ(mixes->mixNames, (std::vector<std::string>{"E", "Nothing"}));
+    EXPECT_EQ(mixes->mixNames, (std::vector<std::string>{"E", "Nothing", "W"}));
     mixes->end();
 }
 
