@@ -251,7 +251,10 @@ size_t readHeader(SongInfo& song, std::string_view line, bool headerOnly) {
 // latest time passed. Timed along the song's tempos and freezes as an SM
 // chart's are along its stops; the items keep the times the cursor gave.
 void dropPassedSteps(SongInfo& song, const std::vector<Release>& releases) {
-    if (std::none_of(song.freezes.begin(), song.freezes.end(), [](const Freeze& f) { return f.length < 0; })) return;
+    if (!isValidTempo(song.bpm) ||
+        std::none_of(song.freezes.begin(), song.freezes.end(), [](const Freeze& f) { return f.length < 0; })) {
+        return;
+    }
     ChartTiming timing;
     timing.offsetSeconds = -song.gap / 1000.0;
     // The base tempo lies below every change: changes at or before the origin hold from it.
