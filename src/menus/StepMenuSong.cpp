@@ -89,7 +89,7 @@ void learnDetails(const SongInfo& song) {
         SongInfo full;
         if (readSongFolder(full, song.folder, false) == SongProblem::None) {
             for (int d = 0; d < DifficultyCount; ++d) {
-                details.steps[d] = full.charts[d].items.size();
+                details.steps[d] = full.charts[d].stepCount();
                 details.rolls[d] = full.charts[d].rollCount();
                 details.mines[d] = full.charts[d].mines.size();
             }
@@ -193,9 +193,13 @@ bool StepMenuSong::init() {
         if (firstProblem.empty()) {
             font.drawText("no song folders in this mix", TitleX, EmptyY, AlignCentre, 0, &said, 1);
         } else {
-            font.drawText(firstProblem + ";", TitleX, EmptyY, AlignCentre, 0, &said, 1);
-            font.drawText("run steplane-check for the details", TitleX, EmptyY + TitleRowHeight, AlignCentre, 0,
-                          &said, 1);
+            // A long folder name takes the sentence onto more rows.
+            int y = EmptyY;
+            for (const std::string& row : wrappedRows(fontText(firstProblem + ";"), SongRowCharacters)) {
+                font.drawText(row, TitleX, y, AlignCentre, 0, &said, 1);
+                y += TitleRowHeight;
+            }
+            font.drawText("run steplane-check for the details", TitleX, y, AlignCentre, 0, &said, 1);
         }
     }
     // Entries are counted in 16 bits; a mix of more songs lists the first 65535.
@@ -276,7 +280,7 @@ void StepMenuSong::showTempoRow(uint16_t songIndex) {
     } else {
         text += lengthText(details ? details->seconds : -1);
         if (details && song.chart(shown).offered) {
-            text += "  " + std::to_string(details->steps[shown - 1]) + " steps";
+            text += "  " + counted(details->steps[shown - 1], "step", "steps");
         }
     }
     redrawRow(detailsGlyphs, text, TitleX, DetailsY, AlignCentre);
@@ -441,8 +445,8 @@ void StepMenuSong::showRecord(uint16_t songIndex) {
 void StepMenuSong::showOptions() {
     const std::string text = optionsProblem.empty()
                                  ? "Speed x" + speedText(SpeedHalves) + "  Life " + (NoFail ? "no fail" : "normal")
-                                 : "could not save: " + optionsProblem;
-    redrawRow(optionsGlyphs, text, OptionsX, OptionsY, AlignCentre);
+                                 : "not saved: " + optionsProblem;
+    redrawRow(optionsGlyphs, fittedRow(text), OptionsX, OptionsY, AlignCentre);
 }
 
 void StepMenuSong::changeSpeed() {

@@ -15,6 +15,7 @@
 namespace {
 
 FileStepHook Hook = nullptr;
+FileCalls Calls = systemFileCalls();
 constexpr size_t BlockSize = 4096;
 // Past this many links a path is taken to lead round in a loop, as the kernel does.
 constexpr int MaxLinkHops = 40;
@@ -87,7 +88,7 @@ bool writeAll(int fd, std::string_view bytes, int& error) {
         if ((error = injected(FileStep::Write)) != 0) return false;
         if (bytes.empty()) return true;
         const size_t block = std::min(BlockSize, bytes.size() - done);
-        const ssize_t n = write(fd, bytes.data() + done, block);
+        const ssize_t n = Calls.write(fd, bytes.data() + done, block);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = errno;
@@ -105,6 +106,10 @@ bool writeAll(int fd, std::string_view bytes, int& error) {
 }  // namespace
 
 void setFileStepHook(FileStepHook hook) { Hook = hook; }
+
+FileCalls systemFileCalls() { return {::write, ::fsync, ::rename}; }
+
+void setFileCalls(const FileCalls& calls) { Calls = calls; }
 
 std::string fileProblem(int error) {
     switch (error) {
@@ -165,7 +170,7 @@ int writeTemporary(const std::string& path, const ByteSource& source, std::strin
         if (part.empty()) break;
     }
     if ((error = injected(FileStep::Sync)) != 0) return failRemoving(error, true);
-    if (fsync(fd) != 0) return failRemoving(errno, true);
+    if (Calls.fsync(fd) != 0) return failRemoving(errno, true);
     if (close(fd) != 0) return failRemoving(errno, false);
     return 0;
 }
@@ -189,7 +194,7 @@ void syncFolder(const std::string& folder) {
     if (injected(FileStep::SyncFolder) != 0) return;
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
-        fsync(fd);
+        Calls.fsync(fd);
         close(fd);
     }
 }
@@ -198,7 +203,7 @@ void syncFolder(const std::string& folder) {
 // file then left as it is).
 int renameInto(const std::string& temporary, const std::string& path) {
     int error = injected(FileStep::Rename);
-    if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error == 0 && Calls.rename(temporary.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) return error;
     syncFolder(folderOf(path));
     return 0;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <sys/types.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,3 +85,13 @@ std::string fileProblem(int error);
 // that step then fails. nullptr (the default) lets every step run.
 using FileStepHook = int (*)(FileStep step);
 void setFileStepHook(FileStepHook hook);
+
+// Tests only: the system calls a replacement makes to write, sync and
+// rename, so that a test can record their order; the real ones by default.
+struct FileCalls {
+    ssize_t (*write)(int fd, const void* bytes, size_t count);
+    int (*fsync)(int fd);
+    int (*rename)(const char* from, const char* to);
+};
+FileCalls systemFileCalls();
+void setFileCalls(const FileCalls& calls);

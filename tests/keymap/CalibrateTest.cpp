@@ -98,6 +98,8 @@ TEST_F(CalibrateTest, WithoutSoundItRefusesAndStoresNothing) {
         auto* refused = new CalibrateScene;
         output = capturedOutput([&] { refused->init(); });
         EXPECT_NE(output.find("calibration needs sound: no sound device found\n"), std::string::npos);
+        EXPECT_EQ(refused->shown.back(), "Calibration needs sound: no sound device.");
+        expectEveryLineFits(refused);
         EXPECT_EQ(machine.channels.size(), 0u);  // no click is played
         output += capturedOutput([&] { refused->run(); });
         EXPECT_FALSE(std::filesystem::exists("res/settings"));

@@ -285,7 +285,10 @@ TEST_F(KeymapLearnTest, AFailureOnEitherFileKeepsTheOldPairAndNamesIt) {
         EXPECT_EQ(readFile("res/commandsgp2x"), oldGame);
         EXPECT_EQ(readFile("res/commandsmenugp2x"), oldMenu);
         const char* failed = failure.failed;
-        EXPECT_EQ(learner.line(FirstStepLine + 11), std::string("Could not write ") + failed + ": nothing saved.");
+        // Wider than the screen: on two rows.
+        EXPECT_EQ(learner.line(FirstStepLine + 11) + " " + learner.line(FirstStepLine + 12),
+                  std::string("Could not write ") + failed + ": nothing saved.");
+        expectEveryLineFits(learner.scene);
         EXPECT_NE(learner.output.find(std::string("keymap: could not write ./res/") + failed +
                                       " (no space left on the card): kept the old"),
                   std::string::npos)

@@ -86,6 +86,8 @@ TEST_F(ScoresTest, DamagedRepeatedAndForeignLinesAreSkippedAndCounted) {
         {Version + "Demo Mix/First\tmaniac\t987654\tAA\tmaybe\t5\t4\n", 0, 1},
         {Version + "Demo Mix/First\tmaniac\t987654\tAA\tyes\t5\t6\n", 0, 1},  // cleared more than played
         {Version + "Demo Mix/First\tmaniac\t987654\tAA\tyes\t99999999999\t4\n", 0, 1},
+        {Version + "Demo Mix/First\tmaniac\t987654\tAA\tyes\t00000000005\t4\n", 0, 1},  // more than ten digits
+        {Version + "Demo Mix/First\tmaniac\t987654\tAA\tyes\t4000000001\t4\n", 0, 1},   // past the count's cap
         {Version + "\tmaniac\t987654\tAA\tyes\t5\t4\n", 0, 1},
         {Version + "Demo Mix/First\tmaniac\t987654\tAA\tyes\t5\t4\r\n", 1, 0},  // CRLF is fine
         {Version + std::string("Demo\0Mix\tmaniac\t1\tD\tno\t1\t1\n", 27) + GoodLine, 1, 1},
@@ -112,6 +114,39 @@ TEST_F(ScoresTest, DamagedRepeatedAndForeignLinesAreSkippedAndCounted) {
             EXPECT_EQ(record->played, 5u);
         }
     }
+}
+
+TEST_F(ScoresTest, RecordsAtTheirLimitsStayThereAndReadBackAsSaved) {
+    // The best score there is, and counts at their cap of 4 000 000 000.
+    const std::string atLimits = Version + "M/Cap\tbasic\t0\tE\tno\t4000000000\t3\n" +
+                                 "M/Max\tmaniac\t1000000\tAAA\tyes\t4000000000\t4000000000\n";
+    EXPECT_EQ(readText(atLimits), "");
+    EXPECT_EQ(book.size(), 2u);
+    book.notePlayed("M/Cap", 1);
+    // Equalling the best is no new record; a cleared game past the caps counts no further.
+    EXPECT_FALSE(book.noteFinished("M/Max", 3, FinishedGame{1000000, Grade::AAA, true, true}));
+    EXPECT_TRUE(book.noteFinished("M/New", 2, FinishedGame{1, Grade::D, false, true}));
+    // A file of this version is saved over.
+    ASSERT_TRUE(book.save());
+    EXPECT_EQ(readText(readFile(ScoresPath)), "");
+    EXPECT_EQ(book.text(), atLimits + "M/New\tanother\t1\tD\tno\t1\t1\n");
+}
+
+TEST_F(ScoresTest, ABookStopsGrowingAtItsCap) {
+    // 200 000 records (10 000 songs of four charts, five times over), then one more.
+    std::string text = Version;
+    for (int i = 0; i <= 50000; ++i) {
+        for (const char* difficulty : {"basic", "another", "maniac", "smaniac"}) {
+            text += "Mix/" + std::to_string(i) + "\t" + difficulty + "\t1\tD\tno\t1\t0\n";
+            if (i == 50000) break;
+        }
+    }
+    readText(text);
+    EXPECT_EQ(book.size(), 200000u);
+    EXPECT_EQ(book.skippedLines, 1u);
+    EXPECT_EQ(book.find("Mix/50000", 1), nullptr);
+    book.notePlayed("Mix/New", 1);
+    EXPECT_EQ(book.find("Mix/New", 1), nullptr);
 }
 
 TEST_F(ScoresTest, AFileOfANewerVersionIsReadButNeverOverwritten) {

@@ -157,11 +157,11 @@ TEST_F(StoredFilesTest, AProcessKilledAtAnyMomentOfASaveLeavesTheOldFileOrTheNew
             }
             int status = 0;
             ASSERT_EQ(waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
             const std::string now = readFile(file.path);
-            ASSERT_TRUE(now == contents[0] || now == contents[1])
-                << "attempt " << attempt << ": " << now.size() << " bytes";
-            ++intact;
+            const bool whole = now == contents[0] || now == contents[1];
+            EXPECT_TRUE(whole) << "attempt " << attempt << ": " << now.size() << " bytes";
+            intact += whole;
             removeStrayFiles();
         }
         EXPECT_EQ(intact, 120);
@@ -288,10 +288,19 @@ TEST_F(StoredFilesTest, AFolderThatMayNotBeWrittenKeepsTheFileAndTheFileKeepsIts
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     EXPECT_EQ(readFile("res/settings"), "# mine\noffset=7\n");
 
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
-    chmod("res", 0555);
+    // Root writes into any folder: for root the folder's refusal is injected
+    // where the temporary file is made.
+    const bool root = geteuid() == 0;
+    if (root) {
+        FailingStep = FileStep::Create;
+        FailingError = EACCES;
+        setFileStepHook(failStep);
+    } else {
+        chmod("res", 0555);
+    }
     std::string problem;
     const std::string said = capturedOutput([&] { EXPECT_FALSE(writeSetting("speed", "2", &problem)); });
+    setFileStepHook(nullptr);
     chmod("res", 0755);
     EXPECT_EQ(said, "could not save the settings: the folder may not be written\n");
     EXPECT_EQ(problem, "the folder may not be written");
