@@ -61,7 +61,7 @@ if [ "${1:-}" = "--armv4t" ]; then
 fi
 log="$build_dir/ctest.log"
 status=0
-ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" >"$log" 2>&1 || status=$?
+ctest --test-dir "$build_dir" --output-on-failure -j"${STEPLANE_JOBS:-$(nproc)}" >"$log" 2>&1 || status=$?
 # Drop the line of every test that started or passed; keep the rest.
 grep -v -E '^ *Start +[0-9]+: |Test +#[0-9]+: .* Passed +[0-9.]+ sec$|^Internal ctest changing|^Test project ' "$log" | cat -s || true
 if [ "${1:-}" = "--armv4t" ]; then

@@ -65,27 +65,29 @@ void tap(SimulatedDevices& machine, uint32_t at, int key) {
     machine.keyAt(at + 40, false, key);
 }
 
-// Tells the delay that ends a frame: the frame loop waits 1 ms between a
-// frame's update and its render, and 5 ms after the render (and the idle work).
-struct DelaySteps {
-    uint32_t last = 0;
-    uint32_t lastStep = 0;
-    bool frameEnded(const SimulatedDevices& machine) {
-        const uint32_t step = machine.now - last;
-        const bool ended = lastStep == 1 && step == 5;
-        last = machine.now;
-        lastStep = step;
-        return ended;
+// Tells the first turn of the wait after each frame: the frame loop counts
+// the frames it begins, and the machine's watchers look on every turn.
+struct FrameEnds {
+    const Scene* scene = nullptr;
+    uint32_t seen = 0;
+    bool frameEnded() {
+        if (CurrentScene != scene) {
+            scene = CurrentScene;
+            seen = 0;
+        }
+        if (!scene || scene->framesRun == seen) return false;
+        seen = scene->framesRun;
+        return true;
     }
 };
 
 int start(SimulatedDevices& machine) {
-    DelaySteps delays;
+    FrameEnds frames;
     uint32_t returnAt = 0;
     int stage = 0;
     std::vector<std::pair<double, int>> steps;
     machine.watchers.push_back([&] {
-        const bool frameStep = delays.frameEnded(machine);
+        const bool frameStep = frames.frameEnded();
         if (stage == 2 && steps.empty() && dynamic_cast<StepLoading*>(CurrentScene)) {
             // The game consumes its chart as it goes: the steps are noted before it starts.
             for (StepSongItem* item : SongToPlay.chart(Basic).items) {
@@ -150,12 +152,12 @@ int preview(SimulatedDevices& machine) {
 }
 
 int mix(SimulatedDevices& machine) {
-    DelaySteps delays;
+    FrameEnds frames;
     uint32_t returnAt = 0;
     int stage = 0;
     int steady = 0;
     machine.watchers.push_back([&] {
-        const bool frameStep = delays.frameEnded(machine);
+        const bool frameStep = frames.frameEnded();
         if (stage == 0 && dynamic_cast<StepMenuMix*>(CurrentScene) && frameStep) {
             returnAt = machine.now + 400;
             tap(machine, returnAt, SDLK_RETURN);

@@ -34,17 +34,18 @@ steplane_install_packages() {
 
 # Configures and builds into the given folder with the given CMake flags.
 # With STEPLANE_SHOW_PROGRESS=1 the build's percentage lines are shown as
-# it goes (errors are shown in any case).
+# it goes (errors are shown in any case). STEPLANE_JOBS sets how many jobs
+# build at once (every core by default; the tests run as many at once).
 steplane_build() {
   local build_dir=$1
   shift
   cmake -S . -B "$build_dir" -Wno-dev "$@" >/dev/null
   if [ "${STEPLANE_SHOW_PROGRESS:-0}" = 1 ]; then
-    cmake --build "$build_dir" -j"$(nproc)" -- --no-print-directory |
+    cmake --build "$build_dir" -j"${STEPLANE_JOBS:-$(nproc)}" -- --no-print-directory |
       { grep --line-buffered -o '^\[ *[0-9]*%\] [A-Z][a-z]* [a-zA-Z ]*[a-zA-Z_.+-]*' || true; }
     return "${PIPESTATUS[0]}"
   fi
-  cmake --build "$build_dir" -j"$(nproc)" -- --no-print-directory >/dev/null
+  cmake --build "$build_dir" -j"${STEPLANE_JOBS:-$(nproc)}" -- --no-print-directory >/dev/null
 }
 
 # Builds only the tools that make the game folder and the test fixtures, in
@@ -52,5 +53,5 @@ steplane_build() {
 steplane_host_tools() {
   local build_dir=$1
   [ -f "$build_dir/CMakeCache.txt" ] || cmake -S . -B "$build_dir" -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build_dir" -j"$(nproc)" --target steplane-art steplane-keymap steplane-demo steplane-tone -- --no-print-directory >/dev/null
+  cmake --build "$build_dir" -j"${STEPLANE_JOBS:-$(nproc)}" --target steplane-art steplane-keymap steplane-demo steplane-tone -- --no-print-directory >/dev/null
 }

@@ -10,7 +10,9 @@
 #include "library/Scores.h"
 #include "library/Settings.h"
 #include "SceneTable.h"
+#include "StoredFiles.h"
 #include "session/Choices.h"
+#include "session/SceneMakers.h"
 
 #include <cstdio>
 #include <optional>
@@ -19,14 +21,14 @@
 namespace {
 
 Scene* runningScene = nullptr;  // not owned: the scene inside its run
-bool leaving = false;
 
 // The machine asked the program to leave (on the desktop: the window's close
-// button, Ctrl+C or SIGTERM). As on leaving the first screen, the running
-// scene ends without a successor and the options are written; a scene that
+// button, Ctrl+C, SIGTERM, SIGHUP or SIGQUIT). As on leaving the first
+// screen, the running scene ends without a successor and the options are
+// written, once, by runProgram; a scene that
 // it handed over to in the same frame never runs, and no results are shown.
 void leaveProgram() {
-    leaving = true;
+    LeavingProgram = true;
     if (runningScene) runningScene->Scene::quit();
 }
 
@@ -88,7 +90,7 @@ bool readArguments(int argc, const char* const* argv, int* status) {
 
 void runScenes() {
     while (CurrentScene) {
-        if (leaving) {
+        if (LeavingProgram) {
             CurrentScene->end();
             continue;
         }
@@ -102,13 +104,14 @@ void runScenes() {
 int runProgram(int argc, const char* const* argv, FirstSceneFactory createFirstScene) {
     int status = 0;
     if (!readArguments(argc, argv, &status)) return status;
+    tidyStoredFiles();
     if (!initPlatform()) {
         // Without a display there is nothing to show: hand the console back.
         shutdownPlatform();
         devices().execLauncher();
         return 0;
     }
-    leaving = false;
+    LeavingProgram = false;
     setLeaveHandler(leaveProgram);
     readOptions();
     applySettings();
@@ -116,9 +119,10 @@ int runProgram(int argc, const char* const* argv, FirstSceneFactory createFirstS
     installSceneMakers();
     createFirstScene();
     runScenes();
-    if (leaving) {
+    if (LeavingProgram) {
         freeMusic(SongToPlay);
         writeOptions();
+        LeavingProgram = false;
     }
     setLeaveHandler(nullptr);
     shutdownPlatform();

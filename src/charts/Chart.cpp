@@ -1,6 +1,9 @@
 #include "Chart.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
 
 void Chart::clear() {
     for (StepSongItem* item : items) delete item;
@@ -20,6 +23,17 @@ void Chart::cloneFrom(const Chart& other) {
 
 size_t Chart::rollCount() const {
     return static_cast<size_t>(std::count_if(items.begin(), items.end(), isRoll));
+}
+
+size_t Chart::stepCount() const {
+    std::set<std::pair<double, int32_t>> stepped;  // time, panel
+    for (const StepSongItem* item : items) {
+        const int32_t d = item->direction;
+        // What the game never spawns is never stepped on.
+        if (d < DirectionLeft || d > DirectionRight || !std::isfinite(item->time)) continue;
+        stepped.emplace(item->time, d);
+    }
+    return stepped.size();
 }
 
 size_t Chart::dropAfter(double lastMs) {

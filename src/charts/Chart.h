@@ -44,6 +44,10 @@ struct Chart {
     size_t dropAfter(double lastMs);
     // How many of the holds are rolls.
     size_t rollCount() const;
+    // The steps a player steps on: each tap and each hold or roll head,
+    // once per panel and moment, so a jump counts once per panel and a hold
+    // whose head is also written as a tap (as both readers write it) once.
+    size_t stepCount() const;
 
     std::list<StepSongItem*> items;  // owned
     std::vector<Mine> mines;  // in beat order, then panel order

@@ -29,7 +29,7 @@ bool readEntry(const std::string& entry, Freeze& freeze) {
     if (!readNumber(entry.substr(0, equals), sixteenths) || !readNumber(entry.substr(equals + 1), length)) {
         return false;
     }
-    if (length < 0) return false;
+    // A negative length moves the later steps earlier: time runs back.
     freeze = {sixteenths * 0.25, length};
     return true;
 }

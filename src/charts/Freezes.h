@@ -1,5 +1,6 @@
 // Freezes of a step file ("#FREEZE:"): the beat stands still for a while at
-// a position, and every step after it comes that much later.
+// a position, and every step after it comes that much later (earlier for a
+// negative one).
 #pragma once
 
 #include <string>
@@ -12,11 +13,11 @@ constexpr double SameBeatTolerance = 0.001;
 
 struct Freeze {
     double beat;    // position in beats from the chart origin
-    double length;  // milliseconds
+    double length;  // milliseconds; below 0, time runs back
 };
 
 // Appends the entries of a "#FREEZE:" value ("beat=milliseconds" separated
 // by "," and ended by ";", the beat in sixteenth notes) to freezes. Returns
 // how many entries were dropped as invalid: no "=", a beat or length that is
-// no finite number, a negative length, or no "," or ";" after it on the line.
+// no finite number, or no "," or ";" after it on the line.
 int readFreezes(std::vector<Freeze>& freezes, const std::string& value);

@@ -10,8 +10,10 @@
 #include <SDL/SDL_mixer.h>
 #include <array>
 #include <list>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // What the reader met in a step file that it could not take as written;
@@ -39,6 +41,10 @@ struct ReaderNotes {
     // Every kind of step file:
     int cutHeaderValues = 0;  // text values (title, artist, ...) longer than HeaderValueCap, cut
     int droppedSteps = 0;     // steps and mines past a chart's MaxChartItems, left out
+    // Steps not played because a negative stop or tempo took time back over
+    // them, once per panel, by that stop's or tempo's beat and whether it is a
+    // tempo; the played charts' only.
+    std::map<std::pair<double, bool>, int> passedSteps;
 };
 
 // The most of a text header value (title, subtitle, artist, music name)

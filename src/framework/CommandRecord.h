@@ -10,6 +10,11 @@
 constexpr uint8_t NoBinding = 255;
 constexpr uint16_t CommandsFileMarker = 255;
 constexpr uint16_t CommandsFileVersion = 2;
+// The game's and the menus' commands files, and the marker their
+// replacement as a pair leaves until both are in place.
+constexpr const char* GameCommandsPath = "./res/commandsgp2x";
+constexpr const char* MenuCommandsPath = "./res/commandsmenugp2x";
+constexpr const char* CommandsPairPath = "./res/commands.pair";
 
 // The SDL event type bytes a record stores with its axis, hat and button
 // bindings. A button binding that carries its event type was learned from

@@ -57,25 +57,44 @@ bool Scene::end() {
 }
 
 void Scene::run() {
-    uint32_t last = 0;
+    uint32_t due = ticks();
     while (running) {
-        if (static_cast<uint32_t>(ticks() - last) > FramePeriod - 1) {
-            last = ticks();
-            update();
-            delay(1);
-            render();
-            idle();
-        }
-        delay(5);
+        waitUntil(due);
+        if (!running) break;
+        ++framesRun;
+        // Input is taken between the frame's parts too: none of them keeps
+        // an input waiting longer than its own work.
+        update();
+        devices().pumpEvents();
+        render();
+        devices().pumpEvents();
+        idle();
+        // Each frame is due a period after the last one was: a sleep that
+        // wakes late does not put the next one off. A frame that ran over
+        // its period is followed at once, not by a burst to catch up.
+        due += FramePeriod;
+        if (static_cast<int32_t>(ticks() - due) > 0) due = ticks();
     }
     end();
 }
 
+void Scene::waitUntil(uint32_t due) {
+    // Input is taken on every turn, so that each press is dated within a
+    // turn of its arrival, however long the wait.
+    for (;;) {
+        devices().pumpEvents();
+        const int32_t left = static_cast<int32_t>(due - ticks());
+        if (left <= 0 || !running) return;
+        devices().pause(static_cast<uint32_t>(left));
+    }
+}
+
 bool Scene::update() {
     volumeBar.update(*this);
+    commandEdges.clear();
     SDL_Event event;
     devices().pumpEvents();
-    while (devices().pollEvent(&event)) handleEvent(event);
+    while (devices().pollEvent(&event, &eventAt)) handleEvent(event);
     resolveDirections();
     objectPass();
     for (size_t i = HeldCommands.size(); i-- > 0;) {

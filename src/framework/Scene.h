@@ -18,6 +18,14 @@
 class SceneObject;
 class KivSurface;
 
+// A command of the button map pressed or released by an input, at the
+// platform ticks when the input was taken.
+struct CommandEdge {
+    CommandRecord* record;  // not owned: points into the scene's commands
+    uint32_t at;
+    bool down;
+};
+
 // Minimum time between the starts of two frames, in milliseconds.
 constexpr uint32_t FramePeriod = 15;
 
@@ -43,7 +51,8 @@ public:
     virtual bool init();
     // Tears the scene down and deletes it.
     virtual bool end();
-    // The frame loop; the scene no longer exists when it returns.
+    // The frame loop: a frame every FramePeriod ms, input taken on every
+    // turn of the wait between them. The scene no longer exists when it returns.
     virtual void run();
     virtual bool update();
     // Called once a frame after render, in the time left before the next
@@ -89,8 +98,13 @@ public:
     Holding holding = Holding::Upright;  // how the player reads this scene's picture
     std::vector<CommandRecord> commands;  // the ButtonMap
     std::vector<CommandRecord*> HeldCommands;  // not owned: point into commands
+    // What this frame's inputs pressed and released, in the order they came.
+    std::vector<CommandEdge> commandEdges;
+    uint32_t framesRun = 0;  // frames the loop has begun
 
 private:
+    // Takes input until the ticks reach due (or the scene stops running).
+    void waitUntil(uint32_t due);
     void handleEvent(const SDL_Event& event);
     void keyDown(int key);
     void keyUp(int key);
@@ -120,6 +134,11 @@ private:
     void objectPass();
 
     bool currentRemoved = false;  // the object at cursor was removed during the pass
+    uint32_t eventAt = 0;         // when the event being handled was taken
+    // The stick direction resolved in the last frame (NoBinding: none), and
+    // when each direction button was last pressed.
+    uint8_t resolvedDirection = NoBinding;
+    uint32_t stickPressedAt[LastStickButton + 1] = {};
     // Pressed by this frame's events, and of those, released again in it.
     std::vector<CommandRecord*> pressedThisFrame;
     std::vector<CommandRecord*> releasedAfterPass;

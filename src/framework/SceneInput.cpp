@@ -56,6 +56,7 @@ bool Scene::loadCommands(const std::string& path) {
     HeldCommands.clear();  // they point into the map being replaced
     pressedThisFrame.clear();
     releasedAfterPass.clear();
+    commandEdges.clear();
     commands.clear();
     CommandRecord record;
     while (readCommandRecord(file, record)) {
@@ -77,6 +78,7 @@ bool Scene::loadCommandsOr(const std::string& path, const std::vector<CommandRec
     HeldCommands.clear();  // they point into the map being replaced
     pressedThisFrame.clear();
     releasedAfterPass.clear();
+    commandEdges.clear();
     commands = standard;
     volumeKeysEnabled = true;
     return false;
@@ -238,6 +240,7 @@ void Scene::buttonDown(uint8_t joystick, uint8_t button, bool fromKeyboard) {
     } else {
         DirectionButtons.push_back(button);
         stickPressedThisFrame.push_back(button);
+        stickPressedAt[button] = eventAt;
     }
     printf("down:%d\n", button);
     fflush(stdout);
@@ -264,11 +267,28 @@ void Scene::resolveDirections() {
     eraseHeld(HeldCommands, [](CommandRecord* record) {
         return record->button <= LastStickButton && !record->isLearnedButton();
     });
+    uint8_t direction = NoBinding;
     if (!DirectionButtons.empty() && DirectionButtons.back() % 2 == 0) {  // a diagonal yields nothing
-        const uint8_t direction = DirectionButtons.back();
+        direction = DirectionButtons.back();
         for (CommandRecord& record : commands) {
             if (record.button == direction && !record.isLearnedButton()) HeldCommands.push_back(&record);
         }
+    }
+    if (direction != resolvedDirection) {
+        // The stick's records change hands when the direction does: the
+        // last one's leave with this frame's last input, the new one's
+        // come with its own button's press.
+        for (CommandRecord& record : commands) {
+            if (record.isLearnedButton()) continue;
+            if (resolvedDirection != NoBinding && record.button == resolvedDirection) {
+                commandEdges.push_back({&record, eventAt, false});
+            }
+            if (direction != NoBinding && record.button == direction) {
+                const bool pressedNow = contains(stickPressedThisFrame, direction);
+                commandEdges.push_back({&record, pressedNow ? stickPressedAt[direction] : eventAt, true});
+            }
+        }
+        resolvedDirection = direction;
     }
     // A direction tapped within this frame's events has now had its frame.
     for (uint8_t button : stickReleasedAfterResolve) eraseValue(DirectionButtons, button);
@@ -277,6 +297,7 @@ void Scene::resolveDirections() {
 }
 
 void Scene::holdCommand(CommandRecord* record) {
+    commandEdges.push_back({record, eventAt, true});
     HeldCommands.push_back(record);
     pressedThisFrame.push_back(record);
     eraseValue(releasedAfterPass, record);  // pressed again after a release
@@ -286,6 +307,7 @@ void Scene::releaseHeld(const std::function<bool(const CommandRecord*)>& matches
     for (size_t i = HeldCommands.size(); i-- > 0;) {
         CommandRecord* record = HeldCommands[i];
         if (!matches(record)) continue;
+        commandEdges.push_back({record, eventAt, false});
         if (contains(pressedThisFrame, record)) {
             if (!contains(releasedAfterPass, record)) releasedAfterPass.push_back(record);
         } else {

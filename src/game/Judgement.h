@@ -21,7 +21,8 @@ constexpr int PerfectWindow = 44;
 constexpr int GreatWindow = 89;
 constexpr int GoodWindow = 134;
 constexpr int BooWindow = 179;
-// An arrow is a candidate while less than this many ms late.
+// A press judges an arrow less than this many ms from it, early or late;
+// an unjudged arrow stays in the scene at least this long after its time.
 constexpr double HitWindow = 180;
 // The same window in whole milliseconds, for the integer song clock.
 constexpr int64_t WholeHitWindow = static_cast<int64_t>(HitWindow);

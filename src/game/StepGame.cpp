@@ -63,14 +63,15 @@ bool StepGame::init() {
     setUpTemplates();
     loadCommandsOr("./res/commandsgp2x", gameCommands());
     held.fill(0);
-    prevHeld.fill(0);
-    pressTime.fill(0);
     speedHalves = SpeedHalves;
     noFail = NoFail;
     // The speed moves every object that many times as far per millisecond;
     // the look-ahead horizon and the scroll table follow from pixelsPerMs.
     pixelsPerMs = PixelsPerBeat / beat * speedHalves / 2;
     scroll.build(pixelsPerMs, DisplayWidth / pixelsPerMs + 2);
+    // At least the hit window ahead, so that an early press finds its arrow
+    // at any tempo and speed.
+    lookAheadMs = std::max(DisplayWidth / pixelsPerMs, HitWindow);
     nextTick = ticks() + tickLength;
     tickCount = 0;
     if (!playback) openMusic();
@@ -339,6 +340,8 @@ void StepGame::endGame(bool won) {
 
 bool StepGame::update() {
     if (!Scene::update()) return false;
+    // Dated now, before the song's clock can be held for its decode.
+    panels.take(*this, [this](uint32_t at) { return songTimeAt(at); });
     // A song whose music could not be played was never played: back to the
     // song select as the quit button goes, rather than a win with nothing counted.
     if (!songPlaying) {
@@ -351,12 +354,10 @@ bool StepGame::update() {
     // Under no fail the song plays to its end whatever the life.
     if (!scorekeeper.isAlive() && !noFail) endGame(false);
     if (!playback->playing()) endGame(true);
-    candidateArrows.fill(nullptr);
     candidateHolds.fill(nullptr);
     spawnDue();
-    for (int d = DirectionLeft; d <= DirectionRight; ++d) {
-        if (prevHeld[d - 1] == 0 && held[d] == 1) pressTime[d] = elapsed();
-    }
+    // Before the misses: a press in time is judged however late its frame.
+    judgePresses();
     while (static_cast<int32_t>(ticks() - nextTick) > 0) {
         ++tickCount;
         nextTick += tickLength;
@@ -365,14 +366,10 @@ bool StepGame::update() {
     const int frameCount = static_cast<int>(arrowTemplates[0].frames.size());
     if (frameCount > 0 && tickCount >= frameCount) tickCount = static_cast<uint16_t>(tickCount % frameCount);
     moveObjects();
-    if (std::any_of(candidateArrows.begin(), candidateArrows.end(), [](StepArrow* a) { return a; })) {
-        judgeArrows();
-    }
     if (std::any_of(candidateHolds.begin(), candidateHolds.end(), [](StepHold* h) { return h; })) {
         judgeHolds();
     }
     showCounts();
-    for (int d = DirectionLeft; d <= DirectionRight; ++d) prevHeld[d - 1] = held[d];
     held.fill(0);
     return true;
 }
@@ -383,10 +380,6 @@ void StepGame::moveObjects() {
         if (!item) continue;
         if (item->kind == KindArrow) {
             auto* arrow = static_cast<StepArrow*>(item);
-            const bool valid = arrow->direction >= DirectionLeft && arrow->direction <= DirectionRight;
-            if (valid && arrow->mark.notAfter(elapsed()) && arrow->mark.after(elapsed() - WholeHitWindow)) {
-                candidateArrows[arrow->direction] = arrow;
-            }
             const int d = arrow->mark.distanceFrom(elapsed());
             if (d < MissLimit && !arrow->missed) missArrow(arrow);
             arrow->setX(scrollX(d));
@@ -396,9 +389,6 @@ void StepGame::moveObjects() {
             // that the judgement never depends on the speed; leaving unjudged
             // is a miss all the same.
             if (arrow->x < ArrowRemoveX && !arrow->mark.after(elapsed() - WholeHitWindow)) {
-                if (valid && candidateArrows[arrow->direction] == arrow) {
-                    candidateArrows[arrow->direction] = nullptr;
-                }
                 if (!arrow->missed) missArrow(arrow);
                 removeObject(arrow);
             }
@@ -441,7 +431,8 @@ void StepGame::moveObjects() {
 bool StepGame::crossMine(StepMine* mine) {
     mine->crossed = 1;
     const int d = mine->direction;
-    if (!held[d]) return false;  // avoided: nothing to say
+    // Its panel as it stood at the mine's own time, not at the frame's.
+    if (!panels.downAt(d, mine->time)) return false;  // avoided: nothing to say
     log("Mine\n");
     scorekeeper.record(MineHit);
     if (flashes[d]) flashes[d]->start();
@@ -452,7 +443,9 @@ bool StepGame::crossMine(StepMine* mine) {
 void StepGame::driveRoll(StepHold* head) {
     if (head->finished || !head->startMark.before(elapsed())) return;
     const int d = head->direction;
-    if (prevHeld[d - 1] == 0 && held[d] == 1) head->lastPress = pressTime[d];
+    for (const PanelInput::Press& press : panels.presses()) {
+        if (press.direction == d) head->lastPress = std::max<double>(head->lastPress, press.at);
+    }
     // The gap is measured up to the roll's end at most: the frame that
     // passes the end may come a little after it.
     const int32_t now = elapsed();
@@ -495,7 +488,7 @@ void StepGame::removePiece(StepHold* piece) {
 }
 
 void StepGame::spawnDue() {
-    const double horizon = truncateToInt(elapsed() + DisplayWidth / pixelsPerMs);
+    const double horizon = truncateToInt(elapsed() + lookAheadMs);
     while (mines && nextMine < mines->size() && horizon > (*mines)[nextMine].time) spawnMine((*mines)[nextMine++]);
     while (chart && !chart->empty() && horizon > chart->front()->getTime()) {
         StepSongItem* item = chart->front();

@@ -10,6 +10,7 @@
 #include "StepHold.h"
 #include "SidewaysNumber.h"
 #include "StepMine.h"
+#include "framework/PanelInput.h"
 #include "framework/Scene.h"
 #include "charts/Chart.h"
 #include "charts/StepSongItem.h"
@@ -68,8 +69,8 @@ public:
     void selectChart(int difficulty);
     // The frame's song time: songTimeAt(ticks()).
     int32_t elapsed() const;
-    // The song's ms at a platform tick (when a press arrived, say), by the
-    // song clock, which follows the sound.
+    // The song time at platform ticks, by the song clock, which follows the
+    // sound: every press is dated by it, from the ticks its input was taken at.
     int32_t songTimeAt(uint32_t ticks) const;
     bool playSong();
     // Turns the chart items before the look-ahead horizon into objects.
@@ -79,16 +80,16 @@ public:
     void spawnMine(const Mine& mine);
     // Hands the counts to a new results scene.
     void endGame(bool won);
-    void judgeArrows();
+    // Gives each of this frame's presses to the earliest unjudged arrow of
+    // its lane whose hit window holds it, early or late, and judges the
+    // steps that have all their presses.
+    void judgePresses();
     void judgeHolds();
-    void removeJudged();
     // The tap groups and holds of the chart still to spawn, for the score.
     void countUnits();
 
-    std::array<uint8_t, 5> held{};       // by Direction; entry 0 unused
-    std::array<uint8_t, 4> prevHeld{};   // Directions 1 to 4
-    std::array<int32_t, 5> pressTime{};  // song ms of each press's first frame
-    std::array<StepArrow*, 5> candidateArrows{};  // not owned: scene objects
+    std::array<uint8_t, 5> held{};       // by Direction, this frame; entry 0 unused
+    PanelInput panels;                   // this frame's presses and releases, in song ms
     std::array<StepHold*, 5> candidateHolds{};    // not owned: scene objects
     std::array<StepArrow, 4> arrowTemplates;  // Directions 1, 4, 3, 2
     StepHold holdBody;
@@ -109,6 +110,7 @@ public:
     uint32_t songStart = 0;
     bool songPlaying = false;  // the music was started; without it the first frame leaves
     double pixelsPerMs = 0;  // at the chosen speed
+    double lookAheadMs = 0;  // how far ahead of the song time items are spawned
     uint8_t speedHalves = 2;  // the scroll speed in halves, from the settings at init
     bool noFail = false;      // the life rule, from the settings at init
     ScrollTable scroll;  // scrollX's offsets, for pixelsPerMs
@@ -130,6 +132,12 @@ private:
     // The playback made when none was handed over, its lead decoded.
     void openMusic();
     StepArrow* arrowTemplate(int direction);
+    // The earliest arrow of the lane, without a press yet, that a press at
+    // song time at would judge; none when no arrow is that near.
+    StepArrow* arrowForPress(int direction, int32_t at);
+    // Judges the step of arrow (every arrow due at the same time) once all
+    // of them have their presses: the worst error decides, once for all.
+    void judgeStep(const StepArrow* arrow);
     void moveObjects();
     void missArrow(StepArrow* arrow);
     // The combo and the score as they stand now.

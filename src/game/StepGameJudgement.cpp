@@ -1,5 +1,5 @@
-// Judging the player's presses against this frame's candidate arrows and
-// hold pieces.
+// Judging the player's presses against the arrows near them, and this
+// frame's candidate hold pieces against the panels held.
 #include "StepGame.h"
 
 #include "Truncate.h"
@@ -7,39 +7,64 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
-void StepGame::judgeArrows() {
+void StepGame::judgePresses() {
+    for (const PanelInput::Press& press : panels.presses()) {
+        StepArrow* arrow = arrowForPress(press.direction, press.at);
+        if (!arrow) continue;  // no step near enough: the press judges nothing
+        arrow->pressed = 1;
+        arrow->pressedAt = press.at;
+        judgeStep(arrow);
+    }
+}
+
+StepArrow* StepGame::arrowForPress(int direction, int32_t at) {
+    StepArrow* earliest = nullptr;
+    for (uint16_t i = 0; i < objectCount(); ++i) {
+        StepItem* item = objectAt(i)->asItem();
+        if (!item || item->kind != KindArrow) continue;
+        auto* arrow = static_cast<StepArrow*>(item);
+        if (arrow->direction != direction || arrow->pressed || arrow->missed) continue;
+        if (std::abs(static_cast<int64_t>(at) - arrow->wholeTime) > BooWindow) continue;
+        // Whole milliseconds first: on the handheld every double comparison is a library call.
+        if (!earliest || arrow->wholeTime < earliest->wholeTime ||
+            (arrow->wholeTime == earliest->wholeTime && arrow->time < earliest->time)) {
+            earliest = arrow;
+        }
+    }
+    return earliest;
+}
+
+void StepGame::judgeStep(const StepArrow* arrow) {
+    std::vector<StepArrow*> step;
+    for (uint16_t i = 0; i < objectCount(); ++i) {
+        StepItem* item = objectAt(i)->asItem();
+        if (!item || item->kind != KindArrow) continue;
+        auto* each = static_cast<StepArrow*>(item);
+        if (each->wholeTime != arrow->wholeTime || each->time != arrow->time) continue;
+        // Every arrow of a jump needs its own press; a missed one leaves
+        // the others to be missed as well.
+        if (!each->pressed || each->missed) return;
+        step.push_back(each);
+    }
     int worst = 0;
     int worstSigned = 0;  // the worst error with its side: positive is late
-    for (int d = DirectionLeft; d <= DirectionRight; ++d) {
-        StepArrow* arrow = candidateArrows[d];
-        if (!arrow) continue;
-        // Every direction of a jump must be held in the same frame.
-        if (!held[d]) return;
-        const int signedError = pressTime[d] - truncateToInt(arrow->time);
-        const int error = std::abs(signedError);
-        if (error > worst) {
-            worst = error;
+    for (const StepArrow* each : step) {
+        const int signedError = each->pressedAt - each->wholeTime;
+        if (std::abs(signedError) > worst) {
+            worst = std::abs(signedError);
             worstSigned = signedError;
         }
     }
     const uint8_t judgement = judgementForError(worst);
-    if (judgement == 0) return;
     static const char* const Lines[] = {"", "Marvelous!\n", "Perfect!\n", "Great!\n", "Good!\n", "Boo!\n"};
     log(Lines[judgement]);
     scorekeeper.record(judgement);
-    // One judgement of a jump is one unit of the score; arrows of different
-    // moments judged in one frame are a unit each.
-    double times[4];
-    uint32_t groups = 0;
-    for (int d = DirectionLeft; d <= DirectionRight; ++d) {
-        if (!candidateArrows[d]) continue;
-        const double t = candidateArrows[d]->time;
-        if (std::find(times, times + groups, t) == times + groups) times[groups++] = t;
-    }
-    scorekeeper.scoreTaps(judgement, groups);
+    // One judgement of a jump is one unit of the score.
+    scorekeeper.scoreTaps(judgement, 1);
     scorekeeper.recordTiming(worstSigned);
-    removeJudged();
+    for (StepArrow* each : step) removeObject(each);
 }
 
 void StepGame::judgeHolds() {
@@ -54,12 +79,5 @@ void StepGame::judgeHolds() {
         piece->finishHold();
         piece->setHoldState(HoldBroken);
         return;
-    }
-}
-
-void StepGame::removeJudged() {
-    for (int d = DirectionLeft; d <= DirectionRight; ++d) {
-        if (candidateArrows[d]) removeObject(candidateArrows[d]);
-        candidateArrows[d] = nullptr;
     }
 }

@@ -55,6 +55,132 @@ bool splitTabs(std::string_view line, std::string_view (&fields)[Fields]) {
     }
 }
 
+// A record line's song, difficulty and record; false unless it is one
+// this game writes.
+bool parseRecord(std::string_view line, std::string_view& song, uint8_t& difficulty, BestRecord& record);
+
+// Cuts bytes into lines, never holding more than MaxLineLength of one:
+// take(line, tooLong) gets each without its line end (nor a '\r' before
+// it), a longer one cut and flagged.
+class LineSplitter {
+public:
+    template <typename Take>
+    void feed(const char* bytes, size_t count, Take&& take) {
+        for (size_t i = 0; i < count; ++i) {
+            const char c = bytes[i];
+            if (c == '\n') {
+                give(take);
+            } else if (line.size() < MaxLineLength) {
+                line.push_back(c);
+            } else {
+                tooLong = true;
+            }
+        }
+    }
+    // The last line, when the file does not end with a line end.
+    template <typename Take>
+    void finish(Take&& take) {
+        if (!line.empty() || tooLong) give(take);
+    }
+
+private:
+    template <typename Take>
+    void give(Take& take) {
+        if (!tooLong && !line.empty() && line.back() == '\r') line.pop_back();
+        take(line, tooLong);
+        line.clear();
+        tooLong = false;
+    }
+    std::string line;
+    bool tooLong = false;
+};
+
+constexpr size_t ReadBlockBytes = 65536;
+
+// Every line of the file to take, the first (the version line) included;
+// false when reading it failed before its end.
+template <typename Take>
+bool forEachLine(FILE* file, Take&& take) {
+    LineSplitter lines;
+    char block[ReadBlockBytes];
+    size_t n;
+    while ((n = fread(block, 1, sizeof block, file)) > 0) lines.feed(block, n, take);
+    lines.finish(take);
+    return ferror(file) == 0;
+}
+
+// The lines of the file a book was read from whose records the book does
+// not hold, for a save to carry over: handed out a block at a time, so
+// that a file far past what memory holds is carried whole.
+class CarriedLines {
+public:
+    CarriedLines(const std::string& path, const std::map<ScoreBook::Key, BestRecord>& held)
+        : file(openStoredFile(path)), held(held) {}
+    ~CarriedLines() {
+        if (file) fclose(file);
+    }
+    CarriedLines(const CarriedLines&) = delete;
+    CarriedLines& operator=(const CarriedLines&) = delete;
+
+    // The next block of carried lines; empty at the end. EIO when the file
+    // could not be read to its end: a save then keeps the old file.
+    int next(std::string_view& part) {
+        out.clear();
+        const auto take = [this](const std::string& line, bool tooLong) {
+            const bool wasFirst = first;
+            first = false;
+            std::string_view song;
+            uint8_t difficulty = 0;
+            BestRecord record;
+            if (tooLong || wasFirst || !parseRecord(line, song, difficulty, record)) return;
+            if (held.count(ScoreBook::Key(std::string(song), difficulty))) return;
+            out += line;
+            out += '\n';
+        };
+        char block[ReadBlockBytes];
+        while (file && out.size() < ReadBlockBytes) {
+            const size_t n = fread(block, 1, sizeof block, file);
+            if (n > 0) {
+                lines.feed(block, n, take);
+                continue;
+            }
+            if (ferror(file)) return EIO;
+            lines.finish(take);
+            fclose(file);
+            file = nullptr;
+        }
+        part = out;
+        return 0;
+    }
+
+private:
+    FILE* file;  // owned; none once read to its end, or when there is none
+    const std::map<ScoreBook::Key, BestRecord>& held;
+    LineSplitter lines;
+    bool first = true;
+    std::string out;
+};
+
+bool parseRecord(std::string_view line, std::string_view& song, uint8_t& difficulty, BestRecord& record) {
+    std::string_view fields[Fields];
+    if (!splitTabs(line, fields)) return false;
+    difficulty = 0;
+    for (uint8_t d = 1; d <= 4; ++d) {
+        if (fields[1] == DifficultyNames[d]) difficulty = d;
+    }
+    uint32_t score = 0;
+    if (!storableFolder(fields[0]) || difficulty == 0 || !parseCount(fields[2], MaxScore, score) ||
+        !parseGrade(fields[3], record.grade) || (fields[4] != "yes" && fields[4] != "no") ||
+        !parseCount(fields[5], MaxCount, record.played) ||
+        !parseCount(fields[6], record.played, record.cleared)) {
+        return false;
+    }
+    record.score = static_cast<int32_t>(score);
+    record.fullCombo = fields[4] == "yes";
+    song = fields[0];
+    return true;
+}
+
 }  // namespace
 
 const char* gradeText(Grade grade) { return GradeNames[static_cast<size_t>(grade)]; }
@@ -94,28 +220,28 @@ std::string songKey(const std::string& folder) {
 void ScoreBook::clear() {
     records.clear();
     skippedLines = 0;
+    unloadedLines = 0;
     fromNewerVersion = false;
+    cutShort = false;
+    source.clear();
 }
 
 bool ScoreBook::read(const std::string& path) {
     clear();
     FILE* file = openStoredFile(path);
     if (!file) return false;
-    std::string line;
-    bool tooLong = false;
+    source = path;
     bool first = true;
-    // One line at a time, never more than MaxLineLength of it held.
-    auto take = [&]() {
+    const bool whole = forEachLine(file, [&](const std::string& line, bool tooLong) {
         const bool wasFirst = first;
         first = false;
         if (tooLong) {
             ++skippedLines;
             return;
         }
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (wasFirst && line.compare(0, std::strlen(VersionPrefix), VersionPrefix) == 0) {
             uint32_t version = 0;
-            if (!parseCount(line.substr(std::strlen(VersionPrefix)), MaxCount, version)) {
+            if (!parseCount(std::string_view(line).substr(std::strlen(VersionPrefix)), MaxCount, version)) {
                 ++skippedLines;
             } else if (version > Version) {
                 fromNewerVersion = true;
@@ -123,69 +249,64 @@ bool ScoreBook::read(const std::string& path) {
             return;
         }
         if (line.empty()) return;
-        std::string_view fields[Fields];
-        const bool split = splitTabs(line, fields);
-        BestRecord record;
-        uint32_t score = 0;
+        std::string_view song;
         uint8_t difficulty = 0;
-        for (uint8_t d = 1; d <= 4 && split; ++d) {
-            if (fields[1] == DifficultyNames[d]) difficulty = d;
-        }
-        const bool good = split && storableFolder(fields[0]) && difficulty != 0 &&
-                          parseCount(fields[2], MaxScore, score) && parseGrade(fields[3], record.grade) &&
-                          (fields[4] == "yes" || fields[4] == "no") &&
-                          parseCount(fields[5], MaxCount, record.played) &&
-                          parseCount(fields[6], record.played, record.cleared) && records.size() < MaxRecords;
-        if (!good) {
+        BestRecord record;
+        if (!parseRecord(line, song, difficulty, record)) {
             ++skippedLines;
             return;
         }
-        record.score = static_cast<int32_t>(score);
-        record.fullCombo = fields[4] == "yes";
-        // The first line of a chart stands; a repeat is skipped. Lines come
-        // in the book's own order as saved, so each goes in at the end.
-        const size_t before = records.size();
-        records.emplace_hint(records.end(), std::make_pair(std::string(fields[0]), difficulty), record);
-        if (records.size() == before) ++skippedLines;
-    };
-    char block[65536];
-    size_t n;
-    while ((n = fread(block, 1, sizeof block, file)) > 0) {
-        for (size_t i = 0; i < n; ++i) {
-            const char c = block[i];
-            if (c == '\n') {
-                take();
-                line.clear();
-                tooLong = false;
-            } else if (line.size() < MaxLineLength) {
-                line.push_back(c);
+        Key key(std::string(song), difficulty);
+        // The first line of a chart stands; a repeat is skipped.
+        if (records.size() >= MaxRecords) {
+            // Past what memory holds, a record stays in the file, which every save carries over.
+            if (records.count(key)) {
+                ++skippedLines;
             } else {
-                tooLong = true;
+                ++unloadedLines;
             }
+            return;
         }
-    }
-    if (!line.empty() || tooLong) take();
-    const bool failed = ferror(file) != 0;
+        // Lines come in the book's own order as saved, so each goes in at the end.
+        const size_t before = records.size();
+        records.emplace_hint(records.end(), std::move(key), record);
+        if (records.size() == before) ++skippedLines;
+    });
     fclose(file);
-    if (failed) logf("scores: %s could not be read to its end\n", path.c_str());
+    if (!whole) {
+        cutShort = true;
+        logf("scores: %s could not be read to its end\n", path.c_str());
+    }
     if (skippedLines > 0) {
         logf("scores: %zu line%s of %s skipped (damaged, repeated or not ours)\n", skippedLines,
              skippedLines == 1 ? "" : "s", path.c_str());
     }
+    if (unloadedLines > 0) {
+        logf("scores: %zu record%s of %s over the %zu-record limit not loaded: the file keeps %s\n",
+             unloadedLines, unloadedLines == 1 ? "" : "s", path.c_str(), MaxRecords,
+             unloadedLines == 1 ? "it" : "them");
+    }
     return true;
 }
+
+namespace {
+
+// A record's line as the file holds it.
+void appendLine(std::string& out, const ScoreBook::Key& key, const BestRecord& record) {
+    char numbers[96];
+    snprintf(numbers, sizeof numbers, "\t%s\t%ld\t%s\t%s\t%lu\t%lu\n", DifficultyNames[key.second],
+             static_cast<long>(record.score), gradeText(record.grade), record.fullCombo ? "yes" : "no",
+             static_cast<unsigned long>(record.played), static_cast<unsigned long>(record.cleared));
+    out += key.first;
+    out += numbers;
+}
+
+}  // namespace
 
 std::string ScoreBook::text() const {
     std::string out = std::string(VersionPrefix) + std::to_string(Version) + "\n";
     out.reserve(out.size() + records.size() * 48);
-    for (const auto& [key, record] : records) {
-        char numbers[96];
-        snprintf(numbers, sizeof numbers, "\t%s\t%ld\t%s\t%s\t%lu\t%lu\n", DifficultyNames[key.second],
-                 static_cast<long>(record.score), gradeText(record.grade), record.fullCombo ? "yes" : "no",
-                 static_cast<unsigned long>(record.played), static_cast<unsigned long>(record.cleared));
-        out += key.first;
-        out += numbers;
-    }
+    for (const auto& [key, record] : records) appendLine(out, key, record);
     return out;
 }
 
@@ -193,7 +314,7 @@ bool ScoreBook::save(std::string* problem, const std::string& path) const {
     std::string why;
     if (fromNewerVersion) {
         why = "the scores file is from a newer steplane";
-    } else if (replaceFile(path, text(), &why)) {
+    } else if (!fileHoldsMore() ? replaceFile(path, text(), &why) : saveCarrying(path, &why)) {
         return true;
     }
     logf("could not save the scores: %s\n", why.c_str());
@@ -211,8 +332,52 @@ BestRecord* ScoreBook::recordFor(const std::string& song, uint8_t difficulty) {
     const auto key = std::make_pair(song, difficulty);
     const auto found = records.find(key);
     if (found != records.end()) return &found->second;
-    if (records.size() >= MaxRecords) return nullptr;
-    return &records[key];
+    // Past the records read, the book grows only by the games played; a
+    // chart whose line the read left in the file goes on from that line.
+    BestRecord& record = records[key];
+    if (fileHoldsMore() && findInFile(key, record) && unloadedLines > 0) --unloadedLines;
+    return &record;
+}
+
+bool ScoreBook::findInFile(const Key& key, BestRecord& record) const {
+    FILE* file = openStoredFile(source);
+    if (!file) return false;
+    bool first = true, found = false;
+    forEachLine(file, [&](const std::string& line, bool tooLong) {
+        const bool wasFirst = first;
+        first = false;
+        std::string_view song;
+        uint8_t difficulty = 0;
+        BestRecord read;
+        if (found || tooLong || wasFirst || !parseRecord(line, song, difficulty, read)) return;
+        if (difficulty != key.second || song != key.first) return;
+        record = read;
+        found = true;
+    });
+    fclose(file);
+    return found;
+}
+
+bool ScoreBook::saveCarrying(const std::string& path, std::string* problem) const {
+    // The book's own records first, then the file's others as they stand,
+    // a block at a time: neither is ever held whole.
+    std::string own = std::string(VersionPrefix) + std::to_string(Version) + "\n";
+    std::string given;  // the block handed out, whole until the next call
+    auto next = records.begin();
+    CarriedLines carried(source, records);
+    return replaceFileFrom(
+        path,
+        [&](std::string_view& part) {
+            if (next == records.end() && own.empty()) return carried.next(part);
+            for (; next != records.end() && own.size() < ReadBlockBytes; ++next) {
+                appendLine(own, next->first, next->second);
+            }
+            given.swap(own);
+            own.clear();
+            part = given;
+            return 0;
+        },
+        problem);
 }
 
 void ScoreBook::notePlayed(const std::string& song, uint8_t difficulty) {

@@ -46,11 +46,13 @@ std::string songKey(const std::string& folder);
 class ScoreBook {
 public:
     // Reads the file; a missing one is an empty book. Damaged, repeated or
-    // foreign lines are skipped and counted in one console line; true when
-    // the file was there and read.
+    // foreign lines are skipped and counted in one console line, and good
+    // records past what the book holds in memory are left in the file,
+    // counted in another; true when the file was there and read.
     bool read(const std::string& path = ScoresPath);
-    // Replaces the file whole; false with a console line and problem in
-    // the game's words when it could not be written (the old file stays).
+    // Replaces the file whole, carrying over unchanged the records the read
+    // left in the file; false with a console line and problem in the game's
+    // words when it could not be written (the old file stays).
     bool save(std::string* problem = nullptr, const std::string& path = ScoresPath) const;
     // The record of a song's chart (difficulty 1 to 4), nullptr when never played.
     const BestRecord* find(const std::string& song, uint8_t difficulty) const;
@@ -65,12 +67,26 @@ public:
 
     // Lines the last read skipped.
     size_t skippedLines = 0;
+    // Good records the last read left in the file, past what the book holds.
+    size_t unloadedLines = 0;
+
+    using Key = std::pair<std::string, uint8_t>;
 
 private:
-    // Creates the record unless the book is full or the song cannot be stored.
+    // Creates the record unless the song cannot be stored; a chart whose
+    // line the read left in the file starts from that line.
     BestRecord* recordFor(const std::string& song, uint8_t difficulty);
+    // The first good line of the chart in the file read; false when there is none.
+    bool findInFile(const Key& key, BestRecord& record) const;
+    // save, with the file's records the book does not hold carried over.
+    bool saveCarrying(const std::string& path, std::string* problem) const;
+    // Part of the file is not in memory: saves carry it over.
+    bool fileHoldsMore() const { return unloadedLines > 0 || cutShort; }
 
-    std::map<std::pair<std::string, uint8_t>, BestRecord> records;
+    std::map<Key, BestRecord> records;
+    // The file the book was read from, and whether its read stopped early.
+    std::string source;
+    bool cutShort = false;
     // The file came from a later version of the game: saving would lose what
     // that version wrote, so it is left alone.
     bool fromNewerVersion = false;

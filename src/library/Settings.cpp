@@ -120,7 +120,8 @@ bool readSettings() {
     NoFail = false;
     std::vector<std::string> lines;
     if (!readLines(lines)) {
-        logf("settings: %s not found, offset 0 ms\n", SettingsPath);
+        // A fifo or a device (through a link, say) is there, but is no settings file.
+        logf("settings: %s %s, offset 0 ms\n", SettingsPath, errno == ENOENT ? "not found" : "is not a file");
         return false;
     }
     // The last line of each setting decides; other lines are reported and skipped.

@@ -117,7 +117,7 @@ bool StepEndGame::init() {
     if (!saveProblem.empty()) {
         // Two rows: the whole sentence is wider than the screen.
         addLabel("could not save the scores:", 160, 2, AlignCentre, nullptr);
-        addLabel(saveProblem, 160, 12, AlignCentre, nullptr);
+        addLabel(fittedRow(saveProblem), 160, 12, AlignCentre, nullptr);
     }
     addEntry(0, "Back", 160, 210, AlignCentre);
     highlight(0);

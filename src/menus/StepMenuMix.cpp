@@ -2,26 +2,59 @@
 
 #include "StepMenuSong.h"
 #include "session/Choices.h"
+#include "session/SceneMakers.h"
 #include "library/Options.h"
 #include "library/SongLibrary.h"
 
+#include "platform/Platform.h"
+
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 
 uint16_t SavedMixIndex = 0;
 
 namespace {
+constexpr const char* SongsFolder = "./songs";
 constexpr int MixColumnX = 160;
 constexpr int FirstMixY = 12;
 constexpr int MixRowHeight = 12;
+// Where an empty list says why, a row each.
+constexpr int WhyY = 100;
+
+// Why no mix is listed, in steplane-check's words, a screen row each.
+std::vector<std::string> whyNoMix(bool listed) {
+    struct stat info;
+    const bool there = stat(SongsFolder, &info) == 0;
+    if ((!there && (errno == ENOENT || errno == ENOTDIR)) || (there && !S_ISDIR(info.st_mode))) {
+        return {"No songs folder at ./songs:", "the game finds its songs in \"songs\"",
+                "beside it, one folder per mix."};
+    }
+    if (!there || !listed) return {"./songs cannot be read;", "run steplane-check for the details"};
+    return {"No mix folders in ./songs:", "one folder per mix goes in it,",
+            "one folder per song in each mix."};
+}
 }  // namespace
 
 bool StepMenuMix::init() {
     if (!StepMenu::init()) return false;
     // Only folders are mixes: a stray readme beside them is no entry.
     std::vector<std::string> names;
-    listDirectory(names, "./songs", "");
+    const bool listed = listDirectory(names, SongsFolder, "");
     for (const std::string& name : names) {
-        if (isFolder("./songs/" + name)) mixNames.push_back(name);
+        if (isFolder(std::string(SongsFolder) + "/" + name)) mixNames.push_back(name);
+    }
+    if (mixNames.empty()) {
+        // A black screen would say nothing: what the checker would say, on the screen and the console.
+        std::vector<SceneObject*> said;
+        std::string line;
+        int y = WhyY;
+        for (const std::string& row : whyNoMix(listed)) {
+            font.drawText(row, MixColumnX, y, AlignCentre, 0, &said, 1);
+            line += (line.empty() ? "" : " ") + row;
+            y += MixRowHeight;
+        }
+        logf("%s\n", line.c_str());
     }
     // Entries are counted in 16 bits; a folder of more names lists the first 65535.
     const size_t count = std::min<size_t>(mixNames.size(), UINT16_MAX);
@@ -44,7 +77,9 @@ void StepMenuMix::onMenuCommand(MenuEntry* entry, CommandRecord* command) {
 }
 
 bool StepMenuMix::end() {
-    if (CurrentScene == this) {
+    // Left by the player; when the machine asked the program to leave, the
+    // program's top keeps the options instead, once for whichever scene ran.
+    if (CurrentScene == this && !LeavingProgram) {
         freeMusic(SongToPlay);
         writeOptions();
     }

@@ -11,6 +11,8 @@
 #include "music/MusicLength.h"
 #include "music/Mp3Decoder.h"
 #include "music/Mp3Seek.h"
+#include "music/MusicStream.h"
+#include "platform/AtomicFile.h"
 #include "session/Choices.h"
 
 #include <cmath>
@@ -50,6 +52,9 @@ struct SongDetails {
     std::array<size_t, DifficultyCount> steps{};
     std::array<size_t, DifficultyCount> rolls{};
     std::array<size_t, DifficultyCount> mines{};
+    // Why the music cannot be played ("cannot be decoded"); empty when it
+    // can, or when that is not known (the mixer closed).
+    std::string musicProblem;
 };
 std::map<std::string, SongDetails> DetailsByFolder;
 
@@ -59,6 +64,17 @@ const SongDetails* knownDetails(const SongInfo& song) {
     return found == DetailsByFolder.end() ? nullptr : &found->second;
 }
 
+// Why the music at path cannot be played, in steplane-check's words;
+// empty when it opens, or when the mixer is closed and nothing can be told.
+std::string musicProblemOf(const std::string& path) {
+    int rate = 0, channels = 0;
+    if (!devices().querySpec(&rate, &channels) || MusicStream::open(path)) return "";
+    FILE* file = openStoredFile(path);
+    if (!file) return "cannot be read";
+    fclose(file);
+    return "cannot be decoded";
+}
+
 // Reads the music's length from its header and the step counts from the
 // whole step file.
 void learnDetails(const SongInfo& song) {
@@ -66,13 +82,14 @@ void learnDetails(const SongInfo& song) {
     if (details.seconds < 0 && !song.musicPath.empty()) {
         const double ms = probeMusicMs(song.musicPath);
         if (ms >= 0) details.seconds = ms / 1000;
+        details.musicProblem = ms >= 0 ? "" : musicProblemOf(song.musicPath);
     }
     if (!details.stepsRead) {
         details.stepsRead = true;
         SongInfo full;
         if (readSongFolder(full, song.folder, false) == SongProblem::None) {
             for (int d = 0; d < DifficultyCount; ++d) {
-                details.steps[d] = full.charts[d].items.size();
+                details.steps[d] = full.charts[d].stepCount();
                 details.rolls[d] = full.charts[d].rollCount();
                 details.mines[d] = full.charts[d].mines.size();
             }
@@ -176,9 +193,13 @@ bool StepMenuSong::init() {
         if (firstProblem.empty()) {
             font.drawText("no song folders in this mix", TitleX, EmptyY, AlignCentre, 0, &said, 1);
         } else {
-            font.drawText(firstProblem + ";", TitleX, EmptyY, AlignCentre, 0, &said, 1);
-            font.drawText("run steplane-check for the details", TitleX, EmptyY + TitleRowHeight, AlignCentre, 0,
-                          &said, 1);
+            // A long folder name takes the sentence onto more rows.
+            int y = EmptyY;
+            for (const std::string& row : wrappedRows(fontText(firstProblem + ";"), SongRowCharacters)) {
+                font.drawText(row, TitleX, y, AlignCentre, 0, &said, 1);
+                y += TitleRowHeight;
+            }
+            font.drawText("run steplane-check for the details", TitleX, y, AlignCentre, 0, &said, 1);
         }
     }
     // Entries are counted in 16 bits; a mix of more songs lists the first 65535.
@@ -252,9 +273,16 @@ void StepMenuSong::showTempoRow(uint16_t songIndex) {
     // Learnt at once, but for the song highlighted on entering: the list shows first.
     if (listShown && !knownDetails(song)) learnDetails(song);
     const SongDetails* details = knownDetails(song);
-    std::string text = tempoText(song) + "  " + lengthText(details ? details->seconds : -1);
+    std::string text = tempoText(song) + "  ";
     const uint8_t shown = shownDifficulty(songIndex);
-    if (details && song.chart(shown).offered) text += "  " + std::to_string(details->steps[shown - 1]) + " steps";
+    if (details && !details->musicProblem.empty()) {
+        text += "music " + details->musicProblem;
+    } else {
+        text += lengthText(details ? details->seconds : -1);
+        if (details && song.chart(shown).offered) {
+            text += "  " + counted(details->steps[shown - 1], "step", "steps");
+        }
+    }
     redrawRow(detailsGlyphs, text, TitleX, DetailsY, AlignCentre);
 }
 
@@ -417,8 +445,8 @@ void StepMenuSong::showRecord(uint16_t songIndex) {
 void StepMenuSong::showOptions() {
     const std::string text = optionsProblem.empty()
                                  ? "Speed x" + speedText(SpeedHalves) + "  Life " + (NoFail ? "no fail" : "normal")
-                                 : "could not save: " + optionsProblem;
-    redrawRow(optionsGlyphs, text, OptionsX, OptionsY, AlignCentre);
+                                 : "not saved: " + optionsProblem;
+    redrawRow(optionsGlyphs, fittedRow(text), OptionsX, OptionsY, AlignCentre);
 }
 
 void StepMenuSong::changeSpeed() {
@@ -456,8 +484,17 @@ void StepMenuSong::changeDifficulty(int step) {
 void StepMenuSong::onMenuCommand(MenuEntry* entry, CommandRecord* command) {
     if (!entry) return;  // an empty list
     switch (command->command) {
-    case MenuSelect:
+    case MenuSelect: {
         SavedSongIndex = static_cast<uint16_t>(entry->index);
+        // A song whose music cannot be played would start and end at once: it says why instead.
+        const SongInfo& song = songs[entry->index];
+        if (!knownDetails(song)) learnDetails(song);
+        const std::string& problem = knownDetails(song)->musicProblem;
+        if (!problem.empty()) {
+            logf("not played: the music file %s %s\n", song.musicPath.c_str(), problem.c_str());
+            redrawRow(recordGlyphs, "not played: the music " + problem, TitleX, RecordY, AlignCentre);
+            break;
+        }
         if (loadSong(SongToPlay, songs[entry->index].folder, false)) {
             stopMusic();
             new StepLoading;
@@ -465,6 +502,7 @@ void StepMenuSong::onMenuCommand(MenuEntry* entry, CommandRecord* command) {
             running = false;
         }
         break;
+    }
     case MenuUp:
     case MenuDown:
         previewSong(entry);

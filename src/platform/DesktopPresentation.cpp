@@ -51,6 +51,9 @@ void restartAudioSilent() {
 
 DesktopWindow& desktopWindow() { return theWindow; }
 
+void openMachine() {}
+void closeMachine() {}
+
 void presentScreen(Holding holding) { theWindow.present(holding); }
 
 SDL_Surface* openScreen() { return theWindow.open(); }
@@ -74,3 +77,6 @@ bool presentationTakesEvent(const SDL_Event& event) {
     requestLeave();
     return true;
 }
+
+// A desktop kernel sleeps to the millisecond (high-resolution timers).
+uint32_t kernelTickMs() { return 1; }

@@ -13,6 +13,7 @@ std::vector<SDL_Joystick*> Joysticks;
 Mix_Music* CurrentMusic = nullptr;
 
 bool initPlatform() {
+    openMachine();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         logf("Cant initiate SDL: %s\n", SDL_GetError());
         return false;
@@ -40,6 +41,7 @@ bool shutdownPlatform() {
     for (uint16_t i = 0; i < Joysticks.size(); ++i) SDL_JoystickClose(Joysticks[i]);
     closeScreen();
     SDL_Quit();
+    closeMachine();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "PlatformDevices.h"
 
+#include "Presentation.h"
 #include "SceneEvents.h"
 
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -137,10 +139,28 @@ void setDevices(PlatformDevices* replacement) {
     current = replacement ? replacement : &realDevices;
 }
 
+uint32_t longestSleepOfOneTick(uint32_t tickMs) { return tickMs > 1 ? 2 * tickMs : tickMs; }
+
+int PlatformDevices::pollEvent(SDL_Event* event, uint32_t* at) { return nextSceneEvent(event, at); }
+
 uint32_t SdlDevices::ticks() { return SDL_GetTicks(); }
 void SdlDevices::delay(uint32_t ms) { SDL_Delay(ms); }
-void SdlDevices::pumpEvents() { SDL_PumpEvents(); }
-int SdlDevices::pollEvent(SDL_Event* event) { return pollSceneEvent(event); }
+
+void SdlDevices::pause(uint32_t leftMs) {
+    const uint32_t tick = kernelTickMs();
+    if (leftMs >= longestSleepOfOneTick(tick)) {
+        SDL_Delay(tick);
+    } else {
+        sched_yield();
+    }
+}
+
+void SdlDevices::pumpEvents() {
+    SDL_PumpEvents();
+    const uint32_t now = SDL_GetTicks();
+    pollConsoleButtons(now);
+    takeSceneEvents(now);
+}
 int SdlDevices::playChunk(Mix_Chunk* chunk) { return Mix_PlayChannelTimed(-1, chunk, 0, -1); }
 int SdlDevices::channelsPlaying() { return Mix_Playing(-1); }
 void SdlDevices::haltChannels() { Mix_HaltChannel(-1); }

@@ -16,12 +16,21 @@ public:
 
     // Milliseconds since start-up (SDL_GetTicks).
     virtual uint32_t ticks() = 0;
-    // Sleeps (or, simulated, advances the clock) by ms milliseconds.
+    // Sleeps (or, simulated, advances the clock) by ms milliseconds; the
+    // kernel may take longer (a whole tick or two).
     virtual void delay(uint32_t ms) = 0;
+    // One turn of a wait that must end within leftMs: sleeps one kernel
+    // tick where even its longest sleep (longestSleepOfOneTick) ends in
+    // time, else gives the processor up once (sched_yield) and returns.
+    virtual void pause(uint32_t leftMs) = 0;
 
+    // Takes every input waiting into the scenes' queue, each dated by the
+    // clock now: the one place where input is read, as often as the frame
+    // loop turns.
     virtual void pumpEvents() = 0;
-    // 1 and fills event when one was waiting, else 0.
-    virtual int pollEvent(SDL_Event* event) = 0;
+    // The oldest input taken: 1 and fills event (and at, when given, with
+    // the ticks at which it was taken), else 0.
+    int pollEvent(SDL_Event* event, uint32_t* at = nullptr);
 
     // Plays the chunk once on the first free channel; the channel or -1.
     virtual int playChunk(Mix_Chunk* chunk) = 0;
@@ -80,8 +89,8 @@ class SdlDevices : public PlatformDevices {
 public:
     uint32_t ticks() override;
     void delay(uint32_t ms) override;
+    void pause(uint32_t leftMs) override;
     void pumpEvents() override;
-    int pollEvent(SDL_Event* event) override;
     int playChunk(Mix_Chunk* chunk) override;
     int channelsPlaying() override;
     void haltChannels() override;
@@ -124,6 +133,10 @@ inline double handOverLatencyMs(double outputLatencyMs) { return outputLatencyMs
 // stream, takes them, and stamps the feed with the ticks.
 void mixFeedInto(SampleFeed& feed, Uint8* stream, int length);
 
+// How long a sleep of one kernel tick of tickMs can take: a kernel that
+// counts in ticks (tickMs above 1) wakes on the tick after the next at
+// worst; a desktop's high-resolution timers within the millisecond.
+uint32_t longestSleepOfOneTick(uint32_t tickMs);
 // The devices in use; SdlDevices unless a test installed others.
 PlatformDevices& devices();
 // The channels' volume (0 to 128) that a feed is played at; the platform

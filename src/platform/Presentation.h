@@ -20,6 +20,13 @@ void presentScreen(Holding holding);
 
 // The rest is called by the platform's bring-up and shutdown only.
 
+// Before SDL starts: what the presentation takes from the machine beside
+// SDL (the handheld: its button device, and SDL's dummy video driver to
+// draw into, its own frame buffer showing the picture).
+void openMachine();
+// After SDL has stopped: gives back what openMachine took.
+void closeMachine();
+
 // Opens the display; returns the surface that becomes Screen, or none.
 SDL_Surface* openScreen();
 // Releases what openScreen made that SDL_Quit does not free.
@@ -28,3 +35,6 @@ void closeScreen();
 void openAudio();
 // True when the event is the machine's own and must not reach the scenes.
 bool presentationTakesEvent(const SDL_Event& event);
+// The machine's kernel tick in milliseconds: a sleep lasts whole ticks, and
+// up to one more than it asked for.
+uint32_t kernelTickMs();

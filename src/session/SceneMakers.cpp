@@ -1,6 +1,7 @@
 #include "SceneMakers.h"
 
 SceneMakers Scenes;
+bool LeavingProgram = false;
 
 void makeSongSelect(const std::string& mixName) {
     if (Scenes.songSelect) Scenes.songSelect(mixName);

@@ -23,6 +23,11 @@ struct SceneMakers {
 // Filled in by the program's top; a maker left empty hands over to nothing.
 extern SceneMakers Scenes;
 
+// Set by the program's top when the machine asks the program to leave: the
+// scene that runs then ends without a successor, and the top itself keeps
+// the options, once, whichever scene that was.
+extern bool LeavingProgram;
+
 void makeSongSelect(const std::string& mixName);
 void makeGame(std::unique_ptr<SongPlayback> playback);
 void makeResults(const RoundResult& result);

@@ -15,6 +15,26 @@ SimulatedDevices::~SimulatedDevices() {
     drainEvents();
 }
 
+void SimulatedDevices::delay(uint32_t ms) {
+    if (kernelTickMs <= 1) {
+        waitFor(ms);
+        return;
+    }
+    const uint32_t asked = (ms + kernelTickMs - 1) / kernelTickMs;
+    const uint32_t wake = (now / kernelTickMs + asked + 1) * kernelTickMs;
+    waitFor(wake - now);
+}
+
+void SimulatedDevices::pause(uint32_t leftMs) {
+    if (leftMs >= longestSleepOfOneTick(std::max<uint32_t>(kernelTickMs, 1))) {
+        ++sleeps;
+        delay(kernelTickMs);
+    } else {
+        ++yields;
+        waitFor(YieldMs);
+    }
+}
+
 void SimulatedDevices::advance(uint32_t ms) {
     now += ms;
     if (!feed) return;
@@ -71,7 +91,7 @@ void SimulatedDevices::noteDecoded(uint32_t frames, int rate) {
     advance(whole);
 }
 
-void SimulatedDevices::delay(uint32_t ms) {
+void SimulatedDevices::waitFor(uint32_t ms) {
     advance(ms);
     for (size_t i = 0; i < watchers.size();) {
         if (watchers[i]()) {
@@ -89,9 +109,8 @@ void SimulatedDevices::pumpEvents() {
         SDL_PushEvent(&event);
         schedule.erase(schedule.begin());
     }
+    takeSceneEvents(now);
 }
-
-int SimulatedDevices::pollEvent(SDL_Event* event) { return pollSceneEvent(event); }
 
 int SimulatedDevices::playChunk(Mix_Chunk* chunk) {
     if (!chunk || !audioOpen) return -1;
@@ -241,4 +260,5 @@ void drainEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
     }
+    clearSceneEvents();
 }

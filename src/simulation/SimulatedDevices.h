@@ -1,9 +1,11 @@
-// Simulated machine for tests and benchmarks: a clock that delays advance, input events
-// pushed into SDL's queue at scheduled times, and a mixer that reports a
-// chunk (or a finished feed) as playing for exactly its length. A feed is
-// taken frame by frame with the clock and heard at once, or, with
-// bufferFrames set, by a sound card of its own clock (skewPpm off the
-// ticks') in whole buffers, heard OutputBuffersQueued buffers later.
+// Simulated machine for tests and benchmarks: a clock that delays advance
+// (to the millisecond, as a desktop's kernel sleeps, or in whole ticks of a
+// 10 ms kernel such as the console's), input events pushed into SDL's
+// queue at scheduled times and taken when the program pumps, and a mixer
+// that reports a chunk (or a finished feed) as playing for exactly its
+// length. A feed is taken frame by frame with the clock and heard at once,
+// or, with bufferFrames set, by a sound card of its own clock (skewPpm off
+// the ticks') in whole buffers, heard OutputBuffersQueued buffers later.
 // Decoding may be charged for: the clock moves on by what it would take.
 #pragma once
 
@@ -21,8 +23,8 @@ public:
 
     uint32_t ticks() override { return now; }
     void delay(uint32_t ms) override;
+    void pause(uint32_t leftMs) override;
     void pumpEvents() override;
-    int pollEvent(SDL_Event* event) override;
     int playChunk(Mix_Chunk* chunk) override;
     int channelsPlaying() override;
     void haltChannels() override;
@@ -54,6 +56,14 @@ public:
     std::vector<std::function<bool()>> watchers;
 
     uint32_t now = 1000;
+    // The kernel's tick in ms. 1: a sleep takes exactly what it asked for.
+    // Above 1, as Linux 2.4 with HZ=100 (10) sleeps: rounded up to whole
+    // ticks and one tick more, counted from the tick now is in.
+    uint32_t kernelTickMs = 1;
+    // A turn of a wait that yields the processor takes the clock's smallest step.
+    static constexpr uint32_t YieldMs = 1;
+    int sleeps = 0;  // turns of a wait that slept
+    int yields = 0;  // turns of a wait that yielded
     // Past this time the current scene is stopped, so no test can hang.
     uint32_t deadline = 60u * 60u * 1000u;
     std::multimap<uint32_t, SDL_Event> schedule;
@@ -110,6 +120,8 @@ public:
 private:
     // The clock moves on by ms; the mixer takes what it plays meanwhile.
     void advance(uint32_t ms);
+    // A wait of ms: the clock moves on, then the watchers look.
+    void waitFor(uint32_t ms);
     void takeFeed();
     double decodeOwedMs = 0;
 };

@@ -1,8 +1,10 @@
 #include "BeatTimeline.h"
 
 #include <algorithm>
+#include <limits>
 
-BeatTimeline::BeatTimeline(const ChartTiming& timing) {
+BeatTimeline::BeatTimeline(const ChartTiming& timing)
+    : latestBefore{-std::numeric_limits<double>::infinity()}, reversalBefore{-1} {
     origin = -timing.offsetSeconds * 1000 - ChartLeadMilliseconds;
     warps = merged(timing.warps);
     fakes = merged(timing.fakes);
@@ -53,6 +55,12 @@ BeatTimeline::BeatTimeline(const ChartTiming& timing) {
     // A stop counts for steps past its beat, a delay for steps on it too.
     stops = pauses(timing.stops, SimfileBeatTolerance);
     delays = pauses(timing.delays, -SimfileBeatTolerance);
+    // Without a negative stop or tempo time never runs back: no step is
+    // ever passed, and no corner is needed.
+    const bool runsBack =
+        std::any_of(points.begin(), points.end(), [](const Point& p) { return p.msPerBeat < 0; }) ||
+        std::any_of(timing.stops.begin(), timing.stops.end(), [](const BeatValue& s) { return s.value < 0; });
+    if (runsBack) findCorners();
 }
 
 std::vector<BeatTimeline::Span> BeatTimeline::merged(const std::vector<BeatValue>& ranges) {
@@ -95,33 +103,93 @@ std::vector<BeatTimeline::Pause> BeatTimeline::pauses(const std::vector<BeatValu
     double total = 0;
     for (const BeatValue& entry : kept) {
         total += entry.value * 1000;
-        out.push_back({entry.beat + shift, total});
+        out.push_back({entry.beat + shift, total, entry.beat});
     }
     return out;
 }
 
-void BeatTimeline::rewind() {
-    cursor = Cursor();
-    warpCursor = 0;
-    fakeCursor = 0;
+double BeatTimeline::paceTime(double beat) const {
+    // The last point at or before the beat; the first for beats before it.
+    auto after = std::upper_bound(points.begin(), points.end(), beat,
+                                  [](double b, const Point& p) { return b < p.beat; });
+    const Point& point = after == points.begin() ? points.front() : *(after - 1);
+    return point.time + (beat - point.beat) * point.msPerBeat;
 }
 
-double BeatTimeline::timeAt(double beat) {
-    if (points.empty()) return origin;
-    if (beat < cursor.last) rewind();
+double BeatTimeline::stopsBefore(double beat) const {
+    const auto after = std::lower_bound(stops.begin(), stops.end(), beat,
+                                        [](const Pause& p, double b) { return p.beat < b; });
+    return after == stops.begin() ? 0 : (after - 1)->total;
+}
+
+double BeatTimeline::delaysUpTo(double beat) const {
+    const auto after = std::upper_bound(delays.begin(), delays.end(), beat,
+                                        [](double b, const Pause& p) { return b < p.beat; });
+    return after == delays.begin() ? 0 : (after - 1)->total;
+}
+
+void BeatTimeline::findCorners() {
+    // Each corner's time is that of a step on its beat, and for a stop or
+    // delay the higher side of its jump.
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Point& point = points[i];
+        long reversal = -1;
+        if (point.msPerBeat < 0 && (i == 0 || points[i - 1].msPerBeat >= 0)) {
+            reversal = static_cast<long>(reversals.size());
+            reversals.push_back({point.beat, true});
+        }
+        corners.push_back(
+            {point.beat, origin + point.time + stopsBefore(point.beat) + delaysUpTo(point.beat), reversal});
+    }
+    for (size_t i = 0; i < stops.size(); ++i) {
+        const double beat = stops[i].written;
+        const double before = i ? stops[i - 1].total : 0;
+        const double length = stops[i].total - before;
+        long reversal = -1;
+        if (length < 0) {
+            reversal = static_cast<long>(reversals.size());
+            reversals.push_back({beat, false});
+        }
+        const double time = origin + paceTime(beat) + delaysUpTo(beat) + before;
+        corners.push_back({stops[i].beat, time + std::max(length, 0.0), reversal});
+    }
+    for (const Pause& delay : delays) {
+        const double beat = delay.written;
+        corners.push_back({beat, origin + paceTime(beat) + stopsBefore(beat) + delay.total, -1});
+    }
+    std::stable_sort(corners.begin(), corners.end(),
+                     [](const Corner& a, const Corner& b) { return a.after < b.after; });
+    latestBefore.reserve(corners.size() + 1);
+    reversalBefore.reserve(corners.size() + 1);
+    for (const Corner& corner : corners) {
+        latestBefore.push_back(std::max(latestBefore.back(), corner.time));
+        reversalBefore.push_back(corner.reversal >= 0 ? corner.reversal : reversalBefore.back());
+    }
+}
+
+BeatTimeline::Step BeatTimeline::stepAt(double beat, Cursor& cursor) const {
+    if (beat < cursor.last) cursor = Cursor();
     cursor.last = beat;
-    while (cursor.point + 1 < points.size() && points[cursor.point + 1].beat <= beat) ++cursor.point;
-    while (cursor.stop < stops.size() && stops[cursor.stop].beat < beat) ++cursor.stop;
-    while (cursor.delay < delays.size() && delays[cursor.delay].beat <= beat) ++cursor.delay;
-    const Point& point = points[cursor.point];
-    double time = origin + point.time + (beat - point.beat) * point.msPerBeat;
-    if (cursor.stop > 0) time += stops[cursor.stop - 1].total;
-    if (cursor.delay > 0) time += delays[cursor.delay - 1].total;
-    return time;
+    Step step{origin, 0, false, false, nullptr};
+    if (!points.empty()) {
+        while (cursor.point + 1 < points.size() && points[cursor.point + 1].beat <= beat) ++cursor.point;
+        while (cursor.stop < stops.size() && stops[cursor.stop].beat < beat) ++cursor.stop;
+        while (cursor.delay < delays.size() && delays[cursor.delay].beat <= beat) ++cursor.delay;
+        const Point& point = points[cursor.point];
+        step.time += point.time + (beat - point.beat) * point.msPerBeat;
+        if (cursor.stop > 0) step.time += stops[cursor.stop - 1].total;
+        if (cursor.delay > 0) step.time += delays[cursor.delay - 1].total;
+    }
+    while (cursor.corner < corners.size() && corners[cursor.corner].after < beat) ++cursor.corner;
+    step.latest = latestBefore[cursor.corner];
+    const long reversal = reversalBefore[cursor.corner];
+    if (reversal >= 0) step.reversal = &reversals[static_cast<size_t>(reversal)];
+    step.warped = inside(warps, cursor.warp, beat);
+    step.faked = inside(fakes, cursor.fake, beat);
+    return step;
 }
 
 bool BeatTimeline::inside(const std::vector<Span>& spans, size_t& at, double beat) {
-    if (at > 0 && at <= spans.size() && beat < spans[at - 1].end - SimfileBeatTolerance) at = 0;
     while (at < spans.size() && spans[at].end - SimfileBeatTolerance <= beat) ++at;
     return at < spans.size() && spans[at].start - SimfileBeatTolerance <= beat;
 }

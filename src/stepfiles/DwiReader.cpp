@@ -1,5 +1,6 @@
 #include "DwiReader.h"
 
+#include "BeatTimeline.h"
 #include "BoundedFile.h"
 #include "LineReader.h"
 #include "Utf8Text.h"
@@ -7,11 +8,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <set>
 #include <string_view>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -122,8 +127,14 @@ void readTempoChanges(SongInfo& song, std::string_view value) {
     }
 }
 
-// Parses note text; stops when ";" ends the chart.
-void readNotes(SongInfo& song, std::string_view notes) {
+// Where a hold was released, for the steps a negative freeze passes over.
+struct Release {
+    StepSongHold* hold;  // not owned: an item of a chart
+    double beat;
+};
+
+// Parses note text; stops when ";" ends the chart. Every release is noted in releases.
+void readNotes(SongInfo& song, std::string_view notes, std::vector<Release>& releases) {
     for (size_t i = 0; i < notes.size() && song.currentChart; ++i) {
         const char c = notes[i];
         const bool afterNote = song.notes.afterNote;
@@ -147,7 +158,11 @@ void readNotes(SongInfo& song, std::string_view notes) {
         for (const NotePanels& note : Notes) {
             if (note.character != c) continue;
             for (int panel : note.panels) {
-                if (panel) song.addStep(panel);
+                if (!panel) continue;
+                const auto open = std::find_if(song.openHolds.begin(), song.openHolds.end(),
+                                               [&](const StepSongHold* hold) { return hold->direction == panel; });
+                if (open != song.openHolds.end()) releases.push_back({*open, song.cursorBeat});
+                song.addStep(panel);
             }
             song.advance();
             song.notes.afterNote = true;
@@ -231,6 +246,46 @@ size_t readHeader(SongInfo& song, std::string_view line, bool headerOnly) {
     return std::string_view::npos;
 }
 
+// Time runs back at a negative freeze: the steps that would come before a
+// time already passed are not played, and a hold released there ends at the
+// latest time passed. Timed along the song's tempos and freezes as an SM
+// chart's are along its stops; the items keep the times the cursor gave.
+void dropPassedSteps(SongInfo& song, const std::vector<Release>& releases) {
+    if (!isValidTempo(song.bpm) ||
+        std::none_of(song.freezes.begin(), song.freezes.end(), [](const Freeze& f) { return f.length < 0; })) {
+        return;
+    }
+    ChartTiming timing;
+    timing.offsetSeconds = -song.gap / 1000.0;
+    // The base tempo lies below every change: changes at or before the origin hold from it.
+    timing.tempos.push_back({std::numeric_limits<double>::lowest(), song.bpm});
+    for (const TempoChange& change : song.tempoChanges) timing.tempos.push_back({change.beat, change.bpm});
+    for (const Freeze& freeze : song.freezes) timing.stops.push_back({freeze.beat, freeze.length / 1000});
+    const BeatTimeline timeline(timing);
+    BeatTimeline::Cursor released;
+    for (const Release& release : releases) {
+        const double latest = timeline.stepAt(release.beat, released).latest;
+        if (release.hold->getEndTime() < latest) release.hold->setEndTime(latest);
+    }
+    for (Chart& chart : song.charts) {
+        BeatTimeline::Cursor cursor;
+        std::set<std::pair<double, int32_t>> passed;  // time, panel: a hold and its head's tap are one step
+        for (auto it = chart.items.begin(); it != chart.items.end();) {
+            StepSongItem* item = *it;
+            const BeatTimeline::Step step = timeline.stepAt(item->getBeat(), cursor);
+            if (!(std::isfinite(item->getTime()) && item->getTime() < step.latest - SameTimeMilliseconds)) {
+                ++it;
+                continue;
+            }
+            if (step.reversal && passed.emplace(item->getTime(), item->getDirection()).second) {
+                ++song.notes.passedSteps[{step.reversal->beat, false}];
+            }
+            delete item;
+            it = chart.items.erase(it);
+        }
+    }
+}
+
 }  // namespace
 
 bool readDwi(SongInfo& song, const std::string& path, bool headerOnly, FileRefusal* refusal) {
@@ -240,6 +295,7 @@ bool readDwi(SongInfo& song, const std::string& path, bool headerOnly, FileRefus
     if (file < 0) return false;
     song.resetReader();
     LineReader lines(file, StepFileByteCap);
+    std::vector<Release> releases;
     int first;
     while ((first = lines.peek()) != EOF) {
         const bool header = first == '#';
@@ -251,15 +307,16 @@ bool readDwi(SongInfo& song, const std::string& path, bool headerOnly, FileRefus
         std::string_view line;
         lines.next(line);
         if (!header) {
-            readNotes(song, line);
+            readNotes(song, line, releases);
             continue;
         }
         const size_t notes = readHeader(song, line.substr(1), headerOnly);
         if (notes != std::string_view::npos && !headerOnly && song.currentChart) {
-            readNotes(song, line.substr(1 + notes));
+            readNotes(song, line.substr(1 + notes), releases);
         }
     }
     close(file);
+    if (!headerOnly) dropPassedSteps(song, releases);
     song.lowestBpm = song.highestBpm = song.bpm;
     for (const TempoChange& change : song.tempoChanges) {
         song.lowestBpm = std::min(song.lowestBpm, change.bpm);

@@ -2,9 +2,10 @@
 
 #include "SimfileTags.h"
 
+#include <algorithm>
 #include <cmath>
 
-NoteDataReader::NoteDataReader(BeatTimeline& timeline, Chart& chart, ReaderNotes& notes)
+NoteDataReader::NoteDataReader(const BeatTimeline& timeline, Chart& chart, ReaderNotes& notes)
     : timeline(timeline), chart(chart), notes(notes) {}
 
 void NoteDataReader::dropOpen(int panel) {
@@ -19,12 +20,15 @@ void NoteDataReader::dropOpen(int panel) {
 void NoteDataReader::readRow(std::string_view row, double beat) {
     // Most rows are empty: they cost no timing at all.
     if (row.find_first_not_of('0') == std::string_view::npos) return;
-    bool timed = false, played = false;
+    bool timed = false, played = false, passed = false;
+    BeatTimeline::Step step{};
     double time = 0;
     auto when = [&]() {
         if (!timed) {
-            time = timeline.timeAt(beat);
-            played = std::isfinite(time) && !timeline.warped(beat) && !timeline.faked(beat);
+            step = timeline.stepAt(beat, cursor);
+            time = step.time;
+            passed = std::isfinite(time) && step.passed();
+            played = std::isfinite(time) && !step.warped && !step.faked && !passed;
             timed = true;
         }
     };
@@ -42,7 +46,12 @@ void NoteDataReader::readRow(std::string_view row, double beat) {
                 dropOpen(panel);
                 if (!played) open[panel] = UnplayedHold;
             }
-            if (!played) break;
+            if (!played) {
+                if (passed && !step.warped && !step.faked && step.reversal) {
+                    ++notes.passedSteps[{step.reversal->beat, step.reversal->tempo}];
+                }
+                break;
+            }
             // A hold is its tap and its body: both fit under the cap, or neither is made.
             if (live + (c == '1' ? 1 : 2) > MaxChartItems) {
                 ++notes.droppedSteps;
@@ -69,7 +78,8 @@ void NoteDataReader::readRow(std::string_view row, double beat) {
             if (open[panel] >= 0) {
                 when();
                 auto* hold = static_cast<StepSongHold*>(made[static_cast<size_t>(open[panel])].get());
-                hold->setEndTime(std::isfinite(time) ? time : hold->getTime());
+                // Released where time ran back: the hold ends at the latest time passed.
+                hold->setEndTime(std::isfinite(time) ? std::max(time, step.latest) : hold->getTime());
             }
             open[panel] = NoHold;
             break;

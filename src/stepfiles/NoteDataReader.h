@@ -13,12 +13,14 @@
 class NoteDataReader {
 public:
     // None is owned; all must outlive the reader.
-    NoteDataReader(BeatTimeline& timeline, Chart& chart, ReaderNotes& notes);
+    NoteDataReader(const BeatTimeline& timeline, Chart& chart, ReaderNotes& notes);
 
     // Appends the steps of notes to the chart, in beat order, then left,
     // down, up, right. A hold or roll is a tap at its head plus the hold
     // item, released by the next "3" of its panel; one never released keeps
-    // only its tap. Steps in warps and fake ranges are not played.
+    // only its tap. Steps in warps and fake ranges are not played, nor those
+    // a negative stop or tempo takes time back over; a hold released there
+    // ends where time turned back.
     void read(std::string_view notes);
 
 private:
@@ -29,7 +31,8 @@ private:
     void readRow(std::string_view row, double beat);
     void dropOpen(int panel);
 
-    BeatTimeline& timeline;  // not owned
+    const BeatTimeline& timeline;  // not owned
+    BeatTimeline::Cursor cursor;    // this chart's place along it
     Chart& chart;            // not owned
     ReaderNotes& notes;      // not owned
     std::vector<std::unique_ptr<StepSongItem>> made;  // owned until handed to the chart

@@ -168,11 +168,13 @@ void readSimfileText(SongInfo& song, std::string_view text, bool ssc, bool heade
     if (inChart) finish(open);
     open = FileChart();
 
-    BeatTimeline songTimeline(songTiming);
+    const BeatTimeline songTimeline(songTiming);
     song.offsetSeconds = songTiming.offsetSeconds;
     song.bpm = songTimeline.startTempo();
     song.lowestBpm = song.highestBpm = song.bpm;
+    // A negative tempo is time running back, not a pace the steps come at.
     for (const BeatValue& tempo : songTiming.tempos) {
+        if (tempo.value <= 0) continue;
         song.lowestBpm = std::min(song.lowestBpm, tempo.value);
         song.highestBpm = std::max(song.highestBpm, tempo.value);
     }
@@ -201,7 +203,7 @@ void readSimfileText(SongInfo& song, std::string_view text, bool ssc, bool heade
             for (const auto& [name, value] : file.ownTiming) readTimingTag(timing, name, value, counted);
             own = std::make_unique<BeatTimeline>(timing);
         }
-        BeatTimeline& timeline = own ? *own : songTimeline;
+        const BeatTimeline& timeline = own ? *own : songTimeline;
         // Without a usable tempo the steps cannot be timed: they are skipped.
         if (!timeline.hasTempo()) continue;
         NoteDataReader(timeline, chart, song.notes).read(file.notes);

@@ -1,6 +1,7 @@
 #include "SimfileTiming.h"
 
 #include <algorithm>
+#include <cmath>
 
 TimingTag timingTagOf(const std::string& name) {
     if (name == "OFFSET") return TimingTag::Offset;
@@ -33,9 +34,13 @@ void readTimingTag(ChartTiming& timing, TimingTag tag, std::string_view value, R
         timing.offsetSeconds = readNumber(value, seconds) ? seconds : 0;
         break;
     }
-    case TimingTag::Tempos: readList(timing.tempos, value, notes.droppedTempos, isValidTempo); break;
+    case TimingTag::Tempos:
+        // A negative tempo takes its beats' time back.
+        readList(timing.tempos, value, notes.droppedTempos, [](double bpm) { return isValidTempo(std::fabs(bpm)); });
+        break;
     case TimingTag::Stops:
-        readList(timing.stops, value, notes.droppedStops, [](double seconds) { return seconds >= 0; });
+        // A negative stop moves every later step earlier; every finite length is one.
+        timing.stops = readBeatValues(value, notes.droppedStops);
         break;
     case TimingTag::Delays:
         readList(timing.delays, value, notes.droppedDelays, [](double seconds) { return seconds >= 0; });

@@ -15,8 +15,8 @@ constexpr double SimfileBeatTolerance = 0.001;
 
 struct ChartTiming {
     double offsetSeconds = 0;       // where beat 0 lies in the music, negated
-    std::vector<BeatValue> tempos;  // beats per minute, each valid, file order
-    std::vector<BeatValue> stops;   // seconds, none negative; steps on the beat come first
+    std::vector<BeatValue> tempos;  // beats per minute, each valid or the negative of a valid one, file order
+    std::vector<BeatValue> stops;   // seconds (below 0: time runs back); steps on the beat come first
     std::vector<BeatValue> delays;  // seconds, none negative; steps on the beat come after
     std::vector<BeatValue> warps;   // lengths in beats, each positive: skipped, in no time
     std::vector<BeatValue> fakes;   // lengths in beats, each positive: shown by others, not played here

@@ -102,6 +102,7 @@ bool BitmapFont::drawText(const std::string& text, int x, int y, int align, uint
     auto* line = new TextLine;
     line->text = text;
     line->firstGlyph = static_cast<int>(first);
+    line->lastGlyph = first == text.size() ? -1 : static_cast<int>(last);
     line->shown = 1;
     line->screenFixed = screenFixed;
     line->setPosition(firstX, y);

@@ -26,6 +26,7 @@ class TextLine : public SceneObject {
 public:
     std::string text;     // what was drawn, in full
     int firstGlyph = 0;   // index in text of the first glyph in the surface
+    int lastGlyph = -1;   // and of the last (-1: none); the whole text is shown from 0 to its end
     KivSurface pixels;    // every look, one band below the other
 };
 

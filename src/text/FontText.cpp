@@ -83,3 +83,21 @@ std::string fontText(std::string_view utf8) {
 }
 
 size_t fontLength(std::string_view utf8) { return fontText(utf8).size(); }
+
+std::vector<std::string> wrappedRows(const std::string& line, size_t characters) {
+    std::vector<std::string> rows;
+    if (characters == 0) return rows;
+    std::string rest = line;
+    while (rest.size() > characters) {
+        // The last space that leaves the row at most full; none: cut the word.
+        const size_t space = rest.rfind(' ', characters);
+        size_t end = space == std::string::npos || space == 0 ? characters : space;
+        std::string row = rest.substr(0, end);
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        rows.push_back(row);
+        while (end < rest.size() && rest[end] == ' ') ++end;
+        rest.erase(0, end);
+    }
+    rows.push_back(rest);
+    return rows;
+}

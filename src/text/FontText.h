@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The font's bytes for utf8; a byte that is no part of well-formed UTF-8
 // becomes "?".
@@ -12,3 +13,8 @@ std::string fontText(std::string_view utf8);
 // How many font characters utf8 makes (a wide form such as "..." counts its
 // three).
 size_t fontLength(std::string_view utf8);
+
+// A line of font characters as rows of at most characters each, broken
+// between words where it can (a word longer than a row is cut across rows);
+// the spaces at a break are dropped. One empty row for an empty line.
+std::vector<std::string> wrappedRows(const std::string& line, size_t characters);

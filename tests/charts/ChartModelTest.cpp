@@ -132,4 +132,24 @@ TEST(ChartModel, ItemsLongAfterTheMusicAreDroppedWithTheMusicsLength) {
     EXPECT_EQ(chart.mines[0].time, 69000);
 }
 
+TEST(ChartModel, StepsCountWhatThePlayerStepsOn) {
+    Chart chart;
+    auto add = [&](StepSongItem* item, int direction, double ms) {
+        item->setDirection(direction);
+        item->setTime(ms);
+        chart.items.push_back(item);
+    };
+    // A hold written as its head's tap and the hold: one step.
+    add(new StepSongArrow, DirectionLeft, 0);
+    add(new StepSongHold, DirectionLeft, 0);
+    // A jump of a tap and a hold's head on another panel: one step each.
+    add(new StepSongArrow, DirectionDown, 500);
+    add(new StepSongHold, DirectionUp, 500);
+    add(new StepSongArrow, DirectionRight, 1000);
+    // Nothing the game plays: no panel, no time.
+    add(new StepSongArrow, 0, 1500);
+    add(new StepSongArrow, DirectionRight, std::nan(""));
+    EXPECT_EQ(chart.stepCount(), 4u);
+}
+
 }  // namespace

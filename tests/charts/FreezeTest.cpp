@@ -5,6 +5,8 @@
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
+#include <map>
 #include <random>
 
 namespace {
@@ -34,7 +36,7 @@ TEST(Freezes, ListEntriesAndWhatIsDropped) {
              Case{"144=1000,272=1500;", {{36, 1000}, {68, 1500}}, 0},
              Case{"160.000=53.000,161.5=54.25;", {{40, 53}, {40.375, 54.25}}, 0},
              Case{"8=0;", {{2, 0}}, 0},
-             Case{"64=-12522,abc=5,7,8=inf,9=nan,10=,=3,12=100;", {{3, 100}}, 7},
+             Case{"64=-12522,abc=5,7,8=inf,9=nan,10=,=3,12=100;", {{16, -12522}, {3, 100}}, 6},
              Case{"4=100", {}, 1},                 // never ended
              Case{"4=100;5=200;", {{1, 100}}, 0},  // the rest of the line is ignored
              Case{";", {}, 0},
@@ -87,6 +89,48 @@ TEST(Freezes, StepsAfterAFreezeComeLaterAndTheStepOnItDoesNot) {
     }
     // Released at beat 3.5, past both freezes.
     EXPECT_DOUBLE_EQ(holdEnd, 2122 + 1000 + 250);
+}
+
+TEST(Freezes, ANegativeFreezeSkipsTheStepsTimeRunsBackOver) {
+    // 120 BPM, gap 500: origin 372 ms, eighths of 250 ms. A step is played
+    // when no earlier point of the chart lies later in time: after a freeze
+    // of -500 ms at beat 2 (1372 ms), beat 2.5 (1122) is not, beat 3 (1372) is.
+    struct Case {
+        const char* what;
+        const char* header;
+        const char* notes;
+        std::vector<double> times;
+        int passed;
+    };
+    for (const Case& c : {
+             // A hold at 1.5 released by the left panel of the jump at 2.5 ends where time turned back.
+             Case{"hold", "#FREEZE:8=-500;\n", "0004!42122", {1122, 1122, 1372, 1372, 1622}, 1},
+             Case{"on a tempo change", "#CHANGEBPM:8=60;\n#FREEZE:8=-1000;\n", "2222222222",
+                  {372, 622, 872, 1122, 1372, 1372, 1872, 2372, 2872}, 1},
+             Case{"past every later step", "#FREEZE:4=-100000;\n", "2222222222", {372, 622, 872}, 7},
+         }) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        writeFile("song.dwi", std::string("#BPM:120;\n#GAP:500;\n") + c.header + "#SINGLE:BASIC:3:" + c.notes + ";\n");
+        SongInfo song;
+        song.clearCharts();
+        ASSERT_TRUE(readDwi(song, "song.dwi", false));
+        EXPECT_EQ(song.notes.droppedFreezes, 0);
+        std::vector<double> times;
+        for (StepSongItem* item : song.chart(Basic).items) times.push_back(item->getTime());
+        ASSERT_EQ(times.size(), c.times.size());
+        for (size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], c.times[i], 1e-9) << i;
+        int passed = 0;
+        for (const auto& entry : song.notes.passedSteps) passed += entry.second;
+        EXPECT_EQ(passed, c.passed);
+        if (std::string(c.what) == "hold") {
+            auto* hold = static_cast<StepSongHold*>(*std::next(song.chart(Basic).items.begin()));
+            ASSERT_EQ(hold->kind, ItemHold);
+            EXPECT_NEAR(hold->getEndTime(), 1372, 1e-9);
+            using Key = std::pair<double, bool>;
+            EXPECT_EQ(song.notes.passedSteps, (std::map<Key, int>{{Key(2, false), 1}}));
+        }
+    }
 }
 
 TEST(Freezes, AStepWithinAThousandthOfABeatOfAFreezeIsOnIt) {

@@ -1,5 +1,6 @@
-// The window's close button, Ctrl+C and SIGTERM all reach the program as
-// SDL's quit event: from any scene it leaves as the mix select's Escape does.
+// The window's close button, Ctrl+C, SIGTERM, SIGHUP (the terminal closed)
+// and SIGQUIT all reach the program as SDL's quit event: from any scene it
+// leaves as the mix select's Escape does, the options written once.
 #include "game/StepGame.h"
 #include "menus/StepEndGame.h"
 #include "menus/StepLoading.h"
@@ -14,6 +15,8 @@
 #include "support/SceneHelpers.h"
 
 #include <gtest/gtest.h>
+#include <csignal>
+#include <fstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -25,6 +28,7 @@ struct LeaveCase {
     FirstSceneFactory first;
     std::vector<std::string> scenesRun;  // every scene that ran, in order
     bool selectAsWell = false;           // Return pressed in the frame of the quit event
+    int signal = 0;                      // sent to the program instead of the quit event
 };
 
 void PrintTo(const LeaveCase& leave, std::ostream* out) { *out << leave.name; }
@@ -73,7 +77,16 @@ TEST_P(LeavingTest, QuitEventEndsTheProgramWithTheOptionsWritten) {
     });
     const uint32_t quitAt = machine.now + 300;
     if (leave.selectAsWell) machine.keyAt(quitAt, true, SDLK_RETURN);
-    machine.at(quitAt, quitEvent());
+    if (leave.signal) {
+        machine.watchers.push_back([&] {
+            if (machine.now < quitAt) return false;
+            raise(leave.signal);
+            return true;
+        });
+    } else {
+        machine.at(quitAt, quitEvent());
+    }
+    writeFile("res/scores.tmp-Crash1", "left by a crash");
     channelVolume(77);
     int status = -1;
     const std::string output = capturedOutput([&] { status = runProgram(leave.first); });
@@ -85,7 +98,13 @@ TEST_P(LeavingTest, QuitEventEndsTheProgramWithTheOptionsWritten) {
     const std::string options = readFile("res/options");
     ASSERT_EQ(options.size(), 5u);
     EXPECT_EQ(static_cast<uint8_t>(options[4]), 77);
-    EXPECT_NE(output.find("vol=77\n"), std::string::npos);
+    // Written once, whichever scene ran.
+    size_t writes = 0;
+    for (size_t at = output.find("vol=77\n"); at != std::string::npos; at = output.find("vol=77\n", at + 1)) ++writes;
+    EXPECT_EQ(writes, 1u) << output;
+    EXPECT_NE(output.find("removed 1 temporary file that a crash left beside the stored files in ./res\n"),
+              std::string::npos);
+    EXPECT_FALSE(std::ifstream("res/scores.tmp-Crash1").good());
     // The program shut the platform down; bring it back for the other tests.
     capturedOutput([] { ASSERT_TRUE(initPlatform()); });
     channelVolume(128);
@@ -100,7 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
                     LeaveCase{"Results", [] { new StepEndGame; }, {"results"}},
                     // The mix select hands over to the song select in the
                     // frame of the quit event: the song select never runs.
-                    LeaveCase{"MixSelectWhileSelecting", [] { new StepMenuMix; }, {"mix select"}, true}),
+                    LeaveCase{"MixSelectWhileSelecting", [] { new StepMenuMix; }, {"mix select"}, true},
+                    LeaveCase{"HangUpInTheGame", [] { new StepGame; }, {"game"}, false, SIGHUP},
+                    LeaveCase{"HangUpOnTheMixSelect", [] { new StepMenuMix; }, {"mix select"}, false, SIGHUP},
+                    LeaveCase{"QuitSignalOnTheSongSelect", [] { new StepMenuSong("Test"); }, {"song select"}, false,
+                              SIGQUIT},
+                    LeaveCase{"TerminateOnTheResults", [] { new StepEndGame; }, {"results"}, false, SIGTERM}),
     [](const testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

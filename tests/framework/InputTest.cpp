@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -167,6 +168,39 @@ TEST_F(InputTest, LastPressedStraightStickDirectionWinsAndADiagonalBlocks) {
     EXPECT_EQ(frame({buttonEvent(false, 1)}), Codes{3});
     EXPECT_NE(output.find("button 0 2\ndown:2\n"), std::string::npos);
     EXPECT_NE(output.find("up:0\n"), std::string::npos);
+}
+
+TEST_F(InputTest, EveryPressAndReleaseIsDatedWhenItsInputWasTaken) {
+    scene->commands.reserve(4);
+    CommandRecord& key = bind(5);
+    key.key = SDLK_a;
+    CommandRecord& stick = bind(6);
+    stick.button = 2;
+    stick.buttonJoystick = 0;
+    // Taken by turns of the wait before the frame, each at its own time.
+    const uint32_t from = machine.now;
+    const std::vector<std::pair<uint32_t, SDL_Event>> inputs = {
+        {3, keyEvent(true, SDLK_a)}, {8, keyEvent(false, SDLK_a)}, {11, buttonEvent(true, 2)}};
+    for (const auto& [after, event] : inputs) {
+        machine.now = from + after;
+        machine.at(machine.now, event);
+        machine.pumpEvents();
+    }
+    machine.now = from + 15;
+    EXPECT_EQ(frame(), (Codes{5, 6}));  // the tap still reaches its object once
+    auto edges = [&] {
+        std::vector<std::tuple<const CommandRecord*, uint32_t, bool>> found;
+        for (const CommandEdge& edge : scene->commandEdges) found.emplace_back(edge.record, edge.at - from, edge.down);
+        return found;
+    };
+    using Edges = std::vector<std::tuple<const CommandRecord*, uint32_t, bool>>;
+    EXPECT_EQ(edges(), (Edges{{&key, 3, true}, {&key, 8, false}, {&stick, 11, true}}));
+    machine.now = from + 30;
+    EXPECT_EQ(frame(), Codes{6});
+    EXPECT_TRUE(edges().empty());  // held on: nothing new
+    machine.now = from + 40;
+    EXPECT_EQ(frame({buttonEvent(false, 2)}), Codes{});
+    EXPECT_EQ(edges(), (Edges{{&stick, 40, false}}));
 }
 
 TEST_F(InputTest, ButtonEightQuitsEvenWhenBound) {

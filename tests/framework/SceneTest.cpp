@@ -237,26 +237,49 @@ TEST_F(SceneTest, AnimationAdvancesOnlyWhenDueAndForShownOrScreenFixedObjects) {
     EXPECT_EQ(hidden->advances, 0);
 }
 
-TEST_F(SceneTest, FrameLoopPacesFramesAtLeast15MsApart) {
-    std::vector<uint32_t> starts;
-    class Counter : public SceneObject {
-    public:
-        Counter(std::vector<uint32_t>& starts, SimulatedDevices& machine)
-            : starts(starts), machine(machine) {}
-        void update() override {
-            starts.push_back(machine.now);
-            if (starts.size() == 4) CurrentScene->quit();
-        }
-        std::vector<uint32_t>& starts;
-        SimulatedDevices& machine;
+TEST_F(SceneTest, FrameLoopBeginsAFrameEvery15MsOnEitherKernelAndDoesNotCatchUp) {
+    // The second frame runs 22 ms: the third follows at once, the rest
+    // 15 ms apart again, whether a sleep takes what it asks or whole
+    // 10 ms ticks and one more.
+    for (uint32_t tick : {1u, 10u}) {
+        SCOPED_TRACE("kernel tick " + std::to_string(tick));
+        machine.kernelTickMs = tick;
+        machine.now = 1003;
+        std::vector<uint32_t> starts;
+        class Counter : public SceneObject {
+        public:
+            Counter(std::vector<uint32_t>& starts, SimulatedDevices& machine) : starts(starts), machine(machine) {}
+            void update() override {
+                starts.push_back(machine.now);
+                if (starts.size() == 2) machine.now += 22;
+                if (starts.size() == 6) CurrentScene->quit();
+            }
+            std::vector<uint32_t>& starts;
+            SimulatedDevices& machine;
+        };
+        auto* looped = new TestScene;
+        looped->addObject(new Counter(starts, machine), 1);
+        looped->run();
+        std::vector<uint32_t> intervals;
+        for (size_t i = 1; i < starts.size(); ++i) intervals.push_back(starts[i] - starts[i - 1]);
+        EXPECT_EQ(intervals, (std::vector<uint32_t>{15, 22, 15, 15, 15}));
+        EXPECT_EQ(CurrentScene, nullptr);
+        CurrentScene = scene;
+    }
+}
+
+TEST_F(SceneTest, ASimulatedTenMsKernelSleepsInWholeTicksAndOneMore) {
+    machine.kernelTickMs = 10;
+    struct Case {
+        uint32_t from, ms, wakes;
     };
-    auto* looped = new TestScene;
-    looped->addObject(new Counter(starts, machine), 1);
-    looped->run();
-    ASSERT_EQ(starts.size(), 4u);
-    for (size_t i = 1; i < starts.size(); ++i) EXPECT_GE(starts[i] - starts[i - 1], 15u);
-    EXPECT_EQ(CurrentScene, nullptr);
-    CurrentScene = scene;
+    for (const Case& c : {Case{1000, 1, 1020}, Case{1003, 1, 1020}, Case{1009, 5, 1020}, Case{1003, 10, 1020},
+                          Case{1003, 11, 1030}, Case{1000, 30, 1040}}) {
+        SCOPED_TRACE(std::to_string(c.ms) + " ms from " + std::to_string(c.from));
+        machine.now = c.from;
+        machine.delay(c.ms);
+        EXPECT_EQ(machine.now, c.wakes);
+    }
 }
 
 TEST_F(SceneTest, QuitMeansTheFrameDrawsNothing) {

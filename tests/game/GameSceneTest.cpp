@@ -101,16 +101,20 @@ TEST_F(GameSceneTest, MissingBarBitmapKeepsTheLifeOfAScreenHighBar) {
     EXPECT_TRUE(game->running);
 }
 
-TEST_F(GameSceneTest, PressTimeIsTheFirstFrameOfAPress) {
+TEST_F(GameSceneTest, APressIsDatedWhenItsInputIsTakenAndHeldOnceAcrossFrames) {
     loadTestSong("#BPM:150;\n#SINGLE:BASIC:1:2;\n", 10000);
     start();
-    machine.buttonAt(machine.now, true, gameButton(DirectionUp));
+    machine.buttonAt(machine.now + 5, true, gameButton(DirectionUp));
+    machine.now += 5;
+    machine.pumpEvents();  // a turn of the wait takes it, before the frame
     frame();
-    const int32_t first = game->pressTime[DirectionUp];
-    EXPECT_EQ(first, 16);
+    ASSERT_EQ(game->panels.presses().size(), 1u);
+    EXPECT_EQ(game->panels.presses()[0].direction, DirectionUp);
+    EXPECT_EQ(game->panels.presses()[0].at, 5);
     frame();
     frame();
-    EXPECT_EQ(game->pressTime[DirectionUp], first);
+    EXPECT_TRUE(game->panels.presses().empty());
+    EXPECT_TRUE(game->panels.downAt(DirectionUp, game->elapsed()));
 }
 
 TEST_F(GameSceneTest, HoldPiecesTileTheHoldWithATrimmedFiller) {

@@ -70,6 +70,26 @@ TEST_F(GameTest, MinesAvoidedByAPerfectPlayAndBesideArrowsDisturbNothing) {
     EXPECT_EQ(o.endGame.maxCombo, 7);  // a mine does not break the combo
 }
 
+TEST_F(GameTest, AMineGoesOffOnlyWhenItsPanelIsDownAtTheMinesOwnTime) {
+    // One mine on the left at beat 4; the panel tapped around it, between
+    // frames: what counts is the panel at the mine's time, not in its frame.
+    const std::string notes = "0000\n0000\n0000\n0000\n,\nM000\n0000\n0000\n0000\n";
+    struct Case {
+        double from, to;  // ms from the mine's time
+        int hit;
+    };
+    for (const Case& c : {Case{-12, -2, 0}, Case{-12, 40, 1}, Case{3, 40, 0}, Case{-300, 300, 1}}) {
+        SCOPED_TRACE("tapped " + std::to_string(c.from) + " to " + std::to_string(c.to));
+        loadTestFolder({{"song.sm", simfile(notes)}}, 4000, Maniac);
+        start();
+        press(DirectionLeft, beatTime(4) + c.from);
+        release(DirectionLeft, beatTime(4) + c.to);
+        const GameOutcome o = play();
+        ASSERT_TRUE(o.results);
+        EXPECT_EQ(o.endGame.minesHit, c.hit);
+    }
+}
+
 TEST_F(GameTest, RollLivesOnPressesWithinItsGapAndFailsAtTheFirstLongerGap) {
     // A roll on the down panel from beat 4 to beat 12; left taps at beats 5.75 and 6.25.
     std::string measure;

@@ -50,8 +50,11 @@ protected:
 };
 
 TEST_F(CalibrateTest, StoresTheLagOfThePressesBehindTheClicks) {
-    for (int lag : {0, 37, 120, -25}) {
-        SCOPED_TRACE("lag " + std::to_string(lag));
+    // On a desktop's kernel and on one that sleeps in 10 ms ticks alike:
+    // presses are dated as they arrive, not by the loop's sleeps.
+    for (const auto& [tick, lag] : {std::pair{1u, 0}, {1u, 37}, {1u, 120}, {1u, -25}, {10u, 13}, {10u, -7}}) {
+        SCOPED_TRACE("lag " + std::to_string(lag) + ", kernel tick " + std::to_string(tick));
+        machine.kernelTickMs = tick;
         AudioOffsetMs = 999;
         std::remove("res/settings");
         start();
@@ -63,7 +66,7 @@ TEST_F(CalibrateTest, StoresTheLagOfThePressesBehindTheClicks) {
             if (k == 12) pressAt(clickAt(k) + lag + 60);
         }
         run();
-        EXPECT_NEAR(AudioOffsetMs, lag, 2);
+        EXPECT_NEAR(AudioOffsetMs, lag, 1);
         EXPECT_EQ(readFile("res/settings"), "offset=" + std::to_string(AudioOffsetMs) + "\n");
         capturedOutput([] { readSettings(); });
         EXPECT_NEAR(AudioOffsetMs, lag, 2);
@@ -104,6 +107,8 @@ TEST_F(CalibrateTest, WithoutSoundItRefusesAndStoresNothing) {
         auto* refused = new CalibrateScene;
         output = capturedOutput([&] { refused->init(); });
         EXPECT_NE(output.find("calibration needs sound: no sound device found\n"), std::string::npos);
+        EXPECT_EQ(refused->shown.back(), "Calibration needs sound: no sound device.");
+        expectEveryLineFits(refused);
         EXPECT_EQ(machine.channels.size(), 0u);  // no click is played
         output += capturedOutput([&] { refused->run(); });
         EXPECT_FALSE(std::filesystem::exists("res/settings"));

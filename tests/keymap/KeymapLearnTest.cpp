@@ -259,11 +259,16 @@ int failNth(FileStep step) {
 TEST_F(KeymapLearnTest, AFailureOnEitherFileKeepsTheOldPairAndNamesIt) {
     const std::string oldGame = readFile("res/commandsgp2x");
     const std::string oldMenu = readFile("res/commandsmenugp2x");
+    // The game map's temporary file is made first, then the menus', then
+    // the marker naming both, which is renamed into place before either map.
     const struct {
         FileStep step;
-        int nth;  // the second file's own step: the first file is written by then
-    } failures[] = {{FileStep::Create, 2}, {FileStep::Write, 2}, {FileStep::Sync, 2}, {FileStep::Rename, 2},
-                    {FileStep::Rename, 1}};
+        int nth;
+        const char* failed;  // the file named; the marker's failure is the first file's
+    } failures[] = {{FileStep::Create, 2, "commandsmenugp2x"}, {FileStep::Write, 2, "commandsmenugp2x"},
+                    {FileStep::Sync, 2, "commandsmenugp2x"},   {FileStep::Rename, 3, "commandsmenugp2x"},
+                    {FileStep::Rename, 2, "commandsgp2x"},     {FileStep::Create, 3, "commandsgp2x"},
+                    {FileStep::Rename, 1, "commandsgp2x"}};
     for (const auto& failure : failures) {
         SCOPED_TRACE(static_cast<int>(failure.step) * 10 + failure.nth);
         FailingStep = failure.step;
@@ -279,15 +284,19 @@ TEST_F(KeymapLearnTest, AFailureOnEitherFileKeepsTheOldPairAndNamesIt) {
         EXPECT_FALSE(learner.scene->saved);
         EXPECT_EQ(readFile("res/commandsgp2x"), oldGame);
         EXPECT_EQ(readFile("res/commandsmenugp2x"), oldMenu);
-        const char* failed = failure.nth == 2 ? "commandsmenugp2x" : "commandsgp2x";
-        EXPECT_EQ(learner.line(FirstStepLine + 11), std::string("Could not write ") + failed + ": nothing saved.");
+        const char* failed = failure.failed;
+        // Wider than the screen: on two rows.
+        EXPECT_EQ(learner.line(FirstStepLine + 11) + " " + learner.line(FirstStepLine + 12),
+                  std::string("Could not write ") + failed + ": nothing saved.");
+        expectEveryLineFits(learner.scene);
         EXPECT_NE(learner.output.find(std::string("keymap: could not write ./res/") + failed +
                                       " (no space left on the card): kept the old"),
                   std::string::npos)
             << learner.output;
         std::vector<std::string> left;
         for (const auto& entry : std::filesystem::directory_iterator("res")) {
-            if (entry.path().filename().string().find(".tmp-") != std::string::npos) left.push_back(entry.path());
+            const std::string name = entry.path().filename().string();
+            if (name.find(".tmp-") != std::string::npos || name == "commands.pair") left.push_back(entry.path());
         }
         EXPECT_TRUE(left.empty()) << testing::PrintToString(left);
     }

@@ -2,6 +2,9 @@
 // skips, and what a save leaves on the card.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "library/Scores.h"
 #include "support/SceneHelpers.h"
 #include "support/TestFiles.h"
@@ -83,6 +86,8 @@ TEST_F(ScoresTest, DamagedRepeatedAndForeignLinesAreSkippedAndCounted) {
         {Version + "Demo Mix/First\tmaniac\t987654\tAA\tmaybe\t5\t4\n", 0, 1},
         {Version + "Demo Mix/First\tmaniac\t987654\tAA\tyes\t5\t6\n", 0, 1},  // cleared more than played
         {Version + "Demo Mix/First\tmaniac\t987654\tAA\tyes\t99999999999\t4\n", 0, 1},
+        {Version + "Demo Mix/First\tmaniac\t987654\tAA\tyes\t00000000005\t4\n", 0, 1},  // more than ten digits
+        {Version + "Demo Mix/First\tmaniac\t987654\tAA\tyes\t4000000001\t4\n", 0, 1},   // past the count's cap
         {Version + "\tmaniac\t987654\tAA\tyes\t5\t4\n", 0, 1},
         {Version + "Demo Mix/First\tmaniac\t987654\tAA\tyes\t5\t4\r\n", 1, 0},  // CRLF is fine
         {Version + std::string("Demo\0Mix\tmaniac\t1\tD\tno\t1\t1\n", 27) + GoodLine, 1, 1},
@@ -111,6 +116,39 @@ TEST_F(ScoresTest, DamagedRepeatedAndForeignLinesAreSkippedAndCounted) {
     }
 }
 
+TEST_F(ScoresTest, RecordsAtTheirLimitsStayThereAndReadBackAsSaved) {
+    // The best score there is, and counts at their cap of 4 000 000 000.
+    const std::string atLimits = Version + "M/Cap\tbasic\t0\tE\tno\t4000000000\t3\n" +
+                                 "M/Max\tmaniac\t1000000\tAAA\tyes\t4000000000\t4000000000\n";
+    EXPECT_EQ(readText(atLimits), "");
+    EXPECT_EQ(book.size(), 2u);
+    book.notePlayed("M/Cap", 1);
+    // Equalling the best is no new record; a cleared game past the caps counts no further.
+    EXPECT_FALSE(book.noteFinished("M/Max", 3, FinishedGame{1000000, Grade::AAA, true, true}));
+    EXPECT_TRUE(book.noteFinished("M/New", 2, FinishedGame{1, Grade::D, false, true}));
+    // A file of this version is saved over.
+    ASSERT_TRUE(book.save());
+    EXPECT_EQ(readText(readFile(ScoresPath)), "");
+    EXPECT_EQ(book.text(), atLimits + "M/New\tanother\t1\tD\tno\t1\t1\n");
+}
+
+TEST_F(ScoresTest, ABookStopsGrowingAtItsCap) {
+    // 200 000 records (10 000 songs of four charts, five times over), then one more.
+    std::string text = Version;
+    for (int i = 0; i <= 50000; ++i) {
+        for (const char* difficulty : {"basic", "another", "maniac", "smaniac"}) {
+            text += "Mix/" + std::to_string(i) + "\t" + difficulty + "\t1\tD\tno\t1\t0\n";
+            if (i == 50000) break;
+        }
+    }
+    readText(text);
+    EXPECT_EQ(book.size(), 200000u);
+    EXPECT_EQ(book.skippedLines, 1u);
+    EXPECT_EQ(book.find("Mix/50000", 1), nullptr);
+    book.notePlayed("Mix/New", 1);
+    EXPECT_EQ(book.find("Mix/New", 1), nullptr);
+}
+
 TEST_F(ScoresTest, AFileOfANewerVersionIsReadButNeverOverwritten) {
     const std::string newer = "steplane scores 2\n" + GoodLine + "a line of the future\n";
     readText(newer);
@@ -121,6 +159,49 @@ TEST_F(ScoresTest, AFileOfANewerVersionIsReadButNeverOverwritten) {
     EXPECT_EQ(problem, "the scores file is from a newer steplane");
     EXPECT_EQ(said, "could not save the scores: the scores file is from a newer steplane\n");
     EXPECT_EQ(readFile(ScoresPath), newer);
+}
+
+// The records the book holds in memory at most, as a file of exactly that many good lines.
+constexpr size_t HeldRecords = 200000;
+std::string fullBook() {
+    std::string text = Version;
+    text.reserve(HeldRecords * 40);
+    char line[64];
+    for (size_t k = 0; k < HeldRecords; ++k) {
+        snprintf(line, sizeof line, "Mix/Song %06zu\tbasic\t500000\tD\tno\t1\t1\n", k);
+        text += line;
+    }
+    return text;
+}
+
+TEST_F(ScoresTest, RecordsPastWhatMemoryHoldsAreCarriedIntoEverySaveAndToldApart) {
+    const std::string pastOne = "Zed/Past\tbasic\t700000\tC\tno\t4\t2\n";
+    const std::string pastTwo = "Zed/Past\tmaniac\t800000\tB\tyes\t9\t9\n";
+    const std::string said = readText(fullBook() + pastOne + "Mix/Song 000007\tbasic\t1\tD\tno\t1\t1\n" +
+                                      "damaged\n" + pastTwo);
+    EXPECT_EQ(book.size(), HeldRecords);
+    EXPECT_EQ(book.unloadedLines, 2u);
+    EXPECT_EQ(book.skippedLines, 2u);  // the repeat and the damaged line only
+    EXPECT_EQ(said,
+              "scores: 2 lines of ./res/scores skipped (damaged, repeated or not ours)\n"
+              "scores: 2 records of ./res/scores over the 200000-record limit not loaded: the file keeps them\n");
+    // A game on a chart left in the file goes on from its line; a new one is kept too.
+    EXPECT_TRUE(book.noteFinished("Zed/Past", 1, FinishedGame{750000, Grade::C, false, true}));
+    EXPECT_FALSE(book.noteFinished("Zed/Past", 1, FinishedGame{600000, Grade::D, false, false}));
+    book.noteFinished("New/Song", 2, FinishedGame{900000, Grade::A, true, true});
+    capturedOutput([&] { ASSERT_TRUE(book.save()); });
+    const std::string saved = readFile(ScoresPath);
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), static_cast<long>(1 + HeldRecords + 3));
+    EXPECT_NE(saved.find("\nZed/Past\tbasic\t750000\tC\tno\t6\t3\n"), std::string::npos);
+    EXPECT_NE(saved.find("\n" + pastTwo), std::string::npos);  // as it was
+    EXPECT_NE(saved.find("\nNew/Song\tanother\t900000\tA\tyes\t1\t1\n"), std::string::npos);
+    EXPECT_EQ(saved.find("damaged"), std::string::npos);
+
+    // Read again, the records past the limit are still all there, and saved again unchanged.
+    EXPECT_EQ(readText(saved),
+              "scores: 3 records of ./res/scores over the 200000-record limit not loaded: the file keeps them\n");
+    capturedOutput([&] { ASSERT_TRUE(book.save()); });
+    EXPECT_EQ(readFile(ScoresPath), saved);
 }
 
 }  // namespace

@@ -284,7 +284,14 @@ TEST_F(MenuTest, SongSelectShowsTheBestOfTheHighlightedChartAndStoresSpeedAndLif
     tap(machine, machine.now, SDLK_l);
     frames(songs, 200);
     setFileStepHook(nullptr);
-    EXPECT_EQ(textAt(songs, 24), "could not save: no space left on the card");
+    EXPECT_EQ(textAt(songs, 24), "not saved: no space left on the card");
+    expectEveryLineFits(songs);
+    // A problem too long for the row is cut to it.
+    setFileStepHook([](FileStep step) { return step == FileStep::Create ? ENAMETOOLONG : 0; });
+    tap(machine, machine.now, SDLK_l);
+    frames(songs, 200);
+    setFileStepHook(nullptr);
+    expectEveryLineFits(songs);
     EXPECT_EQ(readFile("res/settings"), "# mine\noffset=3\nspeed=1.5\nlife=nofail\n");
     SpeedHalves = 2;
     NoFail = false;
@@ -302,6 +309,7 @@ TEST_F(MenuTest, ResultsShowTheGradeLargeAndTheMarks) {
     EXPECT_EQ(textAt(results, 168), "no fail");
     EXPECT_EQ(textAt(results, 2), "could not save the scores:");
     EXPECT_EQ(textAt(results, 12), "no space left on the card");
+    expectEveryLineFits(results);
     // The grade in the font's cells three times their size: three glyphs of 24 pixels.
     EXPECT_EQ(textAt(results, 36), "AAA");
     for (auto& entry : results->objects) {
@@ -336,7 +344,10 @@ TEST_F(MenuTest, DifficultyMovesOnlyAmongTheChartsTheSongHas) {
             if (c.ratings[d]) dwi += std::string("#SINGLE:") + names[d] + ":" + std::to_string(c.ratings[d]) + ":4020;\n";
         }
         writeFile("songs/D/a/steps.dwi", dwi);
-        writeFile("songs/D/a/music.ogg", "");
+        // Music that plays: a song whose music cannot be played is not entered.
+        if (access("songs/D/a/music.ogg", F_OK) != 0) {
+            ASSERT_TRUE(makeTone("songs/D/a/music.ogg", 22050, 1, 2));
+        }
         ChosenDifficulty = static_cast<uint8_t>(c.chosen);
         auto* songs = new StepMenuSong("D");
         frames(songs, 400);
@@ -375,30 +386,33 @@ TEST_F(MenuTest, DifficultyMovesOnlyAmongTheChartsTheSongHas) {
 
 TEST_F(MenuTest, SongSelectShowsTheHighlightedSongsArtistTempoLengthAndSteps) {
     writeFile("songs/I/a/steps.dwi", "#TITLE:A;\n#ARTIST:Someone;\n#BPM:95;\n#CHANGEBPM:32=190;\n"
-                                     "#SINGLE:BASIC:3:2468;\n");
+                                     "#SINGLE:BASIC:3:24!4648;\n");
     ASSERT_TRUE(makeTone("songs/I/a/music.ogg", 8000, 1, 65));
     writeFile("songs/I/b/steps.sm", "#TITLE:B;\n#BPMS:0=150;\n#NOTES:dance-single::Easy:2::\n1000\n0100\n;\n");
-    writeFile("songs/I/b/music.ogg", "");  // no length to be read
-    writeFile("songs/I/c/steps.sm", "#TITLE:C;\n#BPMS:0=150;\n#NOTES:dance-single::Easy:2::\n4000\n3000\nM000\n0M00\n;\n");
-    writeFile("songs/I/c/music.ogg", "");
+    writeFile("songs/I/b/music.ogg", "");  // no music to be decoded
+    writeFile("songs/I/c/steps.sm", "#TITLE:C;\n#BPMS:0=150;\n#NOTES:dance-single::Easy:2::\n4100\n3000\nM000\n0M00\n;\n");
+    ASSERT_TRUE(makeTone("songs/I/c/music.ogg", 8000, 1, 5));
     auto* songs = new StepMenuSong("I");
     // The first frame shows the list at once; what needs the whole step
     // file and the music's header follows a frame later.
     frames(songs, 16);
     EXPECT_EQ(textAt(songs, 177), "Someone");
     EXPECT_EQ(textAt(songs, 188), "BPM 95-190  -:--");
+    // Its steps are what the player steps on: a hold's head once, though
+    // the file writes it as a tap and a hold.
     frames(songs, 16);
     EXPECT_EQ(textAt(songs, 188), "BPM 95-190  1:05  4 steps");
     frames(songs, 400);
     tap(machine, machine.now, SDLK_DOWN);
     frames(songs, 200);
     EXPECT_EQ(textAt(songs, 177), "");
-    EXPECT_EQ(textAt(songs, 188), "BPM 150  -:--  2 steps");
+    EXPECT_EQ(textAt(songs, 188), "BPM 150  music cannot be decoded");
     EXPECT_EQ(textAt(songs, 199), "");
-    // A chart's rolls and mines, on the row of its best.
+    // A chart's rolls and mines, on the row of its best; a jump of a roll's
+    // head and a tap is a step on each panel.
     tap(machine, machine.now, SDLK_DOWN);
     frames(songs, 200);
-    EXPECT_EQ(textAt(songs, 188), "BPM 150  -:--  2 steps");
+    EXPECT_EQ(textAt(songs, 188), "BPM 150  0:05  2 steps");
     EXPECT_EQ(textAt(songs, 199), "1 roll  2 mines");
     songs->end();
 }
@@ -458,6 +472,47 @@ TEST_F(MenuTest, AVolumeKeyShowsTheVolumeForASecond) {
     songs->end();
 }
 
+TEST_F(MenuTest, AMixSelectWithNoMixSaysWhyInTheCheckersWords) {
+    const std::vector<std::string> noFolder = {"No songs folder at ./songs:", "the game finds its songs in \"songs\"",
+                                               "beside it, one folder per mix."};
+    const std::vector<std::string> noMix = {"No mix folders in ./songs:", "one folder per mix goes in it,",
+                                            "one folder per song in each mix."};
+    const std::vector<std::string> unreadable = {"./songs cannot be read;", "run steplane-check for the details"};
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const std::vector<std::string>& rows;
+    } cases[] = {
+        {"missing", [] {}, noFolder},
+        {"a file", [] { writeFile("songs", ""); }, noFolder},
+        {"empty", [] { makeFolder("songs"); }, noMix},
+        {"files only", [] { writeFile("songs/readme.txt", ""); }, noMix},
+        {"a link round in a loop", [] { ASSERT_EQ(symlink("songs", "songs"), 0); }, unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all("songs");
+        c.make();
+        output.clear();
+        auto* mixes = new StepMenuMix;
+        frames(mixes, 100);
+        std::string line;
+        for (size_t row = 0; row < c.rows.size(); ++row) {
+            EXPECT_EQ(textAt(mixes, 100 + 12 * static_cast<int>(row)), c.rows[row]);
+            line += (row ? " " : "") + c.rows[row];
+        }
+        EXPECT_NE(output.find(line + "\n"), std::string::npos) << output;
+        mixes->end();
+    }
+    // A mix listed says nothing of the kind.
+    std::filesystem::remove_all("songs");
+    makeFolder("songs/A");
+    auto* mixes = new StepMenuMix;
+    frames(mixes, 100);
+    EXPECT_EQ(textAt(mixes, 100), "");
+    mixes->end();
+}
+
 TEST_F(MenuTest, AnEmptyMixSaysWhyAndOnlyFoldersAreMixes) {
     writeFile("songs/E/readme.txt", "");  // the first entry: not a folder
     makeFolder("songs/E/z nothing");
@@ -466,7 +521,17 @@ TEST_F(MenuTest, AnEmptyMixSaysWhyAndOnlyFoldersAreMixes) {
     frames(songs, 100);
     EXPECT_EQ(textAt(songs, 110), "'readme.txt' is not a folder;");
     EXPECT_EQ(textAt(songs, 122), "run steplane-check for the details");
+    expectEveryLineFits(songs);
     songs->end();
+    // A long folder name wraps the words over more rows.
+    makeFolder("songs/W/A folder whose name is long");
+    auto* wrapped = new StepMenuSong("W");
+    frames(wrapped, 100);
+    EXPECT_EQ(textAt(wrapped, 110), "no step file in 'A folder whose name is");
+    EXPECT_EQ(textAt(wrapped, 122), "long';");
+    EXPECT_EQ(textAt(wrapped, 134), "run steplane-check for the details");
+    expectEveryLineFits(wrapped);
+    wrapped->end();
     makeFolder("songs/Nothing");
     auto* none = new StepMenuSong("Nothing");
     frames(none, 100);
@@ -474,7 +539,7 @@ TEST_F(MenuTest, AnEmptyMixSaysWhyAndOnlyFoldersAreMixes) {
     none->end();
     auto* mixes = new StepMenuMix;
     frames(mixes, 100);
-    EXPECT_EQ(mixes->mixNames, (std::vector<std::string>{"E", "Nothing"}));
+    EXPECT_EQ(mixes->mixNames, (std::vector<std::string>{"E", "Nothing", "W"}));
     mixes->end();
 }
 

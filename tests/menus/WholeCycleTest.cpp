@@ -128,7 +128,7 @@ TEST_F(MenuTest, WholeCycleFromStartUpToTheLauncher) {
     }
 }
 
-TEST_F(MenuTest, MusicThatCannotBePlayedLeadsBackToAUsableSongSelect) {
+TEST_F(MenuTest, MusicThatCannotBePlayedSaysWhyAndTheSongSelectStaysUsable) {
     writeSong("songs/Demo/1 silent", "Silent");  // an empty music file
     writeSong("songs/Demo/2 other", "Other", 3, 15, true);
 
@@ -150,9 +150,11 @@ TEST_F(MenuTest, MusicThatCannotBePlayedLeadsBackToAUsableSongSelect) {
                 ++stage;
             }
             break;
-        case 2:  // a song select again (after the loading screen), the silent song
-                 // highlighted: it still moves and plays
-            if (auto* songs = current<StepMenuSong>(); songs && songs->running && scenes.size() == 4) {
+        case 2:  // the same song select says why, the silent song highlighted:
+                 // it still moves and plays
+            if (auto* songs = current<StepMenuSong>();
+                songs && songs->running && textAt(songs, 199) == "not played: the music cannot be decoded") {
+                EXPECT_EQ(textAt(songs, 188), "BPM 125  music cannot be decoded");
                 EXPECT_EQ(songs->menuList->current->index, 0u);
                 tap(machine, now + 400, SDLK_DOWN);
                 tap(machine, now + 700, SDLK_RETURN);
@@ -186,14 +188,14 @@ TEST_F(MenuTest, MusicThatCannotBePlayedLeadsBackToAUsableSongSelect) {
 
     EXPECT_EQ(stage, 6) << said;
     EXPECT_EQ(machine.launcherExecs, 1);
-    // The game of the silent song leaves in its first frame, before the
-    // watcher sees it run, and makes no results.
+    // The silent song is never entered: it would start and end at once.
     const std::vector<std::string> expectedScenes = {
-        typeid(StepMenuMix).name(),  typeid(StepMenuSong).name(), typeid(StepLoading).name(),
-        typeid(StepMenuSong).name(), typeid(StepLoading).name(),  typeid(StepGame).name(),
-        typeid(StepEndGame).name(),  typeid(StepMenuSong).name(), typeid(StepMenuMix).name()};
+        typeid(StepMenuMix).name(), typeid(StepMenuSong).name(), typeid(StepLoading).name(),
+        typeid(StepGame).name(),    typeid(StepEndGame).name(),  typeid(StepMenuSong).name(),
+        typeid(StepMenuMix).name()};
     EXPECT_EQ(scenes, expectedScenes);
-    EXPECT_NE(said.find("unable to play the music file:songs/Demo/1 silent/music.ogg\n"), std::string::npos)
+    EXPECT_NE(said.find("not played: the music file songs/Demo/1 silent/music.ogg cannot be decoded\n"),
+              std::string::npos)
         << said;
 }
 

@@ -23,7 +23,7 @@ TEST(ChartToolSimfile, PrintsHeaderRollsAndMines) {
                     "#NOTES:dance-single::Medium:7::\n4M00\n3000\n;\n");
     const std::string expected =
         "{\"title\": \"T\", \"subtitle\": \"S\", \"music\": \"a b.ogg\", \"offset\": 0.5, \"artist\": \"A\", "
-        "\"gap\": 0, \"bpm\": 120, \"sampleStart\": 15, \"tempoChanges\": [], \"freezes\": [], \"charts\": ["
+        "\"gap\": 0, \"bpm\": 120, \"sampleStart\": 15, \"charts\": ["
         "{\"difficulty\": \"BASIC\", \"rating\": 0, \"items\": [], \"mines\": []}, "
         "{\"difficulty\": \"ANOTHER\", \"rating\": 7, \"items\": ["
         "{\"kind\": \"tap\", \"direction\": 1, \"time\": -628, \"beat\": 0}, "

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,7 @@ TEST(SimfileReader, Timing) {
          {-128, -128 + third + 1000, -128 + 2 * third + 1000}},
         {"warp skips its steps in no time", "#WARPS:1=2;\n", leftTaps(4), {-128, 372}},
         {"warp on a rounded beat", "#WARPS:1.0005=1;\n", leftTaps(4), {-128, 372.25, 872}},
+        {"warp inside another", "#WARPS:1=3,\n2=1;\n", leftTaps(4, 2), {-128, 372, 872, 1372, 1872}},
         {"pauses inside a warp", "#WARPS:1=2;\n#STOPS:2=5;\n#DELAYS:1=5;\n", leftTaps(4), {-128, 372}},
         {"tempo change inside a warp", "#BPMS:0=120,2=60;\n#WARPS:1=2;\n", leftTaps(4, 2),
          {-128, 372, 1372, 2372, 3372, 4372}},
@@ -194,19 +196,24 @@ TEST(SimfileReader, Difficulties) {
     };
     Read read(Tempo + chart("Easy", 1, "dance-double") + chart("Beginner", 2) + chart("easy", 3) +
               chart("MEDIUM", 4) + chart(" Hard ", 5) + chart("Hard", 6) + chart("Challenge", 7) +
-              chart("Edit", 8) + chart("Hard", 9, "pump-single") + smChart("Challenge", "300", "1000"));
+              chart("Edit", 8) + chart("Hard", 9, "pump-single") + smChart("Challenge", "300", "1000") +
+              chart("Beginner", 2));
     const std::vector<std::pair<int, size_t>> expected = {{Basic, 3}, {Another, 4}, {Maniac, 5}, {SManiac, 7}};
     for (const auto& [difficulty, taps] : expected) {
         EXPECT_EQ(read.song.chart(difficulty).rating, taps) << difficulty;
         EXPECT_EQ(read.items(difficulty).size(), taps) << difficulty;
     }
     EXPECT_EQ(read.song.notes.otherStepsTypeCharts, 2);
-    EXPECT_EQ(read.song.notes.unplayedDifficultyCharts, 2);   // Beginner beside Easy, Edit
+    EXPECT_EQ(read.song.notes.unplayedDifficultyCharts, 3);   // both Beginners beside Easy, Edit
     EXPECT_EQ(read.song.notes.duplicateDifficultyCharts, 2);  // the second Hard and Challenge
 
+    // Without Easy the first Beginner is Basic and a later one a duplicate.
+    // A meter that is no number, or no number above 0, is rated 0.
     Read beginner(Tempo + chart("Easy", 1, "dance-double") + chart("beginner", 2) + smChart("Hard", "-4", "") +
-                  smChart("Challenge", "900", "") + smChart("Medium", "x", ""));
+                  smChart("Challenge", "900", "") + smChart("Medium", "nan", "") + chart("Beginner", 3));
     EXPECT_EQ(beginner.items(Basic).size(), 2u);
+    EXPECT_EQ(beginner.song.notes.duplicateDifficultyCharts, 1);
+    EXPECT_EQ(beginner.song.notes.unplayedDifficultyCharts, 0);
     EXPECT_EQ(beginner.song.chart(Maniac).rating, 0);
     EXPECT_EQ(beginner.song.chart(SManiac).rating, 255);
     EXPECT_EQ(beginner.song.chart(Another).rating, 0);
@@ -227,13 +234,95 @@ TEST(SimfileReader, SscChartsReplaceTheSongsTimingTagByTag) {
     EXPECT_EQ(read.song.chart(Maniac).rating, 5);
 }
 
+TEST(SimfileReader, TimeRunningBackSkipsTheStepsItPassesOver) {
+    // 120 BPM: beat b at 500 b - 128 ms. A step is played when no earlier
+    // point of the chart lies later in time; on that time (within 0.01 ms) it is.
+    struct Case {
+        std::string what;
+        std::string timing;
+        std::vector<double> times;
+        int passed;  // steps not played
+    };
+    const std::vector<Case> cases = {
+        {"negative stop", "#STOPS:2=-1;\n", {-128, 372, 872, 872, 1372, 1872, 2372}, 1},
+        {"negative stop past every later step", "#STOPS:1=-10;\n", {-128, 372}, 6},
+        {"negative stop landing just short", "#STOPS:2=-1.00002;\n", {-128, 372, 872, 1371.98, 1871.98, 2371.98}, 2},
+        {"negative stop landing within 0.01 ms", "#STOPS:2=-1.000005;\n",
+         {-128, 372, 872, 871.995, 1371.995, 1871.995, 2371.995}, 1},
+        {"negative stop after a longer stop", "#STOPS:2=3,\n3=-1;\n",
+         {-128, 372, 872, 4372, 4372, 4872, 5372}, 1},
+        {"negative tempo", "#BPMS:0=120,2=-120,3=120;\n", {-128, 372, 872, 872, 1372, 1872, 2372}, 1},
+        {"negative tempo after a stop", "#BPMS:0=120,2=-120,4=120;\n#STOPS:2=0.5;\n",
+         {-128, 372, 872, 1372, 1872}, 3},
+    };
+    for (const Case& c : cases) {
+        Read read(Tempo + c.timing + smChart("Easy", "1", leftTaps(4, 2)));
+        expectTimes(read.times(), c.times, c.what);
+        int passed = 0;
+        for (const auto& entry : read.song.notes.passedSteps) passed += entry.second;
+        EXPECT_EQ(passed, c.passed) << c.what;
+        EXPECT_EQ(read.song.notes.droppedStops + read.song.notes.droppedTempos, 0) << c.what;
+    }
+}
+
+TEST(SimfileReader, WhatTimeRunsBackOverIsCountedByItsStopOrTempo) {
+    // Beat 1 (372 ms) holds a hold's head, then the stop takes 1.5 s back: the
+    // jump at 2 and the mine at 3 are passed over, the hold released at 3 ends
+    // at 372, and beat 4 comes back to 372. From 5 (872 ms) the tempo takes
+    // time back to 372 at 7: the tap at 6 is passed, the roll ends at 872.
+    const std::string notes = "1000\n2000\n0110\n300M\n,\n4000\n0000\n0100\n3000\n";
+    Read read(Tempo + "#BPMS:0=120,5=-240,7=120;\n#STOPS:1=-1.5;\n" + smChart("Easy", "1", notes));
+    const auto items = read.items();
+    expectTimes(read.times(), {-128, 372, 372, 372, 372}, "a tap, a hold and a roll with their taps");
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_NEAR(static_cast<StepSongHold*>(items[2])->getEndTime(), 372, 1e-9);
+    EXPECT_TRUE(static_cast<StepSongHold*>(items[4])->roll);
+    EXPECT_NEAR(static_cast<StepSongHold*>(items[4])->getEndTime(), 872, 1e-9);
+    EXPECT_TRUE(read.song.chart(Basic).mines.empty());
+    using Key = std::pair<double, bool>;
+    EXPECT_EQ(read.song.notes.passedSteps, (std::map<Key, int>{{Key(1, false), 2}, {Key(5, true), 1}}));
+    // The range shows the tempos steps come at.
+    EXPECT_EQ(read.song.lowestBpm, 120);
+    EXPECT_EQ(read.song.highestBpm, 120);
+}
+
+TEST(SimfileReader, TheTempoRangeIsThatOfTheTemposPlayed) {
+    const struct {
+        const char* tempos;
+        double start, lowest, highest;
+    } cases[] = {
+        {"#BPMS:0=120;\n", 120, 120, 120},
+        {"#BPMS:0=120,4=60,8=240;\n", 120, 60, 240},
+        {"#BPMS:8=240,0=150,4=95;\n", 150, 95, 240},
+        {"#BPMS:0=120,4=-30,6=200;\n", 120, 120, 200},  // running back is no tempo played
+    };
+    for (const auto& c : cases) {
+        Read read(std::string(c.tempos) + smChart("Easy", "1", "1000"), ".sm", true);
+        EXPECT_EQ(read.song.bpm, c.start) << c.tempos;
+        EXPECT_EQ(read.song.lowestBpm, c.lowest) << c.tempos;
+        EXPECT_EQ(read.song.highestBpm, c.highest) << c.tempos;
+    }
+}
+
+TEST(SimfileReader, ChartsOfTheSongsTimingAreTimedAlike) {
+    // Each chart along the one timeline from its start: tempo, stop, warp and fake range alike.
+    const std::string timing = "#OFFSET:0;\n#BPMS:0=120,4=240;\n#STOPS:2=1;\n#WARPS:5=1;\n#FAKES:7=0.5;\n";
+    Read read(timing + sscChart("Easy", "", leftTaps(4, 2)) + sscChart("Medium", "", leftTaps(4, 2)) +
+                  sscChart("Hard", "", leftTaps(4, 2)),
+              ".ssc");
+    for (int difficulty : {Basic, Another, Maniac}) {
+        expectTimes(read.times(difficulty), {-128, 372, 872, 2372, 2872, 3122}, std::to_string(difficulty));
+    }
+}
+
 TEST(SimfileReader, InvalidEntriesAreDropped) {
-    Read read("#BPMS:0=120,4=0,8=-5,x=1,12=abc,16,,20=1e999;\n#STOPS:1=-1,2=inf,3=0.5,4=0;\n"
+    // A negative tempo (8=-5) is read: time runs back there.
+    Read read("#BPMS:0=120,4=0,8=-5,x=1,12=abc,16,,20=1e999;\n#STOPS:1=x,2=inf,3=0.5,4=0;\n"
               "#DELAYS:1=-0.1,2=1=2;\n#WARPS:1=0,2=-1,;\n#FAKES:1=0;\n#OFFSET:nonsense;\n" +
                   sscChart("Easy", "", leftTaps(4, 1)),
               ".ssc");
     const ReaderNotes& notes = read.song.notes;
-    EXPECT_EQ(notes.droppedTempos, 6);
+    EXPECT_EQ(notes.droppedTempos, 5);
     EXPECT_EQ(notes.droppedStops, 2);
     EXPECT_EQ(notes.droppedDelays, 2);
     EXPECT_EQ(notes.droppedWarps, 2);

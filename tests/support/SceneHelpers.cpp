@@ -53,3 +53,14 @@ std::string textAt(Scene* scene, int y) {
     for (auto& [x, part] : byX) text += part;
     return text;
 }
+
+void expectEveryLineFits(Scene* scene) {
+    for (uint16_t i = 0; i < scene->objectCount(); ++i) {
+        const auto* line = dynamic_cast<const TextLine*>(scene->objectAt(i));
+        if (!line || !line->shown || !line->screenFixed || line->text.empty()) continue;
+        const bool whole = line->firstGlyph == 0 && line->lastGlyph + 1 == static_cast<int>(line->text.size());
+        const int width = line->pixels.surface ? line->pixels.surface->w : 0;
+        EXPECT_TRUE(whole && line->x >= 0 && line->x + width <= ScreenWidth)
+            << "\"" << line->text << "\" at y " << line->y << " runs off the screen";
+    }
+}

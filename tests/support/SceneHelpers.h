@@ -31,5 +31,9 @@ SceneObject* pictureOf(KivSurface* surface, int x, int y);
 // read back from the cells their frames show (8 x 8 cells, 40 a row).
 std::string textAt(Scene* scene, int y);
 
+// Every screen-fixed text line the scene shows reaches the screen whole:
+// no glyph of it runs off the 320 pixels (a failure names the line).
+void expectEveryLineFits(Scene* scene);
+
 // Standard output written while body runs.
 std::string capturedOutput(const std::function<void()>& body);

@@ -8,6 +8,10 @@
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The handheld build's tests show nothing on a machine's own frame
+    // buffer and read no button device.
+    setenv("STEPLANE_FRAMEBUFFER", "", 1);
+    setenv("STEPLANE_GPIO_DEVICE", "", 1);
     testing::InitGoogleTest(&argc, argv);
     // Listing the cases (as ctest does to find them) must print nothing else.
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();

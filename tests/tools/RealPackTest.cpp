@@ -91,11 +91,7 @@ std::multiset<std::string> expectedWarnings(const RealSong& song) {
     const std::regex key(R"(^#(DISPLAYBPM|CDTITLE|GENRE|FILE):)", std::regex::multiline);
     for (std::sregex_iterator it(text.begin(), text.end(), key), end; it != end; ++it) keys.insert((*it)[1]);
     for (size_t i = 0; i < keys.size(); ++i) codes.insert("ignored-key");
-    std::smatch freeze;
-    if (std::regex_search(text, freeze, std::regex(R"(#FREEZE:([^;\n]*))")) &&
-        freeze[1].str().find("=-") != std::string::npos) {
-        codes.insert("dropped-freezes");
-    }
+
     // "!" in the note text of the four charts the game reads, not straight after a note.
     int stray = 0;
     for (const char* kind : {"BASIC:", "ANOTHER:", "MANIAC:", "SMANIAC:"}) {
@@ -124,7 +120,8 @@ std::multiset<std::string> expectedWarnings(const RealSong& song) {
 std::multiset<std::string> textualCodes(const std::vector<Finding>& warnings) {
     std::multiset<std::string> codes;
     for (const Finding& warning : warnings) {
-        if (warning.code != "open-hold" && warning.code != "steps-after-music" && warning.code != "late-steps-dropped") {
+        if (warning.code != "open-hold" && warning.code != "steps-after-music" && warning.code != "late-steps-dropped" &&
+            warning.code != "negative-stop") {
             codes.insert(warning.code);
         }
     }
@@ -215,6 +212,19 @@ TEST(RealPack, EverySongIsListedAndCheckedWithTheWarningsItsFileCallsFor) {
         EXPECT_EQ(static_cast<size_t>(std::count_if(checked.warnings.begin(), checked.warnings.end(),
                                                     [](const Finding& w) { return w.code == "open-hold"; })),
                   open);
+        // The steps negative freezes take time back over are all said, one line a freeze or summed up.
+        size_t passed = 0, said = 0;
+        for (const auto& entry : read.notes.passedSteps) passed += static_cast<size_t>(entry.second);
+        for (const Finding& w : checked.warnings) {
+            std::smatch steps;
+            if (w.code == "negative-stop" && std::regex_search(w.text, steps, std::regex(R"(: (\d+) steps? skipped)"))) {
+                said += std::stoul(steps[1].str());
+            }
+        }
+        EXPECT_EQ(said, passed);
+        if (std::regex_search(readFile(songs[i].source), std::regex(R"(#FREEZE:[^;\n]*=-)"))) {
+            EXPECT_GT(passed, 0u);
+        }
     }
 
     FILE* out = fopen("report.txt", "w");
@@ -267,11 +277,13 @@ TEST(RealPack, EverySimfileIsListedAndPlayableWithTheChartsItHolds) {
         std::vector<std::array<size_t, 3>> counts;  // steps, rolls, mines
         for (const Chart& chart : read.charts) {
             if (chart.items.empty() && !chart.rating) continue;
-            size_t rolls = 0;
+            // Every SM hold or roll has its head as a tap: the taps are the steps.
+            size_t taps = 0, rolls = 0;
             for (StepSongItem* item : chart.items) {
+                taps += item->kind == ItemTap;
                 rolls += item->kind == ItemHold && static_cast<StepSongHold*>(item)->roll;
             }
-            counts.push_back({chart.items.size(), rolls, chart.mines.size()});
+            counts.push_back({taps, rolls, chart.mines.size()});
         }
         std::vector<std::array<size_t, 3>> reported;
         for (const ChartOffer& offer : checked.charts) reported.push_back({offer.steps, offer.rolls, offer.mines});

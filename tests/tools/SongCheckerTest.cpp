@@ -4,6 +4,7 @@
 #include "simulation/SimulatedDevices.h"
 #include "stepfiles/BoundedFile.h"
 #include "library/SongLibrary.h"
+#include "music/MusicDecoder.h"
 #include "support/Fixtures.h"
 #include "support/SceneHelpers.h"
 #include "support/TestFiles.h"
@@ -58,6 +59,38 @@ TEST_F(SongCheckerTest, WhatAnSmChartHoldsThatIsNotPlayedIsNamed) {
     EXPECT_TRUE(report.mixes[0].songs[0].playable);
     const std::set<std::string> codes = codesOf(report.mixes[0].songs[0].warnings);
     for (const char* code : {"lifts", "warps", "unclosed-holds"}) EXPECT_EQ(codes.count(code), 1u) << code;
+}
+
+TEST_F(SongCheckerTest, StepsTimeRunsBackOverAreNamedByTheirStopOrTempo) {
+    // 120 BPM from -128 ms, a tap every beat: the tempo from 2 takes beat 3
+    // back to 372 ms; each stop of -0.75 s after it skips the step after it.
+    std::string stops = "#STOPS:";
+    std::string notes = "1000\n1000\n1000\n1000\n";
+    for (int i = 0; i < 7; ++i) stops += (i ? "," : "") + std::to_string(4 + 2 * i) + "=-0.75";
+    for (int i = 0; i < 4; ++i) notes += ",\n1000\n1000\n1000\n1000\n";
+    writeFile("songs/Mix/sm/steps.sm", "#TITLE:S;\n#BPMS:0=120,2=-120,3=120;\n" + stops + ";\n" +
+                                           "#NOTES:dance-single::Easy:1::\n" + notes + ";\n");
+    writeFile("songs/Mix/sm/music.ogg", readFile("tone.ogg"));
+    song("songs/Mix/dwi", Header + "#FREEZE:4=-1000;\n#SINGLE:BASIC:1:2222;\n");
+    const PackReport report = check();
+    ASSERT_EQ(report.mixes.at(0).songs.size(), 2u);
+    std::vector<std::string> said;
+    for (const SongReport& each : report.mixes[0].songs) {
+        for (const Finding& warning : each.warnings) {
+            if (warning.code.rfind("negative-", 0) == 0) {
+                said.push_back(each.folder + " " + warning.text.substr(0, warning.text.find(" (")));
+            }
+        }
+    }
+    EXPECT_EQ(said, (std::vector<std::string>{
+                        "dwi negative stop at beat 1: 1 step skipped",
+                        "sm negative tempo at beat 2: 1 step skipped",
+                        "sm negative stop at beat 4: 1 step skipped",
+                        "sm negative stop at beat 6: 1 step skipped",
+                        "sm negative stop at beat 8: 1 step skipped",
+                        "sm negative stop at beat 10: 1 step skipped",
+                        "sm 3 more negative stops and tempos, from beat 12 to beat 16: 3 steps skipped",
+                    }));
 }
 
 TEST_F(SongCheckerTest, EachSongLeftOutForTheGamesOwnReason) {
@@ -195,6 +228,9 @@ TEST_F(SongCheckerTest, WarningsForWhatTheGameReadsDifferently) {
     for (const Case& c : cases) song(std::string("songs/Mix/") + c.name, c.dwi);
     writeFile("songs/Mix/broken/steps.dwi", Header + "#SINGLE:BASIC:1:2;\n");
     writeFile("songs/Mix/broken/music.ogg", std::string(3000, 'x'));
+    // Music the game refuses for its length, which steplane-decode names so too.
+    writeFile("songs/Mix/long/steps.dwi", Header + "#SINGLE:BASIC:1:2;\n");
+    ASSERT_TRUE(makeTone("songs/Mix/long/music.ogg", 4000, 1, MaxMusicSeconds + 5));
     const PackReport report = check();
     std::map<std::string, std::set<std::string>> found;
     for (const SongReport& each : report.mixes.at(0).songs) {
@@ -203,8 +239,12 @@ TEST_F(SongCheckerTest, WarningsForWhatTheGameReadsDifferently) {
     }
     for (const Case& c : cases) EXPECT_EQ(found[c.name], c.codes) << c.name;
     EXPECT_EQ(found["broken"], std::set<std::string>{"undecodable-music"});
+    EXPECT_EQ(found["long"], std::set<std::string>{"music-too-long"});
     // Eighths at 120 BPM from -128 ms to 3622 ms; the tone's decoded length is 2.88 s.
     for (const SongReport& each : report.mixes[0].songs) {
+        if (each.folder == "long") {
+            EXPECT_EQ(each.warnings.at(0).text.rfind("music longer than 20 minutes:", 0), 0u);
+        }
         if (each.folder != "late") continue;
         EXPECT_NE(each.warnings[0].text.find(
                       "BASIC: 3 steps come after the music ends at 0:02.9 (the last at 0:03.6)"),
@@ -218,12 +258,12 @@ TEST_F(SongCheckerTest, WarningsForWhatTheGameReadsDifferently) {
         << json;
     EXPECT_NE(
         json.find("{\"folder\": \"open\", \"playable\": true, \"title\": \"Song\", \"artist\": \"Someone\", "
-                  "\"charts\": [{\"difficulty\": \"BASIC\", \"rating\": 1, \"steps\": 2, \"rolls\": 0, \"mines\": 0}], \"music\": "
+                  "\"charts\": [{\"difficulty\": \"BASIC\", \"rating\": 1, \"steps\": 1, \"rolls\": 0, \"mines\": 0}], \"music\": "
                   "\"music.ogg\", \"musicSeconds\": 2.8"),
         std::string::npos)
         << json;
-    EXPECT_NE(json.find("\"summary\": {\"mixes\": 1, \"songs\": 11, \"playable\": 11, \"leftOut\": 0, "
-                        "\"warnings\": 15}}"),
+    EXPECT_NE(json.find("\"summary\": {\"mixes\": 1, \"songs\": 12, \"playable\": 12, \"leftOut\": 0, "
+                        "\"warnings\": 16}}"),
               std::string::npos)
         << json;
 }

@@ -1,5 +1,5 @@
 // steplane-chart [--header-only] FILE.dwi|FILE.sm|FILE.ssc: prints as JSON
-// what the game reads from a step file.
+// what the game reads from a step file (see Usage).
 #include "common/Json.h"
 #include "stepfiles/DwiReader.h"
 #include "stepfiles/SimfileReader.h"
@@ -10,6 +10,17 @@
 #include <string>
 
 namespace {
+
+const char* const Usage =
+    "usage: steplane-chart [--header-only] FILE.dwi|FILE.sm|FILE.ssc\n"
+    "Prints as JSON what the game reads from one step file: its header, and each\n"
+    "chart's steps with their times in milliseconds and beats. Texts are given as\n"
+    "their characters (UTF-8; a DWI text that is not UTF-8 is read as Latin-1).\n"
+    "A DWI file's tempo changes and freezes are listed as \"tempoChanges\" and\n"
+    "\"freezes\"; an SM or SSC file's timing is in its steps' times alone, so it\n"
+    "has neither key. --header-only reads what the song select reads: the header\n"
+    "and the charts' ratings, no step; a DWI file's freezes are not read then, so\n"
+    "\"freezes\" is left out.\n";
 
 const char* const DifficultyLabels[] = {"BASIC", "ANOTHER", "MANIAC", "SMANIAC"};
 
@@ -27,9 +38,22 @@ const char* kindOf(StepSongItem* item) {
     return static_cast<StepSongHold*>(item)->roll ? "roll" : "hold";
 }
 
+// The words of the game's scan for a step file it does not read.
+std::string refusalText(FileRefusal refusal, const std::string& path) {
+    switch (refusal) {
+    case FileRefusal::None: break;
+    case FileRefusal::NotRegular: return path + " is not a regular file";
+    case FileRefusal::TooLarge: return "step file larger than 4 MB: " + path;
+    case FileRefusal::Empty: return "empty step file: " + path;
+    case FileRefusal::Unopenable: break;
+    }
+    return "cannot open " + path;
+}
+
 // simfile: an SM or SSC song, which also has a subtitle, a music tag, an
-// offset, rolls and mines; the DWI output stays as it always was.
-void printSong(const SongInfo& song, bool simfile) {
+// offset, rolls and mines, and no timing lists of its own. headerOnly:
+// the freezes were not read.
+void printSong(const SongInfo& song, bool simfile, bool headerOnly) {
     printf("{\"title\": %s, ", jsonQuoted(song.title).c_str());
     if (simfile) {
         printf("\"subtitle\": %s, \"music\": %s, \"offset\": %s, ", jsonQuoted(song.subtitle).c_str(),
@@ -37,17 +61,23 @@ void printSong(const SongInfo& song, bool simfile) {
     }
     printf("\"artist\": %s, \"gap\": %d, \"bpm\": %s, \"sampleStart\": %s,", jsonQuoted(song.artist).c_str(),
            song.gap, jsonNumber(song.bpm).c_str(), jsonNumber(song.sampleStart).c_str());
-    printf(" \"tempoChanges\": [");
-    for (size_t i = 0; i < song.tempoChanges.size(); ++i) {
-        printf("%s{\"beat\": %s, \"bpm\": %s}", i ? ", " : "",
-               jsonNumber(song.tempoChanges[i].beat).c_str(), jsonNumber(song.tempoChanges[i].bpm).c_str());
+    if (!simfile) {
+        printf(" \"tempoChanges\": [");
+        for (size_t i = 0; i < song.tempoChanges.size(); ++i) {
+            printf("%s{\"beat\": %s, \"bpm\": %s}", i ? ", " : "",
+                   jsonNumber(song.tempoChanges[i].beat).c_str(), jsonNumber(song.tempoChanges[i].bpm).c_str());
+        }
+        printf("],");
     }
-    printf("], \"freezes\": [");
-    for (size_t i = 0; i < song.freezes.size(); ++i) {
-        printf("%s{\"beat\": %s, \"length\": %s}", i ? ", " : "", jsonNumber(song.freezes[i].beat).c_str(),
-               jsonNumber(song.freezes[i].length).c_str());
+    if (!simfile && !headerOnly) {
+        printf(" \"freezes\": [");
+        for (size_t i = 0; i < song.freezes.size(); ++i) {
+            printf("%s{\"beat\": %s, \"length\": %s}", i ? ", " : "", jsonNumber(song.freezes[i].beat).c_str(),
+                   jsonNumber(song.freezes[i].length).c_str());
+        }
+        printf("],");
     }
-    printf("], \"charts\": [");
+    printf(" \"charts\": [");
     for (int d = 0; d < DifficultyCount; ++d) {
         const Chart& chart = song.charts[d];
         printf("%s{\"difficulty\": \"%s\", \"rating\": %d, \"items\": [", d ? ", " : "",
@@ -91,17 +121,18 @@ int main(int argc, char** argv) {
         }
     }
     if (!path) {
-        fprintf(stderr, "usage: steplane-chart [--header-only] FILE.dwi|FILE.sm|FILE.ssc\n");
+        fputs(Usage, stderr);
         return 2;
     }
     // Prepared as the game prepares a song before reading its step file.
     SongInfo song;
     song.clearCharts();
     const bool simfile = isSimfile(path);
-    if (!(simfile ? readSimfile(song, path, headerOnly) : readDwi(song, path, headerOnly))) {
-        fprintf(stderr, "steplane-chart: cannot open %s\n", path);
+    FileRefusal refusal = FileRefusal::None;
+    if (!(simfile ? readSimfile(song, path, headerOnly, &refusal) : readDwi(song, path, headerOnly, &refusal))) {
+        fprintf(stderr, "steplane-chart: %s\n", refusalText(refusal, path).c_str());
         return 1;
     }
-    printSong(song, simfile);
+    printSong(song, simfile, headerOnly);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "platform/PlatformDevices.h"
 #include "music/MusicDecoder.h"
 #include "music/MusicLength.h"
+#include "music/MusicStream.h"
 #include "library/SongLibrary.h"
 #include "platform/AtomicFile.h"
 
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -206,7 +208,7 @@ void warnAboutReading(const SongInfo& song, std::vector<Finding>& warnings) {
     if (notes.droppedFreezes) {
         warnings.push_back({"dropped-freezes",
                             "#FREEZE: " + plural(notes.droppedFreezes, "entry is", "entries are") +
-                                " left out as invalid (each must be beat=milliseconds, the length 0 or more, "
+                                " left out as invalid (each must be beat=milliseconds, both numbers, "
                                 "followed by \",\" or \";\"), so the steps after them are not held back"});
     }
 }
@@ -220,9 +222,9 @@ void warnAboutSimfile(const SongInfo& song, std::vector<Finding>& warnings) {
         const char* entryRule;
         const char* consequence;
     } dropped[] = {
-        {notes.droppedTempos, "#BPMS:", "beat=tempo, the tempo a number above 0",
+        {notes.droppedTempos, "#BPMS:", "beat=tempo, the tempo a number other than 0",
          "the steps after them follow the tempo before"},
-        {notes.droppedStops, "#STOPS:", "beat=seconds, 0 or more", "the steps after them are not held back"},
+        {notes.droppedStops, "#STOPS:", "beat=seconds, both numbers", "the steps after them are not held back"},
         {notes.droppedDelays, "#DELAYS:", "beat=seconds, 0 or more", "the steps after them are not held back"},
         {notes.droppedWarps, "#WARPS:", "beat=beats, above 0", "the steps they would skip are played"},
         {notes.droppedFakes, "#FAKES:", "beat=beats, above 0", "the steps inside them are played"},
@@ -276,6 +278,45 @@ void warnAboutSimfile(const SongInfo& song, std::vector<Finding>& warnings) {
     }
 }
 
+// "16", "28.063": a beat as a file would write it.
+std::string beatText(double beat) {
+    char text[32];
+    snprintf(text, sizeof text, "%.3f", beat);
+    std::string out = text;
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+    return out;
+}
+
+// The most negative stops and tempos named one by one; a gimmick chart has
+// hundreds, and the rest are summed up in one more line.
+constexpr size_t NamedReversals = 5;
+
+// The steps a negative stop or tempo takes time back over, which no chart plays.
+void warnAboutTimeRunningBack(const SongInfo& song, std::vector<Finding>& warnings) {
+    const char* const Why =
+        " skipped (time runs back there, and a step that would come before a time already passed is not played)";
+    size_t named = 0, restPlaces = 0, restSteps = 0;
+    double restFrom = 0, restTo = 0;
+    for (const auto& [place, steps] : song.notes.passedSteps) {
+        const auto& [beat, tempo] = place;
+        if (named < NamedReversals) {
+            ++named;
+            warnings.push_back({tempo ? "negative-tempo" : "negative-stop",
+                                std::string(tempo ? "negative tempo" : "negative stop") + " at beat " +
+                                    beatText(beat) + ": " + plural(static_cast<size_t>(steps), "step", "steps") + Why});
+            continue;
+        }
+        if (restPlaces++ == 0) restFrom = beat;
+        restTo = beat;
+        restSteps += static_cast<size_t>(steps);
+    }
+    if (restPlaces == 0) return;
+    warnings.push_back({"negative-stop", plural(restPlaces, "more negative stop or tempo", "more negative stops and tempos") +
+                                             ", from beat " + beatText(restFrom) + " to beat " + beatText(restTo) +
+                                             ": " + plural(restSteps, "step", "steps") + Why});
+}
+
 // What the readers cut to keep a file within the console's memory.
 void warnAboutLimits(const SongInfo& song, std::vector<Finding>& warnings) {
     const ReaderNotes& notes = song.notes;
@@ -325,6 +366,20 @@ void warnAboutCharts(const SongInfo& song, double musicMs, std::vector<Finding>&
     }
 }
 
+// Milliseconds of the song's music decoded whole as the game decodes it,
+// or below 0 when the game would refuse it; tooLong tells the music that
+// passes MaxMusicSeconds from the rest.
+double decodedMusicMs(SongInfo& song, bool& tooLong) {
+    const std::unique_ptr<MusicStream> stream = MusicStream::open(song.musicPath);
+    if (!stream) return -1;
+    stream->decodeAll();
+    const uint64_t cap = static_cast<uint64_t>(MaxMusicSeconds) * static_cast<uint64_t>(stream->outputRate());
+    tooLong = stream->frames() >= cap;
+    const double ms = stream->keep(song.music) ? musicLengthMs(song) : -1;
+    freeMusic(song);
+    return ms;
+}
+
 SongReport checkSong(const std::string& mixFolder, const std::string& name) {
     SongReport report;
     report.folder = name;
@@ -353,9 +408,9 @@ SongReport checkSong(const std::string& mixFolder, const std::string& name) {
     // knows the music's length. Its findings follow the charts' own.
     std::vector<Finding> musicFindings;
     // The length from the file's headers; decoded whole only when they leave it unsure.
+    bool tooLong = false;
     double musicMs = probeMusicMs(song.musicPath);
-    if (musicMs < 0 && decodeMusic(song)) musicMs = musicLengthMs(song);
-    freeMusic(song);
+    if (musicMs < 0) musicMs = decodedMusicMs(song, tooLong);
     if (musicMs >= 0) {
         report.musicSeconds = musicMs / 1000;
         const size_t late = dropItemsAfterMusic(song, musicMs);
@@ -365,6 +420,11 @@ SongReport checkSong(const std::string& mixFolder, const std::string& name) {
                                            " more than 10 s after the music ends at " + clockTime(musicMs) +
                                            ": the game leaves them out"});
         }
+    } else if (tooLong) {
+        musicFindings.push_back({"music-too-long",
+                                 "music longer than 20 minutes: the game decodes a song whole into memory "
+                                 "and refuses it, so the song would start and end at once, with no music "
+                                 "and no steps"});
     } else {
         musicFindings.push_back({"undecodable-music",
                                  "the music file cannot be decoded: the song would start and end "
@@ -374,7 +434,7 @@ SongReport checkSong(const std::string& mixFolder, const std::string& name) {
         const Chart& chart = song.charts[d];
         if (chart.items.empty() && chart.rating == 0) continue;
         report.charts.push_back(
-            {DifficultyLabels[d], chart.rating, chart.items.size(), chart.rollCount(), chart.mines.size()});
+            {DifficultyLabels[d], chart.rating, chart.stepCount(), chart.rollCount(), chart.mines.size()});
     }
     if (report.charts.empty()) {
         report.warnings.push_back(
@@ -389,6 +449,7 @@ SongReport checkSong(const std::string& mixFolder, const std::string& name) {
     } else {
         warnAboutSimfile(song, report.warnings);
     }
+    warnAboutTimeRunningBack(song, report.warnings);
     warnAboutLimits(song, report.warnings);
     warnAboutCharts(song, musicMs, report.warnings);
     warnAboutLength("title", song.title, report.warnings);

@@ -20,13 +20,6 @@ constexpr int32_t FlashMs = 120;        // how long the beat's box shows after a
 constexpr uint16_t FlashSize = 24;
 constexpr int FlashY = 170;
 
-// Remembers, for one frame of the input pass, that a command reached a pad.
-class PanelListener : public SceneObject {
-public:
-    void handleInput(CommandRecord*) override { held = true; }
-    bool held = false;
-};
-
 }  // namespace
 
 std::vector<int16_t> clickTrack(int rate, int channels) {
@@ -51,7 +44,9 @@ bool CalibrateScene::init() {
     // The game's own map: the presses that reach a pad in the game count here.
     loadCommands(GameCommandsPath);
     for (size_t d = 0; d < panels.size(); ++d) {
-        auto* panel = new PanelListener;
+        // It stands for the panel as the game's pad does; the presses come
+        // dated from the scene's input.
+        auto* panel = new SceneObject;
         panel->inputId = static_cast<uint16_t>(d + 1);
         // A full list deletes the panel: that direction then counts no presses.
         panels[d] = addObject(panel, 0) ? panel : nullptr;
@@ -90,28 +85,13 @@ bool CalibrateScene::end() {
     return Scene::end();
 }
 
-void CalibrateScene::run() {
-    uint32_t lastDraw = ticks() - FramePeriod;
-    while (running) {
-        update();
-        if (running && static_cast<uint32_t>(ticks() - lastDraw) >= FramePeriod) {
-            lastDraw = ticks();
-            render();
-        }
-        delay(1);
-    }
-    end();
-}
-
 bool CalibrateScene::update() {
     Scene::update();
     const uint32_t now = ticks();
-    for (size_t d = 0; d < panels.size(); ++d) {
-        auto* panel = static_cast<PanelListener*>(panels[d]);
-        if (!panel) continue;
-        if (panel->held && !wasHeld[d]) pressed(now);
-        wasHeld[d] = panel->held;
-        panel->held = false;
+    panelInput.take(*this, [this](uint32_t at) { return static_cast<int32_t>(at - trackStart); });
+    for (const PanelInput::Press& press : panelInput.presses()) {
+        // A panel whose listener the full list refused counts no presses.
+        if (panels[press.direction - 1]) pressed(press.at);
     }
     if (!running) return true;
     // The beat to see as well as hear: the flash shows for a while after each click.
@@ -132,9 +112,9 @@ bool CalibrateScene::update() {
     return true;
 }
 
-void CalibrateScene::pressed(uint32_t at) {
+void CalibrateScene::pressed(int32_t sinceTrack) {
     if (finished) return;
-    const double sinceFirst = static_cast<double>(static_cast<int32_t>(at - trackStart - FirstClickMs));
+    const double sinceFirst = static_cast<double>(sinceTrack - static_cast<int32_t>(FirstClickMs));
     const long click = std::lround(sinceFirst / ClickPeriodMs);
     // Presses nearest a count-in click, past the track or a second one on
     // the same click do not count.

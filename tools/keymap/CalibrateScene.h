@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KeymapScreen.h"
+#include "framework/PanelInput.h"
 
 class SceneObject;
 class StepItem;
@@ -33,9 +34,8 @@ class CalibrateScene : public KeymapScreen {
 public:
     bool init() override;
     bool end() override;
-    // Reads input every millisecond, not every frame: a press is dated to
-    // the millisecond, and the screen is drawn every frame period.
-    void run() override;
+    // Presses are dated as the game dates them: by the moment their input
+    // was taken, on every turn of the frame loop.
     bool update() override;
 
     std::vector<int32_t> lags;  // press minus click, ms, in press order
@@ -43,12 +43,13 @@ public:
     StepItem* flash = nullptr;  // the beat shown; not owned: in the object list; none where it was refused
 
 private:
-    void pressed(uint32_t at);
+    // A press sinceTrack ms after the track started.
+    void pressed(int32_t sinceTrack);
     void finish();
     void redraw();
 
     std::array<SceneObject*, 4> panels{};  // not owned: in the object list; none where it was refused
-    std::array<bool, 4> wasHeld{};
+    PanelInput panelInput;
     std::vector<int16_t> samples;
     Mix_Chunk chunk{};  // plays samples, which it does not own
     uint32_t trackStart = 0;

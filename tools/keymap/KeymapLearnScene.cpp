@@ -67,7 +67,7 @@ void KeymapLearnScene::save() {
     files[1].path = MenuCommandsPath;
     PairFailure failure;
     saved = commandsFileBytes(maps.game, files[0].bytes) && commandsFileBytes(maps.menu, files[1].bytes) &&
-            replaceFiles(files, &failure);
+            replaceFiles(files, CommandsPairPath, &failure);
     if (saved) {
         logf("keymap: wrote %s and %s\n", GameCommandsPath, MenuCommandsPath);
         notice = "Saved. Press anything to leave.";

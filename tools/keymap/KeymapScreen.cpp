@@ -2,6 +2,7 @@
 
 #include "surfaces/KivSurface.h"
 #include "platform/Platform.h"
+#include "text/FontText.h"
 
 bool KeymapScreen::init() {
     if (!Scene::init()) return false;
@@ -18,10 +19,13 @@ void KeymapScreen::showLines(const std::vector<std::string>& lines) {
     for (SceneObject* glyph : glyphs) removeObject(glyph);
     glyphs.clear();
     std::vector<SceneObject*> line;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        font.drawText(lines[i], KeymapTextX, KeymapTextY + KeymapLineHeight * static_cast<int>(i), 1, 0,
-                      &line, 1);
-        glyphs.insert(glyphs.end(), line.begin(), line.end());
+    int row = 0;
+    for (const std::string& text : lines) {
+        // A line wider than the screen goes on in the rows below.
+        for (const std::string& part : wrappedRows(text, KeymapRowCharacters)) {
+            font.drawText(part, KeymapTextX, KeymapTextY + KeymapLineHeight * row++, 1, 0, &line, 1);
+            glyphs.insert(glyphs.end(), line.begin(), line.end());
+        }
     }
     shown = lines;
 }

@@ -13,7 +13,8 @@ public:
     // The font and a viewport over the whole screen.
     bool init() override;
     // Replaces everything on the screen with these lines, 12 pixels apart
-    // from the top.
+    // from the top; a line wider than the screen is wrapped onto the rows
+    // below it.
     void showLines(const std::vector<std::string>& lines);
 
     BitmapFont font;
@@ -26,3 +27,5 @@ private:
 constexpr int KeymapLineHeight = 12;
 constexpr int KeymapTextX = 8;
 constexpr int KeymapTextY = 8;
+// Characters of the 8-pixel font a row holds, with the margin on both sides.
+constexpr size_t KeymapRowCharacters = (320 - 2 * KeymapTextX) / 8;

@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "LearnedInput.h"
-
-constexpr const char* GameCommandsPath = "./res/commandsgp2x";
-constexpr const char* MenuCommandsPath = "./res/commandsmenugp2x";
+#include "framework/CommandRecord.h"
 
 struct LearnStep {
     const char* prompt;  // what the screen asks for

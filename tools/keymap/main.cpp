@@ -19,6 +19,7 @@
 #include "framework/StandardMaps.h"
 #include "framework/Scene.h"
 #include "app/ProgramEntry.h"
+#include "app/StoredFiles.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     const bool keepLearned = std::strcmp(argv[1], "--keep-learned") == 0;
     if (argc != (keepLearned ? 3 : 2) || argv[argc - 1][0] == '-') return usage();
     const std::string folder = argv[argc - 1];
+    tidyStoredFiles(folder);
     if (!writeStandard(folder + "/commandsgp2x", gameCommands(), keepLearned) ||
         !writeStandard(folder + "/commandsmenugp2x", menuCommands(), keepLearned, olderMenuCommands())) {
         fprintf(stderr, "steplane-keymap: cannot write into %s\n", folder.c_str());
