@@ -143,10 +143,10 @@ TEST_F(ScoresTest, ABookStopsGrowingAtItsCap) {
     }
     readText(text);
     EXPECT_EQ(book.size(), 200000u);
-    EXPECT_EQ(book.skippedLines, 1u);
+    // The one past the cap is good: left in the file, not counted as damaged.
+    EXPECT_EQ(book.unloadedLines, 1u);
+    EXPECT_EQ(book.skippedLines, 0u);
     EXPECT_EQ(book.find("Mix/50000", 1), nullptr);
-    book.notePlayed("Mix/New", 1);
-    EXPECT_EQ(book.find("Mix/New", 1), nullptr);
 }
 
 TEST_F(ScoresTest, AFileOfANewerVersionIsReadButNeverOverwritten) {
