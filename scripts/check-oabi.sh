@@ -33,7 +33,7 @@ check() {
     return
   fi
   "${prefix}objdump" -d "$program" | awk -v name="$name" -v calls="$calls" '
-    BEGIN { n = split(calls, list, " "); for (i = 1; i <= n; i++) known[list[i]] = 1 }
+    BEGIN { n = split(calls, table, " "); for (i = 1; i <= n; i++) known[table[i]] = 1 }
     function helper(v) { return v >= 4294905600 && v <= 4294905855 }
     # A number as objdump writes it: decimal, or hexadecimal after 0x.
     function number(text,   v, i, sign) {
@@ -52,14 +52,14 @@ check() {
       sub(/[ \t]*;.*$/, "", args); sub(/[ \t]*@.*$/, "", args)
       if (insn ~ /^\.word$/) {
         word = number(args)
-        if (helper(word)) printf "%s: %s: the word 0x%08x is an address in the helper page\n", name, fn, word
+        if (helper(word)) report(sprintf("%s: the word 0x%08x is an address in the helper page", fn, word))
         next
       }
       if (insn ~ /^(svc|swi)/) {
         imm = number(args)
-        if (imm == 0) printf "%s: %s: svc 0, an EABI call (2.4 reads call 0x900000)\n", name, fn
+        if (imm == 0) { eabi[fn]++; sites++ }
         else if (imm < 9437184 || !((imm - 9437184) in known))
-          printf "%s: %s: svc 0x%x, not a call of the 2.4 table\n", name, fn, imm
+          report(sprintf("%s: svc 0x%x, not a call of the 2.4 table", fn, imm))
         next
       }
       # Constants built in a register: mov or mvn, then add or sub.
@@ -78,8 +78,18 @@ check() {
         next
       }
       if (helper(value[reg]))
-        printf "%s: %s: %s %s computes 0x%08x, an address in the helper page\n", name, fn, insn, args, value[reg]
-    }' | sort | uniq -c | sort -rn | awk '{ $1 = ($1 > 1 ? $1 "x " : ""); print }' | sed 's/^ //' | head -n 40
+        report(sprintf("%s: %s %s computes 0x%08x, an address in the helper page", fn, insn, args, value[reg]))
+    }
+    # One line a fault, at most 20; the EABI calls summed up by function.
+    function report(line) { if (!(line in seen)) { seen[line] = 1; if (++lines <= 20) print name ": " line } }
+    END {
+      if (lines > 20) printf "%s: %d more faults\n", name, lines - 20
+      if (sites) {
+        count = 0; list = ""
+        for (f in eabi) if (++count <= 8) list = list (count > 1 ? ", " : "") f
+        printf "%s: %d svc 0 (EABI calls; 2.4 reads call 0x900000) in %d functions: %s%s\n", name, sites, count, list, (count > 8 ? ", ..." : "")
+      }
+    }' 
 }
 
 index=0

@@ -55,7 +55,7 @@ refused() {
 }
 
 "$check" "$prefix" "$table" "$work/plain" >/dev/null || fail "a program of the console's C library was refused"
-refused eabi "eabi: _start: svc 0"
+refused eabi "eabi: 1 svc 0 (EABI calls; 2.4 reads call 0x900000) in 1 functions: _start"
 refused eabi "eabi: __sync_fetch_and_add_4: the word 0xffff0fc0"
 refused exit_group "exit_group: probe: svc 0x9000f8, not a call of the 2.4 table"
 refused set_tls "set_tls: probe: svc 0x9f0005, not a call of the 2.4 table"
