@@ -13,7 +13,9 @@
 #   - no word and no address computed by mov or mvn and add or sub with
 #     immediates reaches the kernel's helper page (0xffff0f00-0xffff0fff),
 #     which 2.4 maps without user access: the EABI's atomics, barrier and
-#     thread pointer are calls into it.
+#     thread pointer are calls into it. A word that is loaded and added
+#     to pc is an offset to code nearby (-61 KB lands in that range), not
+#     an address.
 # qemu-arm takes both kinds of call and serves the helper page, so a run
 # under it cannot show either fault; this check can.
 set -euo pipefail
@@ -45,14 +47,18 @@ check() {
       for (i = 3; i <= length(text); i++) v = v * 16 + index("0123456789abcdef", substr(text, i, 1)) - 1
       return sign * v
     }
-    /^[0-9a-f]+ <.*>:$/ { fn = $2; gsub(/[<>:]/, "", fn); delete value; next }
+    /^[0-9a-f]+ <.*>:$/ { fn = $2; gsub(/[<>:]/, "", fn); delete value; delete loaded; next }
     /^ +[0-9a-f]+:\t/ {
       split($0, field, "\t")
+      at = field[1]; gsub(/[ :]/, "", at)
       insn = field[3]; args = field[4]
+      literal = ""
+      if (match($0, /@ [0-9a-f]+ </)) literal = substr($0, RSTART + 2, RLENGTH - 4)
       sub(/[ \t]*;.*$/, "", args); sub(/[ \t]*@.*$/, "", args)
       if (insn ~ /^\.word$/) {
         word = number(args)
-        if (helper(word)) report(sprintf("%s: the word 0x%08x is an address in the helper page", fn, word))
+        # A word added to pc is an offset to code or data nearby, whatever its value.
+        if (helper(word) && !(at in offset)) report(sprintf("%s: the word 0x%08x is an address in the helper page", fn, word))
         next
       }
       if (insn ~ /^(svc|swi)/) {
@@ -65,6 +71,10 @@ check() {
       # Constants built in a register: mov or mvn, then add or sub.
       split(args, operand, /, */)
       reg = operand[1]
+      if (insn ~ /^ldr/ && args ~ /\[pc, #/ && literal != "") { loaded[reg] = literal; delete value[reg]; next }
+      if (insn ~ /^add/ && operand[2] == "pc" && (operand[3] in loaded)) offset[loaded[operand[3]]] = 1
+      if (insn ~ /^add/ && operand[3] == "pc" && (operand[2] in loaded)) offset[loaded[operand[2]]] = 1
+      delete loaded[reg]
       if (insn ~ /^(mov|mvn)[a-z]*$/ && operand[2] ~ /^#/ && operand[3] == "") {
         v = number(operand[2])
         if (insn ~ /^mvn/) v = 4294967295 - v

@@ -3,7 +3,8 @@
 # C library, and names the program and function of each fault in others:
 # Debian's EABI compiler's (svc 0, libgcc's atomics in the helper page), a
 # swi of an empty slot of the 2.4 table, a swi of an ARM call 2.4 lacks
-# (set_tls), a helper-page address built in a register, a stripped program.
+# (set_tls), a helper-page address built in a register, a stripped program;
+# a word that is a pc-relative offset is not an address.
 #   OabiCheckTest.sh CHECK_SCRIPT CALL_TABLE CC TOOL_PREFIX
 set -euo pipefail
 check=$1
@@ -26,6 +27,8 @@ program plain probe "mov r3, #0"
 program exit_group probe "swi 0x9000f8"
 program set_tls probe "swi 0x9f0005"
 program computed probe "mvn r3, #0xf000\\n\\tsub r3, r3, #31"
+# A word added to pc is an offset, whatever its value.
+program offset probe "ldr r3, 1f\\n\\tadd r3, pc, r3\\n\\tb 2f\\n1:\\t.word 0xffff0fe0\\n2:"
 "${prefix}strip" -o "$work/stripped" "$work/plain"
 # Today's EABI: a call as Debian's compiler makes it (svc 0, number in
 # r7), and libgcc's __sync_* through the helper page.
@@ -55,6 +58,7 @@ refused() {
 }
 
 "$check" "$prefix" "$table" "$work/plain" >/dev/null || fail "a program of the console's C library was refused"
+"$check" "$prefix" "$table" "$work/offset" >/dev/null || fail "a pc-relative offset was taken for a helper-page address"
 refused eabi "eabi: 1 svc 0 (EABI calls; 2.4 reads call 0x900000) in 1 functions: _start"
 refused eabi "eabi: __sync_fetch_and_add_4: the word 0xffff0fc0"
 refused exit_group "exit_group: probe: svc 0x9000f8, not a call of the 2.4 table"
