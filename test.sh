@@ -8,7 +8,8 @@
 # ./test.sh --armv4t builds the console's own toolchain and libraries
 # (scripts/armv4t-toolchain.sh, kept in ~/.cache/steplane), the static
 # ARMv4T game and tests into build-armv4t, checks that they hold no newer
-# instruction and runs every test under qemu's ARMv4T CPU (ti925t).
+# instruction and make only calls of the console's Linux 2.4 (its old ARM
+# ABI), and runs every test under qemu's ARMv4T CPU (ti925t).
 # Each GoogleTest case runs as its own CTest test; the full log is kept in
 # the build folder and only failures, skips and the summary are shown.
 set -euo pipefail
@@ -58,6 +59,8 @@ if [ "${1:-}" = "--armv4t" ]; then
   mapfile -t programs < <(find "$build_dir/game" "$build_dir/tests" "$build_dir/tools" "$build_dir/bench" -name CMakeFiles -prune -o -type f -perm -u+x \
                             -exec sh -c 'head -c 4 "$1" | grep -q ELF' _ {} \; -print | sort)
   scripts/check-armv4t.sh "$cross" "${programs[@]}"
+  # Every call of every program is one the console's Linux 2.4 has.
+  scripts/check-oabi.sh "$cross" scripts/linux24-arm-calls.txt "${programs[@]}"
 fi
 log="$build_dir/ctest.log"
 status=0

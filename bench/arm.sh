@@ -23,6 +23,12 @@ sysroot=$(sed -n 's/^STEPLANE_SYSROOT:PATH=//p' "$arm/CMakeCache.txt")
 # ARMv4T CPU), else qemu with the sysroot's loader and libraries.
 read -r -a emulator <<<"$(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' "$arm/CMakeCache.txt" | tr ';' ' ')"
 [ ${#emulator[@]} -gt 0 ] || emulator=(qemu-arm -L "$sysroot")
+# The console has one core: qemu runs on one of the host's, so that a
+# thread that waits by giving the processor away (the console's C library
+# has no futex: its waits yield) gives it to the thread it waits for, as
+# there, and does not spin through the waiting on a core of its own.
+core=$(taskset -pc $$ | sed 's/.*: *//; s/[,-].*//')
+emulator=(taskset -c "$core" "${emulator[@]}")
 cmake --build "$arm" --target bench-cycle-memory bench-helper-calls bench-waits -- --no-print-directory >/dev/null
 cmake --build "$host" --target steplane-tone -- --no-print-directory >/dev/null
 work=$(mktemp -d)

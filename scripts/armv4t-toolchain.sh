@@ -159,12 +159,17 @@ kernel_headers() {
 }
 step kernel-headers kernel_headers
 
-# musl, compiled by Debian's armel compiler for ARMv4T in ARM mode. It picks
-# its atomics and thread pointer at start-up (the kernel's helpers on
-# ARMv4T), so the library runs on the older CPU.
+# musl, compiled by Debian's armel compiler for ARMv4T in ARM mode, made
+# for the console's kernel: Linux 2.4 of the old ARM ABI on one core
+# (armv4t-patches/musl-linux24-*.patch; each says what it changes, and
+# tests/platform/oabi/ holds a program for each behaviour).
 musl() {
   unpack musl musl
   cd "$work/musl"
+  local patch
+  for patch in "$here"/armv4t-patches/musl-linux24-*.patch; do
+    patch -p1 < "$patch"
+  done
   CROSS_COMPILE=arm-linux-gnueabi- CC=arm-linux-gnueabi-gcc CFLAGS="-O2 -march=armv4t -marm -mfloat-abi=soft" \
     ./configure --target=$target --prefix=/usr --syslibdir=/lib --disable-shared
   make -j"$jobs"
@@ -182,6 +187,8 @@ gcc_build() {
   rm -rf "$work/gcc" "$work/gcc-build"
   mkdir -p "$work/gcc" "$work/gcc-build"
   tar xf /usr/src/gcc-12/gcc-12.*-dfsg.tar.xz -C "$work/gcc" --strip-components=1
+  # libgcc's atomics take the C library's lock, not the kernel's helper page.
+  patch -d "$work/gcc" -p1 < "$here/armv4t-patches/libgcc-linux24-atomics.patch"
   export PATH="$tc/bin:$PATH"
   cd "$work/gcc-build"
   "$work/gcc/configure" --target=$target --prefix="$tc" --with-sysroot="$sysroot" \
