@@ -62,6 +62,33 @@ size_t wholePage(const unsigned char* at, size_t available) {
     return length;
 }
 
+// Whether the Ogg file at path begins a second link after its first page: a
+// page marked as a stream's beginning, which a chained file (two files
+// concatenated, whatever their serials) holds. Only the pages' headers are
+// read, unbuffered, their bodies passed over; a damaged page ends the walk.
+bool holdsSecondLink(const std::string& path) {
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) return false;
+    setvbuf(file, nullptr, _IONBF, 0);
+    unsigned char header[27 + 255];
+    bool second = false;
+    for (long at = 0, page = 0;; ++page) {
+        if (fseek(file, at, SEEK_SET) != 0 || fread(header, 1, 27, file) != 27) break;
+        if (std::memcmp(header, "OggS", 4) != 0 || header[4] != 0) break;
+        const size_t segments = header[26];
+        if (fread(header + 27, 1, segments, file) != segments) break;
+        if (page > 0 && (header[5] & 2)) {
+            second = true;
+            break;
+        }
+        long body = 0;
+        for (size_t i = 0; i < segments; ++i) body += header[27 + i];
+        at += 27 + static_cast<long>(segments) + body;
+    }
+    fclose(file);
+    return second;
+}
+
 // A single-link Vorbis file as nearly every song is: the rate from the
 // first page's identification header and the length from the granule of
 // the last page, read from the file's two ends. False (sure of nothing)
@@ -108,6 +135,10 @@ bool plainOggLength(FILE* file, uint32_t& rate, uint64_t& frames) {
 // Output frames of every link of an Ogg stream, each picked at its own rate
 // as the decoder picks it; 0 when the stream cannot tell.
 uint64_t oggFrames(const std::string& path, uint32_t outRate, uint64_t cap) {
+    // A chain's links may share a serial, which hides their seams from the
+    // headers at the file's ends and from the decoder's own seeking: only a
+    // decode tells its length.
+    if (holdsSecondLink(path)) return 0;
     FILE* file = fopen(path.c_str(), "rb");
     if (!file) return 0;
     uint32_t plainRate = 0;
