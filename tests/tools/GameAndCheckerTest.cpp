@@ -136,6 +136,8 @@ TEST_F(GameAndCheckerTest, BothSayTheSameOfEveryHostileSong) {
     writeFile("songs/Mix/noise music/music.ogg", std::string(3000, 'x'));
     song("line\nbreak", Header + Steps);
     song("gaps", "#TITLE:G;\n#BPM:120;\n#GAP:1e308;\n" + Steps);
+    song("many steps", Header + "#SINGLE:BASIC:1:" + std::string(MaxChartItems + 1, '2') + ";\n");
+    song("long title", "#TITLE:" + std::string(2 * HeaderValueCap, 't') + ";\n#BPM:120;\n" + Steps);
     song("long", Header + Steps, "");
     ASSERT_TRUE(makeTone("songs/Mix/long/music.ogg", 4000, 1, MaxMusicSeconds + 5));
     // Everyone may look in, as the unprivileged child does.
@@ -190,6 +192,8 @@ TEST_F(GameAndCheckerTest, BothSayTheSameOfEveryHostileSong) {
         {"noise music", "listed; not played: the music cannot be decoded"},
         {"line\nbreak", "listed"},
         {"gaps", "listed"},
+        {"many steps", "listed"},
+        {"long title", "listed"},
         {"long", "listed"},
     };
     EXPECT_EQ(game, expected);
