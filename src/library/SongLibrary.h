@@ -55,6 +55,8 @@ bool loadSong(SongInfo& song, const std::string& folder, bool headerOnly, SongPr
 // What kept the song folder name out, in a few words for a screen ("no step
 // file in 'Foo'"); empty for None.
 std::string problemInBrief(SongProblem problem, const std::string& name);
+// What the song select of a mix with no song folder at all says.
+constexpr const char* NoSongFolders = "no song folders in this mix";
 // The path names a folder that can be looked into.
 bool isFolder(const std::string& path);
 

@@ -178,7 +178,7 @@ bool StepMenuSong::init() {
         // An empty list would say nothing: the first folder's trouble, as the checker words it.
         std::vector<SceneObject*> said;
         if (firstProblem.empty()) {
-            font.drawText("no song folders in this mix", TitleX, EmptyY, AlignCentre, 0, &said, 1);
+            font.drawText(NoSongFolders, TitleX, EmptyY, AlignCentre, 0, &said, 1);
         } else {
             // A long folder name takes the sentence onto more rows.
             int y = EmptyY;

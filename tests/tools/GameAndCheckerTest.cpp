@@ -221,7 +221,16 @@ TEST_F(GameAndCheckerTest, TheMixSelectAndTheCheckerSayWhySongsIsEmpty) {
     PackReport report;
     capturedOutput([&] { report = checkSongsFolder("songs"); });
     EXPECT_EQ(report.noMix.at(0), "No mix folders in songs:");
-    writeFile("songs", "");
+    // A mix's empty song select, in its own words.
+    makeFolder("songs/Empty");
+    writeFile("songs/Bare/x/music.ogg", "");
+    capturedOutput([&] { report = checkSongsFolder("songs"); });
+    ASSERT_EQ(report.mixes.size(), 2u);
+    EXPECT_EQ(report.mixes[0].warnings.at(0).text,
+              "no playable song: the song select of this mix is empty and says "
+              "\"no step file in 'x'; run steplane-check for the details\"");
+    EXPECT_EQ(report.mixes[1].warnings.at(0).text,
+              "no song folders: the song select of this mix is empty and says \"no song folders in this mix\"");
 }
 
 TEST_F(GameAndCheckerTest, ChainedMusicIsTimedAsTheGameDecodesIt) {

@@ -24,6 +24,7 @@ struct SongReport {
     bool playable = false;
     Finding reason;  // why the game leaves it out (playable: empty)
     std::string gameLine;  // the game's console line as it leaves it out (playable: empty)
+    std::string brief;     // the song select's few words on it, when it is the first left out
     std::string title, artist;
     std::vector<ChartOffer> charts;
     std::string musicFile;     // name inside the folder; empty when none

@@ -402,6 +402,7 @@ SongReport checkSong(const std::string& mixFolder, const std::string& name) {
     report.playable = problem == SongProblem::None;
     report.reason = reasonFor(problem, folder, stepFile, song.musicPath);
     report.gameLine = problemLine(problem, folder, stepFile, song.musicPath);
+    report.brief = problemInBrief(problem, name);
     if (problem == SongProblem::NotAFolder || problem == SongProblem::FolderUnreadable || problem == SongProblem::NoStepFile ||
         problem == SongProblem::SeveralStepFiles) {
         return report;
@@ -533,9 +534,11 @@ MixReport checkMix(const std::string& name, const std::string& mixFolder) {
     for (std::thread& thread : pool) thread.join();
     if (!songs.empty() && std::none_of(mix.songs.begin(), mix.songs.end(),
                                        [](const SongReport& song) { return song.playable; })) {
-        mix.warnings.push_back({"empty-mix", "no playable song: the song select of this mix is empty"});
+        mix.warnings.push_back({"empty-mix", "no playable song: the song select of this mix is empty and says \"" +
+                                                 mix.songs[0].brief + "; run steplane-check for the details\""});
     } else if (songs.empty() && mix.warnings.empty()) {
-        mix.warnings.push_back({"empty-mix", "no song folders: the song select of this mix is empty"});
+        mix.warnings.push_back({"empty-mix", std::string("no song folders: the song select of this mix is empty "
+                                                         "and says \"") + NoSongFolders + "\""});
     }
     return mix;
 }
