@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <tremor/ivorbisfile.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -65,27 +67,26 @@ size_t wholePage(const unsigned char* at, size_t available) {
 // Whether the Ogg file at path begins a second link after its first page: a
 // page marked as a stream's beginning, which a chained file (two files
 // concatenated, whatever their serials) holds. Only the pages' headers are
-// read, unbuffered, their bodies passed over; a damaged page ends the walk.
+// read, one read each, their bodies passed over; a damaged page ends the walk.
 bool holdsSecondLink(const std::string& path) {
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) return false;
-    setvbuf(file, nullptr, _IONBF, 0);
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return false;
     unsigned char header[27 + 255];
     bool second = false;
-    for (long at = 0, page = 0;; ++page) {
-        if (fseek(file, at, SEEK_SET) != 0 || fread(header, 1, 27, file) != 27) break;
-        if (std::memcmp(header, "OggS", 4) != 0 || header[4] != 0) break;
+    for (off_t at = 0, page = 0;; ++page) {
+        const ssize_t got = pread(file, header, sizeof header, at);
+        if (got < 27 || std::memcmp(header, "OggS", 4) != 0 || header[4] != 0) break;
         const size_t segments = header[26];
-        if (fread(header + 27, 1, segments, file) != segments) break;
+        if (static_cast<size_t>(got) < 27 + segments) break;
         if (page > 0 && (header[5] & 2)) {
             second = true;
             break;
         }
-        long body = 0;
+        off_t body = 0;
         for (size_t i = 0; i < segments; ++i) body += header[27 + i];
-        at += 27 + static_cast<long>(segments) + body;
+        at += 27 + static_cast<off_t>(segments) + body;
     }
-    fclose(file);
+    close(file);
     return second;
 }
 
