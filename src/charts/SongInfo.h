@@ -41,6 +41,8 @@ struct ReaderNotes {
     // Every kind of step file:
     int cutHeaderValues = 0;  // text values (title, artist, ...) longer than HeaderValueCap, cut
     int droppedSteps = 0;     // steps and mines past a chart's MaxChartItems, left out
+    int overCapEntries = 0;   // valid timing entries past a list's MaxTimingEntries, left out
+    bool unreadableGap = false;  // a "#GAP:" that is not finite or not within 32 bits, read as 0
     // Steps not played because a negative stop or tempo took time back over
     // them, once per panel, by that stop's or tempo's beat and whether it is a
     // tempo; the played charts' only.

@@ -3,10 +3,14 @@
 #include "stepfiles/DwiReader.h"
 #include "stepfiles/SimfileReader.h"
 #include "music/MusicDecoder.h"
+#include "music/MusicStream.h"
+#include "platform/AtomicFile.h"
+#include "platform/PlatformDevices.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -144,7 +148,9 @@ SongProblem readSongFolder(SongInfo& song, const std::string& folder, bool heade
         // for quietly, or a mix's scan would log every folder's names twice
         // more. A folder that cannot be read says so at once.
         const bool quiet = kind != "dwi" && entries.count >= 0;
-        if (!listEntries(files, folder, entries, each, quiet)) return SongProblem::FolderUnreadable;
+        if (!listEntries(files, folder, entries, each, quiet)) {
+            return isFolder(folder) ? SongProblem::FolderUnreadable : SongProblem::NotAFolder;
+        }
         if (!files.empty()) break;
     }
     if (files.empty()) return SongProblem::NoStepFile;
@@ -174,7 +180,12 @@ SongProblem readSongFolder(SongInfo& song, const std::string& folder, bool heade
     }
     // Only a music file that opens without waiting may reach the decoder:
     // a fifo there would hang the loading screen.
-    if (musicFileRefusal(song.musicPath) == FileRefusal::NotRegular) return SongProblem::MusicNotRegular;
+    // A music file that cannot be opened is left out as a step file is.
+    switch (musicFileRefusal(song.musicPath)) {
+    case FileRefusal::NotRegular: return SongProblem::MusicNotRegular;
+    case FileRefusal::Unopenable: return SongProblem::MusicUnreadable;
+    default: break;
+    }
     if (!isValidTempo(song.bpm)) return SongProblem::InvalidTempo;
     return SongProblem::None;
 }
@@ -192,7 +203,8 @@ bool isFolder(const std::string& path) {
 std::string problemInBrief(SongProblem problem, const std::string& name) {
     switch (problem) {
     case SongProblem::None: break;
-    case SongProblem::FolderUnreadable: return "'" + name + "' is not a folder";
+    case SongProblem::NotAFolder: return "'" + name + "' is not a folder";
+    case SongProblem::FolderUnreadable: return "'" + name + "' cannot be read";
     case SongProblem::NoStepFile: return "no step file in '" + name + "'";
     case SongProblem::SeveralStepFiles: return "several step files in '" + name + "'";
     case SongProblem::NoMusic: return "no music file in '" + name + "'";
@@ -202,6 +214,29 @@ std::string problemInBrief(SongProblem problem, const std::string& name) {
     case SongProblem::StepFileTooLarge: return "the step file in '" + name + "' is larger than 4 MB";
     case SongProblem::StepFileEmpty: return "the step file in '" + name + "' is empty";
     case SongProblem::MusicNotRegular: return "the music in '" + name + "' is not a regular file";
+    case SongProblem::MusicUnreadable: return "the music in '" + name + "' cannot be read";
+    }
+    return "";
+}
+
+std::string problemLine(SongProblem problem, const std::string& folder, const std::string& stepFile,
+                        const std::string& musicPath) {
+    switch (problem) {
+    case SongProblem::None: break;
+    case SongProblem::NotAFolder: return "unable to find the directory:" + folder;
+    case SongProblem::FolderUnreadable: return "unable to read the directory:" + folder;
+    case SongProblem::NoStepFile: return "no step file in the directory:" + folder;
+    case SongProblem::SeveralStepFiles: return "Too many step files in the directory:" + folder;
+    case SongProblem::NoMusic: return "unable to find music file in the directory:" + folder;
+    case SongProblem::StepFileUnreadable: return "unable to read the step file:" + stepFile;
+    case SongProblem::StepFileNotRegular:
+        return fileNameOf(stepFile) + " is not a regular file in the directory:" + folder;
+    case SongProblem::StepFileTooLarge: return "step file larger than 4 MB:" + stepFile;
+    case SongProblem::StepFileEmpty: return "empty step file:" + stepFile;
+    case SongProblem::MusicNotRegular:
+        return fileNameOf(musicPath) + " is not a regular file in the directory:" + folder;
+    case SongProblem::MusicUnreadable: return "unable to read the music file:" + musicPath;
+    case SongProblem::InvalidTempo: return "invalid BPM in the step file:" + stepFile;
     }
     return "";
 }
@@ -210,24 +245,30 @@ bool loadSong(SongInfo& song, const std::string& folder, bool headerOnly, SongPr
     std::string stepFile;
     const SongProblem found = readSongFolder(song, folder, headerOnly, &stepFile);
     if (problem) *problem = found;
-    switch (found) {
-    case SongProblem::None: return true;
-    case SongProblem::FolderUnreadable: log("unable to find the directory:" + folder + "\n"); break;
-    case SongProblem::NoStepFile: log("no step file in the directory:" + folder + "\n"); break;
-    case SongProblem::SeveralStepFiles: log("Too many step files in the directory:" + folder + "\n"); break;
-    case SongProblem::NoMusic: log("unable to find music file in the directory:" + folder + "\n"); break;
-    case SongProblem::StepFileUnreadable: log("unable to read the step file:" + stepFile + "\n"); break;
-    case SongProblem::StepFileNotRegular:
-        log(fileNameOf(stepFile) + " is not a regular file in the directory:" + folder + "\n");
-        break;
-    case SongProblem::StepFileTooLarge: log("step file larger than 4 MB:" + stepFile + "\n"); break;
-    case SongProblem::StepFileEmpty: log("empty step file:" + stepFile + "\n"); break;
-    case SongProblem::MusicNotRegular:
-        log(fileNameOf(song.musicPath) + " is not a regular file in the directory:" + folder + "\n");
-        break;
-    case SongProblem::InvalidTempo: log("invalid BPM in the step file:" + stepFile + "\n"); break;
-    }
+    if (found == SongProblem::None) return true;
+    log(problemLine(found, folder, stepFile, song.musicPath) + "\n");
     return false;
+}
+
+std::vector<std::string> whyNoMix(const std::string& songsFolder, bool listed) {
+    struct stat info;
+    const bool there = stat(songsFolder.c_str(), &info) == 0;
+    if ((!there && (errno == ENOENT || errno == ENOTDIR)) || (there && !S_ISDIR(info.st_mode))) {
+        return {"No songs folder at " + songsFolder + ":", "the game finds its songs in \"songs\"",
+                "beside it, one folder per mix."};
+    }
+    if (!there || !listed) return {songsFolder + " cannot be read;", "run steplane-check for the details"};
+    return {"No mix folders in " + songsFolder + ":", "one folder per mix goes in it,",
+            "one folder per song in each mix."};
+}
+
+std::string musicProblemOf(const std::string& path) {
+    int rate = 0, channels = 0;
+    if (!devices().querySpec(&rate, &channels) || MusicStream::open(path)) return "";
+    FILE* file = openStoredFile(path);
+    if (!file) return "cannot be read";
+    fclose(file);
+    return "cannot be decoded";
 }
 
 std::vector<SongInfo> scanMix(const std::string& mixName) {

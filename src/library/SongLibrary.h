@@ -15,7 +15,8 @@ bool listDirectory(std::vector<std::string>& out, const std::string& dir, const 
 // What keeps a song folder out of its mix's list.
 enum class SongProblem {
     None,
-    FolderUnreadable,    // no folder of that name can be read
+    NotAFolder,          // the entry is no folder
+    FolderUnreadable,    // a folder that cannot be read
     NoStepFile,          // no file ending in ".ssc", ".sm" or ".dwi"
     SeveralStepFiles,    // more than one file of the kind taken
     NoMusic,             // no ".ogg" and no ".mp3" file, nor the one "#MUSIC:" names
@@ -24,6 +25,7 @@ enum class SongProblem {
     StepFileTooLarge,    // the step file is larger than StepFileByteCap
     StepFileEmpty,       // the step file holds no byte
     MusicNotRegular,     // a fifo, device or folder has the music file's name
+    MusicUnreadable,     // the music file cannot be opened
     InvalidTempo,        // no tempo that is a number above 0
 };
 
@@ -43,14 +45,28 @@ SongProblem readSongFolder(SongInfo& song, const std::string& folder, bool heade
 // A path's file name: what follows its last "/".
 std::string fileNameOf(const std::string& path);
 
+// The console line (without its "\n") of a song folder that problem keeps
+// out, as loadSong writes it and steplane-check quotes it; empty for None.
+std::string problemLine(SongProblem problem, const std::string& folder, const std::string& stepFile,
+                        const std::string& musicPath);
 // readSongFolder, with the console line of a folder that is left out; what
 // kept it out goes to problem when given.
 bool loadSong(SongInfo& song, const std::string& folder, bool headerOnly, SongProblem* problem = nullptr);
 // What kept the song folder name out, in a few words for a screen ("no step
 // file in 'Foo'"); empty for None.
 std::string problemInBrief(SongProblem problem, const std::string& name);
+// What the song select of a mix with no song folder at all says.
+constexpr const char* NoSongFolders = "no song folders in this mix";
 // The path names a folder that can be looked into.
 bool isFolder(const std::string& path);
+
+// Why the songs folder offers no mix, in the rows the mix select shows and
+// steplane-check prints; listed tells whether its listing could be read.
+std::vector<std::string> whyNoMix(const std::string& songsFolder, bool listed);
+// Why the music at path cannot be played ("cannot be read", "cannot be
+// decoded"), as the song select and steplane-check say it; empty when it
+// opens, or when the mixer is closed and nothing can be told.
+std::string musicProblemOf(const std::string& path);
 
 // The header-only song list of the mix "songs/<mixName>/".
 std::vector<SongInfo> scanMix(const std::string& mixName);

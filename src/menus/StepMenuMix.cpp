@@ -9,8 +9,6 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <sys/stat.h>
 
 uint16_t SavedMixIndex = 0;
 
@@ -22,18 +20,6 @@ constexpr int MixRowHeight = 12;
 // Where an empty list says why, a row each.
 constexpr int WhyY = 100;
 
-// Why no mix is listed, in steplane-check's words, a screen row each.
-std::vector<std::string> whyNoMix(bool listed) {
-    struct stat info;
-    const bool there = stat(SongsFolder, &info) == 0;
-    if ((!there && (errno == ENOENT || errno == ENOTDIR)) || (there && !S_ISDIR(info.st_mode))) {
-        return {"No songs folder at ./songs:", "the game finds its songs in \"songs\"",
-                "beside it, one folder per mix."};
-    }
-    if (!there || !listed) return {"./songs cannot be read;", "run steplane-check for the details"};
-    return {"No mix folders in ./songs:", "one folder per mix goes in it,",
-            "one folder per song in each mix."};
-}
 }  // namespace
 
 bool StepMenuMix::init() {
@@ -49,7 +35,7 @@ bool StepMenuMix::init() {
         std::vector<SceneObject*> said;
         std::string line;
         int y = WhyY;
-        for (const std::string& row : whyNoMix(listed)) {
+        for (const std::string& row : whyNoMix(SongsFolder, listed)) {
             font.drawText(row, MixColumnX, y, AlignCentre, 0, &said, 1);
             line += (line.empty() ? "" : " ") + row;
             y += MixRowHeight;

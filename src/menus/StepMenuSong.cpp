@@ -11,8 +11,6 @@
 #include "music/MusicLength.h"
 #include "music/Mp3Decoder.h"
 #include "music/Mp3Seek.h"
-#include "music/MusicStream.h"
-#include "platform/AtomicFile.h"
 #include "session/Choices.h"
 
 #include <cmath>
@@ -62,17 +60,6 @@ std::map<std::string, SongDetails> DetailsByFolder;
 const SongDetails* knownDetails(const SongInfo& song) {
     const auto found = DetailsByFolder.find(song.folder);
     return found == DetailsByFolder.end() ? nullptr : &found->second;
-}
-
-// Why the music at path cannot be played, in steplane-check's words;
-// empty when it opens, or when the mixer is closed and nothing can be told.
-std::string musicProblemOf(const std::string& path) {
-    int rate = 0, channels = 0;
-    if (!devices().querySpec(&rate, &channels) || MusicStream::open(path)) return "";
-    FILE* file = openStoredFile(path);
-    if (!file) return "cannot be read";
-    fclose(file);
-    return "cannot be decoded";
 }
 
 // Reads the music's length from its header and the step counts from the
@@ -191,7 +178,7 @@ bool StepMenuSong::init() {
         // An empty list would say nothing: the first folder's trouble, as the checker words it.
         std::vector<SceneObject*> said;
         if (firstProblem.empty()) {
-            font.drawText("no song folders in this mix", TitleX, EmptyY, AlignCentre, 0, &said, 1);
+            font.drawText(NoSongFolders, TitleX, EmptyY, AlignCentre, 0, &said, 1);
         } else {
             // A long folder name takes the sentence onto more rows.
             int y = EmptyY;

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <tremor/ivorbisfile.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -62,6 +64,32 @@ size_t wholePage(const unsigned char* at, size_t available) {
     return length;
 }
 
+// Whether the Ogg file at path begins a second link after its first page: a
+// page marked as a stream's beginning, which a chained file (two files
+// concatenated, whatever their serials) holds. Only the pages' headers are
+// read, one read each, their bodies passed over; a damaged page ends the walk.
+bool holdsSecondLink(const std::string& path) {
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return false;
+    unsigned char header[27 + 255];
+    bool second = false;
+    for (off_t at = 0, page = 0;; ++page) {
+        const ssize_t got = pread(file, header, sizeof header, at);
+        if (got < 27 || std::memcmp(header, "OggS", 4) != 0 || header[4] != 0) break;
+        const size_t segments = header[26];
+        if (static_cast<size_t>(got) < 27 + segments) break;
+        if (page > 0 && (header[5] & 2)) {
+            second = true;
+            break;
+        }
+        off_t body = 0;
+        for (size_t i = 0; i < segments; ++i) body += header[27 + i];
+        at += 27 + static_cast<off_t>(segments) + body;
+    }
+    close(file);
+    return second;
+}
+
 // A single-link Vorbis file as nearly every song is: the rate from the
 // first page's identification header and the length from the granule of
 // the last page, read from the file's two ends. False (sure of nothing)
@@ -108,6 +136,10 @@ bool plainOggLength(FILE* file, uint32_t& rate, uint64_t& frames) {
 // Output frames of every link of an Ogg stream, each picked at its own rate
 // as the decoder picks it; 0 when the stream cannot tell.
 uint64_t oggFrames(const std::string& path, uint32_t outRate, uint64_t cap) {
+    // A chain's links may share a serial, which hides their seams from the
+    // headers at the file's ends and from the decoder's own seeking: only a
+    // decode tells its length.
+    if (holdsSecondLink(path)) return 0;
     FILE* file = fopen(path.c_str(), "rb");
     if (!file) return 0;
     uint32_t plainRate = 0;

@@ -7,6 +7,7 @@
 
 // Milliseconds the file at path would play in the mixer's output format,
 // as decodeMusicFile would make it from an undamaged file; below 0 when
-// the headers leave it unsure (unreadable, unseekable, longer than
-// MaxMusicSeconds, or the mixer closed): the caller then decodes it.
+// the headers leave it unsure (unreadable, unseekable, a chained Ogg,
+// longer than MaxMusicSeconds, or the mixer closed): the caller then
+// decodes it.
 double probeMusicMs(const std::string& path);

@@ -88,13 +88,21 @@ double leadingDecimal(std::string_view text) {
     return strtod(std::string(text).c_str(), nullptr);
 }
 
-// A gap beyond the 32-bit range is held at its end rather than wrapped.
-int32_t gapMilliseconds(std::string_view text) {
+// The gap's leading integer; a value that as a whole number is not finite
+// or lies beyond 32 bits ("1e308", "nan", "99999999999") is read as 0 and
+// noted, where its digits alone would give a gap its author never meant.
+int32_t gapMilliseconds(std::string_view text, ReaderNotes& notes) {
+    const std::string copy(text.substr(0, std::min<size_t>(text.size(), 64)));
+    const double whole = strtod(copy.c_str(), nullptr);
+    const double low = std::numeric_limits<int32_t>::min();
+    const double high = std::numeric_limits<int32_t>::max();
     size_t used;
     const long long value = leadingInteger(text, used);
-    const long long low = std::numeric_limits<int32_t>::min();
-    const long long high = std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(std::min(std::max(value, low), high));
+    if (!std::isfinite(whole) || whole < low || whole > high || value < low || value > high) {
+        notes.unreadableGap = true;
+        return 0;
+    }
+    return static_cast<int32_t>(value);
 }
 
 // A number of the tempo-change list (digits and points), as strtod reads it.
@@ -115,7 +123,9 @@ void readTempoChanges(SongInfo& song, std::string_view value) {
             inSecond = true;
         } else if (c == ',' || c == ';') {
             const double bpm = listNumber(second);
-            if (inSecond && isValidTempo(bpm) && song.tempoChanges.size() < MaxTimingEntries) {
+            if (inSecond && isValidTempo(bpm) && song.tempoChanges.size() >= MaxTimingEntries) {
+                ++song.notes.overCapEntries;
+            } else if (inSecond && isValidTempo(bpm)) {
                 song.tempoChanges.push_back({listNumber(first) * 0.25, bpm});
             } else if (inSecond || !first.empty()) {
                 ++song.notes.droppedTempoChanges;
@@ -216,7 +226,7 @@ size_t readHeader(SongInfo& song, std::string_view line, bool headerOnly) {
         if (key("ARTIST:")) song.artist = utf8OrLatin1(headerText(line, song.notes));
         break;
     case 'G':
-        if (key("GAP:")) song.gap = gapMilliseconds(line);
+        if (key("GAP:")) song.gap = gapMilliseconds(line, song.notes);
         break;
     case 'B':
         if (key("BPM:")) {

@@ -17,8 +17,8 @@ namespace {
 
 // Reads value's entries into list, keeping those valid says are.
 template <typename Valid>
-void readList(std::vector<BeatValue>& list, std::string_view value, int& dropped, Valid valid) {
-    list = readBeatValues(value, dropped);
+void readList(std::vector<BeatValue>& list, std::string_view value, int& dropped, int& overCap, Valid valid) {
+    list = readBeatValues(value, dropped, overCap);
     const auto invalid = std::remove_if(list.begin(), list.end(), [&](const BeatValue& e) { return !valid(e.value); });
     dropped += static_cast<int>(list.end() - invalid);
     list.erase(invalid, list.end());
@@ -36,21 +36,21 @@ void readTimingTag(ChartTiming& timing, TimingTag tag, std::string_view value, R
     }
     case TimingTag::Tempos:
         // A negative tempo takes its beats' time back.
-        readList(timing.tempos, value, notes.droppedTempos, [](double bpm) { return isValidTempo(std::fabs(bpm)); });
+        readList(timing.tempos, value, notes.droppedTempos, notes.overCapEntries, [](double bpm) { return isValidTempo(std::fabs(bpm)); });
         break;
     case TimingTag::Stops:
         // A negative stop moves every later step earlier; every finite length is one.
-        timing.stops = readBeatValues(value, notes.droppedStops);
+        timing.stops = readBeatValues(value, notes.droppedStops, notes.overCapEntries);
         break;
     case TimingTag::Delays:
-        readList(timing.delays, value, notes.droppedDelays, [](double seconds) { return seconds >= 0; });
+        readList(timing.delays, value, notes.droppedDelays, notes.overCapEntries, [](double seconds) { return seconds >= 0; });
         break;
     case TimingTag::Warps:
-        readList(timing.warps, value, notes.droppedWarps, [](double beats) { return beats > 0; });
+        readList(timing.warps, value, notes.droppedWarps, notes.overCapEntries, [](double beats) { return beats > 0; });
         notes.warps += static_cast<int>(timing.warps.size());
         break;
     case TimingTag::Fakes:
-        readList(timing.fakes, value, notes.droppedFakes, [](double beats) { return beats > 0; });
+        readList(timing.fakes, value, notes.droppedFakes, notes.overCapEntries, [](double beats) { return beats > 0; });
         notes.fakes += static_cast<int>(timing.fakes.size());
         break;
     }

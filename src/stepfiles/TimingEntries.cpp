@@ -23,7 +23,7 @@ bool readNumber(std::string_view text, double& value) {
     return true;
 }
 
-std::vector<BeatValue> readBeatValues(std::string_view text, int& dropped) {
+std::vector<BeatValue> readBeatValues(std::string_view text, int& dropped, int& overCap) {
     std::vector<BeatValue> entries;
     while (!text.empty()) {
         const size_t comma = text.find(',');
@@ -33,8 +33,12 @@ std::vector<BeatValue> readBeatValues(std::string_view text, int& dropped) {
         const size_t equals = entry.find('=');
         BeatValue read;
         if (equals != std::string_view::npos && readNumber(entry.substr(0, equals), read.beat) &&
-            readNumber(entry.substr(equals + 1), read.value) && entries.size() < MaxTimingEntries) {
-            entries.push_back(read);
+            readNumber(entry.substr(equals + 1), read.value)) {
+            if (entries.size() < MaxTimingEntries) {
+                entries.push_back(read);
+            } else {
+                ++overCap;
+            }
         } else {
             ++dropped;
         }

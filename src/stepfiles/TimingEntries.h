@@ -15,5 +15,6 @@ bool readNumber(std::string_view text, double& value);
 
 // "beat=value" entries separated by ","; empty entries are passed over.
 // An entry that is not two finite numbers around one "=" is left out and
-// counted in dropped.
-std::vector<BeatValue> readBeatValues(std::string_view text, int& dropped);
+// counted in dropped; a valid one past MaxTimingEntries is left out and
+// counted in overCap.
+std::vector<BeatValue> readBeatValues(std::string_view text, int& dropped, int& overCap);

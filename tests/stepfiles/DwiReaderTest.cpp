@@ -388,19 +388,22 @@ TEST(DwiReader, GapAndRatingReadAlikeOnEveryMachine) {
         std::string text;
         int32_t gap;
         uint8_t rating;
+        bool gapRefused = false;  // beyond 32 bits: read as 0, and noted
     };
     const std::vector<Case> cases = {
         {"500", 500, 244},
         {"-250", -250, 6},
-        {"4294967796", INT32_MAX, 244},
-        {"3000000000", INT32_MAX, 0},
-        {"-4294967796", INT32_MIN, 12},
-        {"4294967297", INT32_MAX, 1},
-        {"99999999999999999999999", INT32_MAX, 255},
-        {"9223372036854775807", INT32_MAX, 255},
-        {"-9223372036854775807", INT32_MIN, 1},
-        {"-9223372036854775808", INT32_MIN, 0},
-        {"-18446744073709551617", INT32_MIN, 0},
+        {"4294967796", 0, 244, true},
+        {"3000000000", 0, 0, true},
+        {"-4294967796", 0, 12, true},
+        {"4294967297", 0, 1, true},
+        {"99999999999999999999999", 0, 255, true},
+        {"9223372036854775807", 0, 255, true},
+        {"-9223372036854775807", 0, 1, true},
+        {"-9223372036854775808", 0, 0, true},
+        {"-18446744073709551617", 0, 0, true},
+        {"1e308", 0, 1, true},  // its digits alone would be a gap of 1 ms
+        {"nan", 0, 0, true},
         {"  +7;", 7, 7},
         {"x", 0, 0},
     };
@@ -408,6 +411,7 @@ TEST(DwiReader, GapAndRatingReadAlikeOnEveryMachine) {
         Read read("#GAP:" + c.text + ";\n#SINGLE:BASIC:" + c.text + ":\n", true);
         EXPECT_EQ(read.song.gap, c.gap) << c.text;
         EXPECT_EQ(read.song.chart(Basic).rating, c.rating) << c.text;
+        EXPECT_EQ(read.song.notes.unreadableGap, c.gapRefused) << c.text;
     }
 }
 

@@ -23,6 +23,8 @@ struct SongReport {
     std::string folder;  // the song folder's name inside its mix
     bool playable = false;
     Finding reason;  // why the game leaves it out (playable: empty)
+    std::string gameLine;  // the game's console line as it leaves it out (playable: empty)
+    std::string brief;     // the song select's few words on it, when it is the first left out
     std::string title, artist;
     std::vector<ChartOffer> charts;
     std::string musicFile;     // name inside the folder; empty when none
@@ -39,6 +41,8 @@ struct MixReport {
 struct PackReport {
     std::string songsFolder;
     bool readable = false;
+    // Why the mix select would be empty, in its own rows; none when it lists a mix.
+    std::vector<std::string> noMix;
     // The folder holds song folders, not mixes: it was checked as one mix.
     bool onePack = false;
     std::vector<MixReport> mixes;

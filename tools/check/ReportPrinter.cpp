@@ -24,6 +24,39 @@ std::string minutes(double seconds) {
     return text;
 }
 
+// text with every control character written as "\n", "\t" or "\x1b", and
+// a backslash as "\\": a name holding a line end keeps its song on one line.
+std::string escaped(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char code[8];
+            snprintf(code, sizeof code, "\\x%02x", byte);
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The mix select's rows on why it lists no mix, as its console line joins them.
+std::string noMixLine(const PackReport& report) {
+    std::string line;
+    for (const std::string& row : report.noMix) line += (line.empty() ? "" : " ") + row;
+    return line;
+}
+
 std::string songLine(const SongReport& song) {
     if (!song.playable) return "left out: " + song.reason.text;
     std::string line = "playable: \"" + trimmed(song.title) + "\"";
@@ -56,12 +89,9 @@ void printFindings(const std::vector<Finding>& findings, FILE* out) {
 
 void printText(const PackReport& report, FILE* out, bool utf8) {
     // Text the terminal shows: the report's own words are ASCII throughout.
-    const auto shown = [utf8](const std::string& text) { return utf8 ? text : fontText(text); };
+    const auto shown = [utf8](const std::string& text) { return utf8 ? escaped(text) : fontText(escaped(text)); };
     if (!report.readable) {
-        fprintf(
-            out,
-            "No songs folder at %s: the game finds its songs in \"songs\" beside it, one folder per mix.\n",
-            report.songsFolder.c_str());
+        fprintf(out, "%s\n", shown(noMixLine(report)).c_str());
         return;
     }
     if (report.onePack) {
@@ -75,10 +105,12 @@ void printText(const PackReport& report, FILE* out, bool utf8) {
         for (const Finding& warning : mix.warnings) fprintf(out, "  warning: %s\n", shown(warning.text).c_str());
         for (const SongReport& song : mix.songs) {
             fprintf(out, "  %s: %s\n", shown(song.folder).c_str(), shown(songLine(song)).c_str());
+            if (!song.gameLine.empty()) fprintf(out, "    the game says: %s\n", shown(song.gameLine).c_str());
             for (const Finding& warning : song.warnings)
                 fprintf(out, "    warning: %s\n", shown(warning.text).c_str());
         }
     }
+    if (!report.noMix.empty()) fprintf(out, "%s\n", shown(noMixLine(report)).c_str());
     const size_t songs = report.songCount(), playable = report.playableCount();
     fprintf(out, "%s in %s: %zu playable, %zu left out; %s\n",
             plural(songs, "song folder", "song folders").c_str(),
@@ -99,8 +131,9 @@ void printJson(const PackReport& report, FILE* out) {
             fprintf(out, "%s{\"folder\": %s, \"playable\": %s", s ? ", " : "",
                     jsonQuoted(song.folder).c_str(), song.playable ? "true" : "false");
             if (!song.playable) {
-                fprintf(out, ", \"reason\": {\"code\": %s, \"text\": %s}",
-                        jsonQuoted(song.reason.code).c_str(), jsonQuoted(song.reason.text).c_str());
+                fprintf(out, ", \"reason\": {\"code\": %s, \"text\": %s}, \"gameSays\": %s",
+                        jsonQuoted(song.reason.code).c_str(), jsonQuoted(song.reason.text).c_str(),
+                        jsonQuoted(song.gameLine).c_str());
             }
             fprintf(out, ", \"title\": %s, \"artist\": %s, \"charts\": [",
                     jsonQuoted(trimmed(song.title)).c_str(), jsonQuoted(trimmed(song.artist)).c_str());
@@ -119,7 +152,8 @@ void printJson(const PackReport& report, FILE* out) {
     }
     const size_t songs = report.songCount(), playable = report.playableCount();
     fprintf(out,
-            "], \"onePack\": %s, \"summary\": {\"mixes\": %zu, \"songs\": %zu, \"playable\": %zu, "
+            "], \"noMix\": %s, \"onePack\": %s, \"summary\": {\"mixes\": %zu, \"songs\": %zu, \"playable\": %zu, "
             "\"leftOut\": %zu, \"warnings\": %zu}}\n",
-            report.onePack ? "true" : "false", report.mixes.size(), songs, playable, songs - playable, report.warningCount());
+            report.noMix.empty() ? "null" : jsonQuoted(noMixLine(report)).c_str(), report.onePack ? "true" : "false",
+            report.mixes.size(), songs, playable, songs - playable, report.warningCount());
 }

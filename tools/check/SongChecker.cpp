@@ -110,9 +110,10 @@ Finding reasonFor(SongProblem problem, const std::string& folder, const std::str
     switch (problem) {
         case SongProblem::None:
             break;
+        case SongProblem::NotAFolder:
+            return {"not-a-folder", "this is not a folder; every entry of a mix must be a song folder"};
         case SongProblem::FolderUnreadable:
-            return {"not-a-folder",
-                    "this is not a folder the game can open; every entry of a mix must be a song folder"};
+            return {"unreadable-folder", "the folder cannot be read (check that it may be read)"};
         case SongProblem::NoStepFile:
             return {"no-step-file",
                     "no step file: the folder needs one file whose name ends in \".ssc\", \".sm\" or \".dwi\""};
@@ -137,6 +138,8 @@ Finding reasonFor(SongProblem problem, const std::string& folder, const std::str
             return notRegular(stepFile, "step");
         case SongProblem::MusicNotRegular:
             return notRegular(musicPath, "music");
+        case SongProblem::MusicUnreadable:
+            return {"unreadable-music-file", "the music file cannot be opened (check that it may be read)"};
         case SongProblem::StepFileTooLarge:
             return {"step-file-too-large",
                     "step file larger than 4 MB: the game leaves it out, as the console has no memory to spare "
@@ -326,6 +329,15 @@ void warnAboutLimits(const SongInfo& song, std::vector<Finding>& warnings) {
                                                     " bytes: the game keeps the first " +
                                                     std::to_string(HeaderValueCap)});
     }
+    if (notes.overCapEntries) {
+        warnings.push_back({"over-entry-limit", plural(notes.overCapEntries, "timing entry is", "timing entries are") +
+                                                    " over the " + std::to_string(MaxTimingEntries) +
+                                                    "-entry limit of its list: the game leaves them out"});
+    }
+    if (notes.unreadableGap) {
+        warnings.push_back({"unreadable-gap", "#GAP: not a whole number of milliseconds within 32 bits "
+                                              "(not finite, or out of range): the game reads it as 0"});
+    }
     if (notes.droppedSteps) {
         warnings.push_back({"too-many-steps", plural(notes.droppedSteps, "step or mine is", "steps and mines are") +
                                                   " left out: a chart keeps at most " + std::to_string(MaxChartItems) +
@@ -368,13 +380,13 @@ void warnAboutCharts(const SongInfo& song, double musicMs, std::vector<Finding>&
 
 // Milliseconds of the song's music decoded whole as the game decodes it,
 // or below 0 when the game would refuse it; tooLong tells the music that
-// passes MaxMusicSeconds from the rest.
+// passes MaxMusicSeconds, which the game plays to that limit and no further.
 double decodedMusicMs(SongInfo& song, bool& tooLong) {
     const std::unique_ptr<MusicStream> stream = MusicStream::open(song.musicPath);
     if (!stream) return -1;
     stream->decodeAll();
-    const uint64_t cap = static_cast<uint64_t>(MaxMusicSeconds) * static_cast<uint64_t>(stream->outputRate());
-    tooLong = stream->frames() >= cap;
+    tooLong = stream->atLimit();
+    if (tooLong) return MaxMusicSeconds * 1000.0;
     const double ms = stream->keep(song.music) ? musicLengthMs(song) : -1;
     freeMusic(song);
     return ms;
@@ -389,14 +401,17 @@ SongReport checkSong(const std::string& mixFolder, const std::string& name) {
     const SongProblem problem = readSongFolder(song, folder, false, &stepFile);
     report.playable = problem == SongProblem::None;
     report.reason = reasonFor(problem, folder, stepFile, song.musicPath);
-    if (problem == SongProblem::FolderUnreadable || problem == SongProblem::NoStepFile ||
+    report.gameLine = problemLine(problem, folder, stepFile, song.musicPath);
+    report.brief = problemInBrief(problem, name);
+    if (problem == SongProblem::NotAFolder || problem == SongProblem::FolderUnreadable || problem == SongProblem::NoStepFile ||
         problem == SongProblem::SeveralStepFiles) {
         return report;
     }
     if (!song.musicPath.empty()) report.musicFile = song.musicPath.substr(folder.size() + 1);
     if (problem == SongProblem::NoMusic || problem == SongProblem::StepFileUnreadable ||
         problem == SongProblem::StepFileNotRegular || problem == SongProblem::StepFileTooLarge ||
-        problem == SongProblem::StepFileEmpty || problem == SongProblem::MusicNotRegular) {
+        problem == SongProblem::StepFileEmpty || problem == SongProblem::MusicNotRegular ||
+        problem == SongProblem::MusicUnreadable) {
         return report;
     }
     report.title = song.title;
@@ -411,6 +426,11 @@ SongReport checkSong(const std::string& mixFolder, const std::string& name) {
     bool tooLong = false;
     double musicMs = probeMusicMs(song.musicPath);
     if (musicMs < 0) musicMs = decodedMusicMs(song, tooLong);
+    if (tooLong) {
+        musicFindings.push_back({"music-too-long",
+                                 "music longer than 20 minutes: the game plays its first 20 minutes "
+                                 "and ends the song there"});
+    }
     if (musicMs >= 0) {
         report.musicSeconds = musicMs / 1000;
         const size_t late = dropItemsAfterMusic(song, musicMs);
@@ -420,15 +440,12 @@ SongReport checkSong(const std::string& mixFolder, const std::string& name) {
                                            " more than 10 s after the music ends at " + clockTime(musicMs) +
                                            ": the game leaves them out"});
         }
-    } else if (tooLong) {
-        musicFindings.push_back({"music-too-long",
-                                 "music longer than 20 minutes: the game decodes a song whole into memory "
-                                 "and refuses it, so the song would start and end at once, with no music "
-                                 "and no steps"});
     } else {
+        const std::string problem = musicProblemOf(song.musicPath);
         musicFindings.push_back({"undecodable-music",
-                                 "the music file cannot be decoded: the song would start and end "
-                                 "at once, with no music and no steps"});
+                                 "not played: the music " + (problem.empty() ? "cannot be decoded" : problem) +
+                                     " (the song select lists the song and says so on its row; "
+                                     "Return on it does not start it)"});
     }
     for (int d = 0; d < DifficultyCount; ++d) {
         const Chart& chart = song.charts[d];
@@ -496,8 +513,11 @@ MixReport checkMix(const std::string& name, const std::string& mixFolder) {
     MixReport mix;
     mix.name = name;
     std::vector<std::string> songs;
-    if (!isFolder(mixFolder) || !listDirectory(songs, mixFolder, "")) {
-        mix.warnings.push_back({"not-a-mix", "not a folder: the mix select lists it, but it holds no songs"});
+    if (!isFolder(mixFolder)) {
+        mix.warnings.push_back({"not-a-mix", "not a folder: the mix select does not list it"});
+    } else if (!listDirectory(songs, mixFolder, "")) {
+        mix.warnings.push_back({"unreadable-mix", "the folder cannot be read: the mix select lists it, "
+                                                  "but its song select is empty"});
     }
     // Song folders are checked on several cores at once: each is read and
     // timed on its own, and the reports keep the folders' order.
@@ -514,9 +534,11 @@ MixReport checkMix(const std::string& name, const std::string& mixFolder) {
     for (std::thread& thread : pool) thread.join();
     if (!songs.empty() && std::none_of(mix.songs.begin(), mix.songs.end(),
                                        [](const SongReport& song) { return song.playable; })) {
-        mix.warnings.push_back({"empty-mix", "no playable song: the song select of this mix is empty"});
+        mix.warnings.push_back({"empty-mix", "no playable song: the song select of this mix is empty and says \"" +
+                                                 mix.songs[0].brief + "; run steplane-check for the details\""});
     } else if (songs.empty() && mix.warnings.empty()) {
-        mix.warnings.push_back({"empty-mix", "no song folders: the song select of this mix is empty"});
+        mix.warnings.push_back({"empty-mix", std::string("no song folders: the song select of this mix is empty "
+                                                         "and says \"") + NoSongFolders + "\""});
     }
     return mix;
 }
@@ -528,6 +550,10 @@ PackReport checkSongsFolder(const std::string& songsFolder) {
     report.songsFolder = songsFolder;
     std::vector<std::string> entries;
     report.readable = listDirectory(entries, songsFolder, "");
+    if (std::none_of(entries.begin(), entries.end(),
+                     [&](const std::string& entry) { return isFolder(songsFolder + "/" + entry); })) {
+        report.noMix = whyNoMix(songsFolder, report.readable);
+    }
     // A downloaded pack is a folder of song folders: it is checked as the
     // one mix it becomes once put into songs/.
     report.onePack = std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
