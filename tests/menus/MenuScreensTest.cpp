@@ -675,6 +675,7 @@ TEST_F(MenuTest, LoadingFillsItsBarWithTheMusicsFirstSecondsAndHandsTheDecodeToT
     writeSong("songs/M/a", "A", 3, 15, true);  // 4 s of music
     capturedOutput([] { loadSong(SongToPlay, "songs/M/a", false); });
     freeMusic(SongToPlay);
+    machine.decodeMsPerMs = 0.1;  // decoding takes time, so a second decode shows
     auto* loading = new StepLoading;
     std::vector<int> fills;  // pixels of the bar shown light after each frame
     capturedOutput([&] {
@@ -697,7 +698,10 @@ TEST_F(MenuTest, LoadingFillsItsBarWithTheMusicsFirstSecondsAndHandsTheDecodeToT
     loading->end();
     auto* game = current<StepGame>();
     ASSERT_NE(game, nullptr);
+    const uint32_t charged = machine.decodeChargedMs;
+    ASSERT_GT(charged, 150u);
     capturedOutput([&] { game->init(); });
+    EXPECT_EQ(machine.decodeChargedMs, charged);  // the game decodes nothing anew before it starts
     ASSERT_NE(game->playback, nullptr);  // the loading screen's decode, two seconds on
     ASSERT_NE(game->playback->stream(), nullptr);
     EXPECT_GE(game->playback->stream()->frames(), 44100u);
