@@ -4,6 +4,7 @@
 #include "Mp3Decoder.h"
 #include "Mp3Stream.h"
 #include "MusicDecoder.h"
+#include "OggHeaders.h"
 #include "platform/PlatformDevices.h"
 
 #include <cstdint>
@@ -118,7 +119,7 @@ uint64_t oggFrames(const std::string& path, uint32_t outRate, uint64_t cap) {
     }
     rewind(file);
     OggVorbis_File stream;
-    if (ov_open(file, &stream, nullptr, 0) < 0) {
+    if (oggCommentsTooLarge(file) || ov_open(file, &stream, nullptr, 0) < 0) {
         fclose(file);
         return 0;
     }

@@ -1,7 +1,9 @@
 // What a stream decodes to and whether it calls itself damaged: a cut file
-// is damaged, scattered gaps are skipped without ending the song, and each
-// link of a chained Ogg is picked at its own rate.
+// is damaged, scattered gaps are skipped without ending the song, each
+// link of a chained Ogg is picked at its own rate, and headers of more than
+// a megabyte are read past (an MP3's tag) or refused (an Ogg's comments).
 #include "music/MusicStream.h"
+#include "music/OggHeaders.h"
 #include "simulation/SimulatedDevices.h"
 #include "support/Fixtures.h"
 #include "support/SceneHelpers.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -18,15 +21,18 @@ struct Decoded {
     bool opened = false;
     bool damaged = false;
     uint64_t frames = 0;
+    std::string output;  // what the console was told
 };
 
 Decoded decodeStream(const std::string& path) {
     Decoded result;
-    capturedOutput([&] {
+    result.output = capturedOutput([&] {
         std::unique_ptr<MusicStream> stream = MusicStream::open(path, 0);
         if (!stream) return;
         stream->decodeAll();
-        result = {true, stream->damaged(), stream->frames()};
+        result.opened = true;
+        result.damaged = stream->damaged();
+        result.frames = stream->frames();
     });
     return result;
 }
@@ -105,6 +111,50 @@ TEST(MusicStreamTest, EachLinkOfAChainedOggIsPickedAtItsOwnRate) {
     EXPECT_FALSE(decoded.damaged);
     // Each link gives what it gives alone, give or take the picker's last frame.
     EXPECT_NEAR(static_cast<double>(decoded.frames), static_cast<double>(expected), 3);
+}
+
+TEST(MusicStreamTest, HeadersOverAMegabyteAreReadPastOrRefusedWithAReason) {
+    ScratchFolder folder;
+    SimulatedDevices machine;
+    const long Big = 2 * 1024 * 1024;
+    ASSERT_TRUE(makeTone("tone.mp3", 44100, 2, 2));
+    ASSERT_TRUE(makeTone("tone.ogg", 44100, 2, 2));
+    ASSERT_TRUE(makeTone("big.ogg", 44100, 2, 2, 1, Big));
+    ASSERT_TRUE(makeTone("near.ogg", 44100, 2, 2, 1, 1000 * 1000));  // within the bound
+    ASSERT_TRUE(makeTone("link.ogg", 44100, 2, 2, 2, Big));
+    writeFile("chained.ogg", readFile("tone.ogg") + readFile("link.ogg"));  // the second link's comments
+    // An ID3v2 tag's size: four 7-bit bytes.
+    const uint32_t tag = static_cast<uint32_t>(Big);
+    std::string header = {'I', 'D', '3', 3, 0, 0};
+    for (int shift : {21, 14, 7, 0}) header += static_cast<char>((tag >> shift) & 0x7f);
+    writeFile("tagged.mp3", header + std::string(tag, '\0') + readFile("tone.mp3"));
+    const Decoded plainMp3 = decodeStream("tone.mp3");
+    const Decoded plainOgg = decodeStream("tone.ogg");
+    const struct {
+        const char* path;
+        bool refused;
+        uint64_t frames;
+    } cases[] = {{"big.ogg", true, 0},
+                 {"chained.ogg", true, 0},
+                 {"near.ogg", false, plainOgg.frames},
+                 {"tagged.mp3", false, plainMp3.frames}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(oggCommentsTooLarge(c.path), c.refused);
+        const Decoded decoded = decodeStream(c.path);
+        EXPECT_EQ(decoded.opened, !c.refused);
+        EXPECT_EQ(decoded.output.find(commentsTooLargeLine(c.path) + "\n") != std::string::npos, c.refused);
+        EXPECT_EQ(decoded.frames, c.frames);
+        EXPECT_FALSE(decoded.damaged);
+        // No comment is shown past its first kilobyte.
+        size_t longest = 0;
+        for (size_t at = 0, end; at < decoded.output.size(); at = end + 1) {
+            end = decoded.output.find('\n', at);
+            if (end == std::string::npos) end = decoded.output.size();
+            longest = std::max(longest, end - at);
+        }
+        EXPECT_LE(longest, 1024u);
+    }
 }
 
 }  // namespace
