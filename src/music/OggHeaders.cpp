@@ -51,5 +51,5 @@ bool oggCommentsTooLarge(const std::string& path) {
 }
 
 std::string commentsTooLargeLine(const std::string& path) {
-    return "music comments over 1 MB, the song has no music:" + path;
+    return "music comments over 1 MB, the song is not played:" + path;
 }
