@@ -3,6 +3,8 @@
 #include "game/StepGame.h"
 #include "menus/StepEndGame.h"
 #include "menus/StepLoading.h"
+#include "menus/StepMenuSong.h"
+#include "music/OggHeaders.h"
 #include "library/Scores.h"
 #include "library/Settings.h"
 #include "platform/AtomicFile.h"
@@ -242,6 +244,26 @@ TEST_F(MenuTest, PreviewLoopsItsOwnStretch) {
         CurrentScene->end();
         machine.musicLoaded.clear();
         machine.musicLoops.clear();
+    }
+}
+
+TEST_F(MenuTest, APreviewWhoseCommentsPassAMegabyteIsNotPlayed) {
+    for (long commentBytes : {0l, 2l << 20}) {
+        SCOPED_TRACE(commentBytes);
+        const std::string mix = "Comments" + std::to_string(commentBytes);
+        writeSong("songs/" + mix + "/a", "A", 3, 1.5, true);
+        const std::string music = "./songs/" + mix + "/a/music.ogg";
+        ASSERT_TRUE(makeTone(music, 8000, 1, 4, 1, commentBytes));
+        auto* songs = new StepMenuSong(mix);
+        output.clear();
+        frames(songs, 48);
+        // The mixer would read the comment header whole.
+        EXPECT_EQ(machine.musicLoaded.size(), commentBytes > 0 ? 0u : 1u);
+        EXPECT_EQ(output.find(commentsTooLargeLine("")) != std::string::npos, commentBytes > 0) << output;
+        songs->quit();
+        songs->end();
+        CurrentScene->end();
+        machine.musicLoaded.clear();
     }
 }
 
