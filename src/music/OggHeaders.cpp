@@ -4,6 +4,21 @@
 
 #include <cstring>
 
+namespace {
+
+// Moves file to the next "OggS" from where it stands; false at the end.
+bool nextPage(FILE* file) {
+    static const char Pattern[] = "OggS";
+    int matched = 0;
+    for (int c; (c = getc(file)) != EOF;) {
+        matched = c == Pattern[matched] ? matched + 1 : (c == 'O' ? 1 : 0);
+        if (matched == 4) return fseek(file, -4, SEEK_CUR) == 0;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool oggCommentsTooLarge(FILE* file) {
     // The link being read: its serial, which of its packets the next
     // segment belongs to (the comment header is the second), and the
@@ -15,7 +30,11 @@ bool oggCommentsTooLarge(FILE* file) {
     bool tooLarge = false;
     unsigned char head[27 + 255];
     while (!tooLarge && fread(head, 1, 27, file) == 27) {
-        if (std::memcmp(head, "OggS", 4) != 0) break;  // not a page where one should begin: the decoder's to judge
+        if (std::memcmp(head, "OggS", 4) != 0) {
+            // Bytes that are no page: on to the next page, as the decoder goes.
+            if (fseek(file, -26, SEEK_CUR) != 0 || !nextPage(file)) break;
+            continue;
+        }
         const unsigned segments = head[26];
         if (fread(head + 27, 1, segments, file) != segments) break;
         const uint32_t pageSerial = static_cast<uint32_t>(head[14]) | static_cast<uint32_t>(head[15]) << 8 |

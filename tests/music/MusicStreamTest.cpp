@@ -123,6 +123,7 @@ TEST(MusicStreamTest, HeadersOverAMegabyteAreReadPastOrRefusedWithAReason) {
     ASSERT_TRUE(makeTone("near.ogg", 44100, 2, 2, 1, 1000 * 1000));  // within the bound
     ASSERT_TRUE(makeTone("link.ogg", 44100, 2, 2, 2, Big));
     writeFile("chained.ogg", readFile("tone.ogg") + readFile("link.ogg"));  // the second link's comments
+    writeFile("after-junk.ogg", std::string(5000, 'O') + readFile("big.ogg"));  // the decoder finds the pages
     // An ID3v2 tag's size: four 7-bit bytes.
     const uint32_t tag = static_cast<uint32_t>(Big);
     std::string header = {'I', 'D', '3', 3, 0, 0};
@@ -136,6 +137,7 @@ TEST(MusicStreamTest, HeadersOverAMegabyteAreReadPastOrRefusedWithAReason) {
         uint64_t frames;
     } cases[] = {{"big.ogg", true, 0},
                  {"chained.ogg", true, 0},
+                 {"after-junk.ogg", true, 0},
                  {"near.ogg", false, plainOgg.frames},
                  {"tagged.mp3", false, plainMp3.frames}};
     for (const auto& c : cases) {
