@@ -75,6 +75,39 @@ void repeat(FILE* file, char c, size_t count) {
     for (size_t done = 0; done < count; done += block.size()) fwrite(block.data(), 1, std::min(block.size(), count - done), file);
 }
 
+// In place of the demo's music in folder: 30 s of steplane-tone's sweep, an
+// Ogg whose comment header holds one comment of headerBytes, or an MP3
+// after an ID3v2 tag of headerBytes.
+bool bigHeadersMusic(const fs::path& folder, bool mp3, size_t headerBytes) {
+    std::error_code error;
+    fs::remove(folder / "huge.ogg", error);
+    const fs::path music = folder / (mp3 ? "huge.mp3" : "huge.ogg");
+    const fs::path tone = mp3 ? folder / "tone.mp3" : music;
+    const std::string command = "'" + std::string(STEPLANE_BUILD_DIR) + "/tools/steplane-tone' '" + tone.string() +
+                                "' 44100 2 30 1 " + std::to_string(mp3 ? 0 : headerBytes);
+    if (std::system(command.c_str()) != 0) return false;
+    if (!mp3) return true;
+    FILE* out = fopen(music.c_str(), "wb");
+    FILE* in = fopen(tone.c_str(), "rb");
+    bool ok = out && in;
+    if (ok && headerBytes > 0) {
+        // The tag's size in four 7-bit bytes, then its body.
+        const unsigned char header[10] = {'I', 'D', '3', 3, 0, 0,
+                                          static_cast<unsigned char>(headerBytes >> 21 & 0x7f),
+                                          static_cast<unsigned char>(headerBytes >> 14 & 0x7f),
+                                          static_cast<unsigned char>(headerBytes >> 7 & 0x7f),
+                                          static_cast<unsigned char>(headerBytes & 0x7f)};
+        ok = fwrite(header, 1, sizeof header, out) == sizeof header;
+        repeat(out, '\0', headerBytes);
+    }
+    std::vector<char> block(1 << 16);
+    for (size_t got; ok && (got = fread(block.data(), 1, block.size(), in)) > 0;) ok = fwrite(block.data(), 1, got, out) == got;
+    if (in) fclose(in);
+    if (out && fclose(out) != 0) ok = false;
+    fs::remove(tone, error);
+    return ok;
+}
+
 // The game's own song handling, in a child so that its peak is its own:
 // the mix select's scan, then every listed song read whole, decoded and
 // trimmed as the loading screen and the game would. Peak RSS in KiB.
@@ -147,9 +180,11 @@ int main(int argc, char** argv) {
         const char* label;
         const char* file;  // the step file's name: its kind decides the reader
         size_t bytes;
-        int kind;  // Chart: eight steps a line; Title: one title line; Tempos: one tempo list
+        int kind;  // Chart: eight steps a line; Title: one title line; Tempos: one tempo list;
+                   // Ogg, Mp3: a short step file, and 30 s of music with a comment or
+                   // an ID3 tag of bytes (the ordinary files beside them for 0)
     };
-    enum { Chart, Title, Tempos };
+    enum { Chart, Title, Tempos, Ogg, Mp3 };
     const Case cases[] = {
         {"Chart", "demo mix + 200 MB chart", "huge.dwi", HugeBytes, Chart},
         {"Title", "demo mix + 200 MB title line", "huge.dwi", HugeBytes, Title},
@@ -158,13 +193,19 @@ int main(int argc, char** argv) {
         {"CapSmTitle", "demo mix + 4 MB SM title (the cap)", "huge.sm", StepFileByteCap - 100, Title},
         {"CapChanges", "demo mix + 4 MB of #CHANGEBPM", "huge.dwi", StepFileByteCap - 100, Tempos},
         {"CapBpms", "demo mix + 4 MB of SM #BPMS", "huge.sm", StepFileByteCap - 100, Tempos},
+        {"Ogg", "demo mix + 30 s Ogg", "huge.dwi", 0, Ogg},
+        {"OggComment", "demo mix + 30 s Ogg, 40 MB comment", "huge.dwi", 40u << 20, Ogg},
+        {"Mp3", "demo mix + 30 s MP3", "huge.dwi", 0, Mp3},
+        {"Mp3Tag", "demo mix + 30 s MP3, 40 MB ID3 tag", "huge.dwi", 40u << 20, Mp3},
     };
     bool ok = linkDemoSongs(game / "songs" / "Demo");
     for (const Case& c : cases) {
         ok = ok && linkDemoSongs(game / "songs" / c.mix);
         const bool sm = std::strstr(c.file, ".sm") != nullptr;
         ok = ok && hugeSong(game / "songs" / c.mix, "0 huge", c.file, [&](FILE* file) {
-            if (c.kind == Tempos) {
+            if (c.kind == Ogg || c.kind == Mp3) {
+                fputs("#TITLE:Big headers;\n#BPM:120;\n#SINGLE:BASIC:1:2468;\n", file);
+            } else if (c.kind == Tempos) {
                 // A million entries of four bytes each.
                 fputs(sm ? "#BPMS:0=120" : "#BPM:120;\n#CHANGEBPM:1=1", file);
                 std::string block;
@@ -188,6 +229,9 @@ int main(int argc, char** argv) {
                 fputs(sm ? ";\n#BPMS:0=120;\n" : ";\n#BPM:120;\n#SINGLE:BASIC:1:2468;\n", file);
             }
         });
+    }
+    for (const Case& c : cases) {
+        if (ok && (c.kind == Ogg || c.kind == Mp3)) ok = bigHeadersMusic(game / "songs" / c.mix / "0 huge", c.kind == Mp3, c.bytes);
     }
     if (!ok) {
         fprintf(stderr, "bench-big-files: could not make the songs in %s\n", work.c_str());

@@ -11,6 +11,9 @@
 #include "music/MusicLength.h"
 #include "music/Mp3Decoder.h"
 #include "music/Mp3Seek.h"
+#include "music/MusicStream.h"
+#include "music/OggHeaders.h"
+#include "platform/AtomicFile.h"
 #include "session/Choices.h"
 
 #include <cmath>
@@ -381,6 +384,12 @@ void StepMenuSong::startPreview(const SongInfo& song, bool fromStart) {
                       playMusicFrom(song.musicPath, static_cast<long>(place.offset), place.leadSeconds);
     if (previewWindowed) {
         previewSeek = place.leadSeconds;
+        return;
+    }
+    // The mixer would hold the comment header whole, as the game refuses to.
+    if (oggCommentsTooLarge(song.musicPath)) {
+        stopMusic();
+        log(commentsTooLargeLine(song.musicPath) + "\n");
         return;
     }
     // Played once: update starts it again at the sample start, where the

@@ -4,6 +4,7 @@
 #include "Mp3Decoder.h"
 #include "Mp3Stream.h"
 #include "MusicDecoder.h"
+#include "OggHeaders.h"
 #include "platform/PlatformDevices.h"
 
 #include <cstdint>
@@ -64,37 +65,45 @@ size_t wholePage(const unsigned char* at, size_t available) {
     return length;
 }
 
-// Whether the Ogg file at path begins a second link after its first page: a
-// page marked as a stream's beginning, which a chained file (two files
-// concatenated, whatever their serials) holds. Only the pages' headers are
-// read, one read each, their bodies passed over; a damaged page ends the walk.
-bool holdsSecondLink(const std::string& path) {
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) return false;
-    unsigned char header[27 + 255];
-    bool second = false;
-    for (off_t at = 0, page = 0;; ++page) {
-        const ssize_t got = pread(file, header, sizeof header, at);
-        if (got < 27 || std::memcmp(header, "OggS", 4) != 0 || header[4] != 0) break;
-        const size_t segments = header[26];
-        if (static_cast<size_t>(got) < 27 + segments) break;
-        if (page > 0 && (header[5] & 2)) {
-            second = true;
+// Whether the stream of file (size bytes; its first page's serial, its last
+// page's granule last) holds a seam of a chain: a page of another stream, one
+// that begins a stream again, or a granule below one before it (links that
+// share a serial, two copies of a file concatenated). Pages are sampled at
+// SeamSamples points of the file, a few kilobytes each, not walked: on the
+// console's card a walk over every page reads the whole file. A link shorter
+// than the samples' spacing between two that are not can hide only where the
+// granules on both sides of it still rise.
+bool holdsSeam(FILE* file, long size, uint32_t serial, uint64_t last) {
+    constexpr int SeamSamples = 16;
+    constexpr size_t SampleBytes = 16384;  // a whole page of the usual 4 to 8 KB begins and ends within
+    constexpr uint64_t NoGranule = ~uint64_t{0};
+    std::vector<unsigned char> sample(SampleBytes);
+    uint64_t previous = 0;
+    for (int k = 1; k < SeamSamples; ++k) {
+        if (fseek(file, size / SeamSamples * k, SEEK_SET) != 0) return false;
+        const size_t got = fread(sample.data(), 1, sample.size(), file);
+        for (size_t at = 0; at + 27 <= got; ++at) {
+            if (std::memcmp(sample.data() + at, "OggS", 4) != 0) continue;
+            if (!wholePage(sample.data() + at, got - at)) continue;
+            if (little32(sample.data() + at + 14) != serial || (sample[at + 5] & 2)) return true;
+            uint64_t granule = 0;
+            for (int i = 7; i >= 0; --i) granule = granule << 8 | sample[at + 6 + static_cast<size_t>(i)];
+            if (granule != NoGranule) {
+                if (granule < previous) return true;
+                previous = granule;
+            }
             break;
         }
-        off_t body = 0;
-        for (size_t i = 0; i < segments; ++i) body += header[27 + i];
-        at += 27 + static_cast<off_t>(segments) + body;
     }
-    close(file);
-    return second;
+    return last < previous;
 }
 
 // A single-link Vorbis file as nearly every song is: the rate from the
 // first page's identification header and the length from the granule of
 // the last page, read from the file's two ends. False (sure of nothing)
-// for anything else, a chained stream among them: the whole open decides.
-bool plainOggLength(FILE* file, uint32_t& rate, uint64_t& frames) {
+// for anything else, a chained stream among them: the whole open decides,
+// unless chained tells that a seam was found, which the open would miss.
+bool plainOggLength(FILE* file, uint32_t& rate, uint64_t& frames, bool& chained) {
     unsigned char head[4096];
     const size_t got = fread(head, 1, sizeof head, file);
     const size_t first = wholePage(head, got);
@@ -126,7 +135,8 @@ bool plainOggLength(FILE* file, uint32_t& rate, uint64_t& frames) {
             // -1 (no packet ends on the page) and every other negative granule say nothing sure.
             if (granule == 0 || granule > static_cast<uint64_t>(INT64_MAX)) return false;
             frames = granule;
-            return true;
+            chained = holdsSeam(file, size, serial, granule);
+            return !chained;
         }
         if (from == 0) break;  // the whole file was read
     }
@@ -137,20 +147,24 @@ bool plainOggLength(FILE* file, uint32_t& rate, uint64_t& frames) {
 // as the decoder picks it; 0 when the stream cannot tell.
 uint64_t oggFrames(const std::string& path, uint32_t outRate, uint64_t cap) {
     // A chain's links may share a serial, which hides their seams from the
-    // headers at the file's ends and from the decoder's own seeking: only a
-    // decode tells its length.
-    if (holdsSecondLink(path)) return 0;
+    // headers at the file's ends and from the decoder's own seeking: where
+    // the samples find a seam, only a decode tells its length.
     FILE* file = fopen(path.c_str(), "rb");
     if (!file) return 0;
     uint32_t plainRate = 0;
     uint64_t plainFrames = 0;
-    if (plainOggLength(file, plainRate, plainFrames)) {
+    bool chained = false;
+    if (plainOggLength(file, plainRate, plainFrames, chained)) {
         fclose(file);
         return pickedFrames(plainFrames, plainRate, outRate, cap);
     }
+    if (chained) {
+        fclose(file);
+        return 0;
+    }
     rewind(file);
     OggVorbis_File stream;
-    if (ov_open(file, &stream, nullptr, 0) < 0) {
+    if (oggCommentsTooLarge(file) || ov_open(file, &stream, nullptr, 0) < 0) {
         fclose(file);
         return 0;
     }

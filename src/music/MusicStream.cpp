@@ -4,9 +4,11 @@
 #include "Mp3Decoder.h"
 #include "Mp3Stream.h"
 #include "MusicDecoder.h"
+#include "OggHeaders.h"
 #include "SampleBuffer.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <tremor/ivorbisfile.h>
 #include <vector>
@@ -15,12 +17,16 @@ namespace {
 
 // Consecutive decoding errors after which a damaged stream counts as ended.
 constexpr int MaxConsecutiveErrors = 64;
+// The most of a comment the console shows.
+constexpr size_t MaxLoggedCommentBytes = 1024;
 
 void logStreamInfo(OggVorbis_File& stream, const vorbis_info* info, ogg_int64_t total) {
     const vorbis_comment* comments = ov_comment(&stream, -1);
     if (comments) {
+        // At most a kilobyte of each: a comment can run to a megabyte.
         for (int i = 0; i < comments->comments; ++i) {
-            log(std::string(comments->user_comments[i], comments->comment_lengths[i]) + "\n");
+            const size_t length = static_cast<size_t>(std::max(comments->comment_lengths[i], 0));
+            log(std::string(comments->user_comments[i], std::min<size_t>(length, MaxLoggedCommentBytes)) + "\n");
         }
     }
     logf("\nBitstream is %d channel, %ldHz\n", info->channels, static_cast<long>(info->rate));
@@ -104,6 +110,11 @@ std::unique_ptr<MusicStream> MusicStream::open(const std::string& path, uint32_t
     }
     FILE* file = fopen(path.c_str(), "rb");
     if (!file) return nullptr;
+    if (oggCommentsTooLarge(file)) {
+        log(commentsTooLargeLine(path) + "\n");
+        fclose(file);
+        return nullptr;
+    }
     // The decoder's state stays where it was opened: it points into itself.
     std::unique_ptr<Source> opened(new Source);
     if (ov_open(file, &opened->ogg, nullptr, 0) < 0) {

@@ -3,6 +3,8 @@
 #include "game/StepGame.h"
 #include "menus/StepEndGame.h"
 #include "menus/StepLoading.h"
+#include "menus/StepMenuSong.h"
+#include "music/OggHeaders.h"
 #include "library/Scores.h"
 #include "library/Settings.h"
 #include "platform/AtomicFile.h"
@@ -242,6 +244,26 @@ TEST_F(MenuTest, PreviewLoopsItsOwnStretch) {
         CurrentScene->end();
         machine.musicLoaded.clear();
         machine.musicLoops.clear();
+    }
+}
+
+TEST_F(MenuTest, APreviewWhoseCommentsPassAMegabyteIsNotPlayed) {
+    for (long commentBytes : {0l, 2l << 20}) {
+        SCOPED_TRACE(commentBytes);
+        const std::string mix = "Comments" + std::to_string(commentBytes);
+        writeSong("songs/" + mix + "/a", "A", 3, 1.5, true);
+        const std::string music = "./songs/" + mix + "/a/music.ogg";
+        ASSERT_TRUE(makeTone(music, 8000, 1, 4, 1, commentBytes));
+        auto* songs = new StepMenuSong(mix);
+        output.clear();
+        frames(songs, 48);
+        // The mixer would read the comment header whole.
+        EXPECT_EQ(machine.musicLoaded.size(), commentBytes > 0 ? 0u : 1u);
+        EXPECT_EQ(output.find(commentsTooLargeLine("")) != std::string::npos, commentBytes > 0) << output;
+        songs->quit();
+        songs->end();
+        CurrentScene->end();
+        machine.musicLoaded.clear();
     }
 }
 
@@ -675,6 +697,7 @@ TEST_F(MenuTest, LoadingFillsItsBarWithTheMusicsFirstSecondsAndHandsTheDecodeToT
     writeSong("songs/M/a", "A", 3, 15, true);  // 4 s of music
     capturedOutput([] { loadSong(SongToPlay, "songs/M/a", false); });
     freeMusic(SongToPlay);
+    machine.decodeMsPerMs = 0.1;  // decoding takes time, so a second decode shows
     auto* loading = new StepLoading;
     std::vector<int> fills;  // pixels of the bar shown light after each frame
     capturedOutput([&] {
@@ -697,7 +720,10 @@ TEST_F(MenuTest, LoadingFillsItsBarWithTheMusicsFirstSecondsAndHandsTheDecodeToT
     loading->end();
     auto* game = current<StepGame>();
     ASSERT_NE(game, nullptr);
+    const uint32_t charged = machine.decodeChargedMs;
+    ASSERT_GT(charged, 150u);
     capturedOutput([&] { game->init(); });
+    EXPECT_EQ(machine.decodeChargedMs, charged);  // the game decodes nothing anew before it starts
     ASSERT_NE(game->playback, nullptr);  // the loading screen's decode, two seconds on
     ASSERT_NE(game->playback->stream(), nullptr);
     EXPECT_GE(game->playback->stream()->frames(), 44100u);

@@ -10,4 +10,6 @@ std::string buildTool(const std::string& name);
 bool toolsUnderEmulator();
 
 // Writes an Ogg Vorbis test signal (through steplane-tone); true on success.
-bool makeTone(const std::string& path, int rate, int channels, double seconds);
+// serial numbers an Ogg stream; commentBytes adds one comment that long.
+bool makeTone(const std::string& path, int rate, int channels, double seconds, int serial = 1,
+              long commentBytes = 0);

@@ -5,6 +5,7 @@
 #include "stepfiles/BoundedFile.h"
 #include "library/SongLibrary.h"
 #include "music/MusicDecoder.h"
+#include "music/OggHeaders.h"
 #include "support/Fixtures.h"
 #include "support/SceneHelpers.h"
 #include "support/TestFiles.h"
@@ -231,6 +232,9 @@ TEST_F(SongCheckerTest, WarningsForWhatTheGameReadsDifferently) {
     // Music the game refuses for its length, which steplane-decode names so too.
     writeFile("songs/Mix/long/steps.dwi", Header + "#SINGLE:BASIC:1:2;\n");
     ASSERT_TRUE(makeTone("songs/Mix/long/music.ogg", 4000, 1, MaxMusicSeconds + 5));
+    // Music the game refuses for its comments, in the game's words.
+    writeFile("songs/Mix/comments/steps.dwi", Header + "#SINGLE:BASIC:1:2;\n");
+    ASSERT_TRUE(makeTone("songs/Mix/comments/music.ogg", 8000, 1, 1, 1, 2 << 20));
     const PackReport report = check();
     std::map<std::string, std::set<std::string>> found;
     for (const SongReport& each : report.mixes.at(0).songs) {
@@ -240,10 +244,15 @@ TEST_F(SongCheckerTest, WarningsForWhatTheGameReadsDifferently) {
     for (const Case& c : cases) EXPECT_EQ(found[c.name], c.codes) << c.name;
     EXPECT_EQ(found["broken"], std::set<std::string>{"undecodable-music"});
     EXPECT_EQ(found["long"], std::set<std::string>{"music-too-long"});
+    EXPECT_EQ(found["comments"], std::set<std::string>{"music-comments-too-large"});
     // Eighths at 120 BPM from -128 ms to 3622 ms; the tone's decoded length is 2.88 s.
     for (const SongReport& each : report.mixes[0].songs) {
         if (each.folder == "long") {
             EXPECT_EQ(each.warnings.at(0).text.rfind("music longer than 20 minutes:", 0), 0u);
+        }
+        if (each.folder == "comments") {
+            EXPECT_EQ(each.warnings.at(0).text + ":songs/Mix/comments/music.ogg",
+                      commentsTooLargeLine("songs/Mix/comments/music.ogg"));
         }
         if (each.folder != "late") continue;
         EXPECT_NE(each.warnings[0].text.find(
@@ -262,8 +271,8 @@ TEST_F(SongCheckerTest, WarningsForWhatTheGameReadsDifferently) {
                   "\"music.ogg\", \"musicSeconds\": 2.8"),
         std::string::npos)
         << json;
-    EXPECT_NE(json.find("\"summary\": {\"mixes\": 1, \"songs\": 12, \"playable\": 12, \"leftOut\": 0, "
-                        "\"warnings\": 16}}"),
+    EXPECT_NE(json.find("\"summary\": {\"mixes\": 1, \"songs\": 13, \"playable\": 13, \"leftOut\": 0, "
+                        "\"warnings\": 17}}"),
               std::string::npos)
         << json;
 }

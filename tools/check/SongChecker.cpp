@@ -5,6 +5,7 @@
 #include "music/MusicDecoder.h"
 #include "music/MusicLength.h"
 #include "music/MusicStream.h"
+#include "music/OggHeaders.h"
 #include "library/SongLibrary.h"
 #include "platform/AtomicFile.h"
 
@@ -424,14 +425,24 @@ SongReport checkSong(const std::string& mixFolder, const std::string& name) {
     std::vector<Finding> musicFindings;
     // The length from the file's headers; decoded whole only when they leave it unsure.
     bool tooLong = false;
-    double musicMs = probeMusicMs(song.musicPath);
-    if (musicMs < 0) musicMs = decodedMusicMs(song, tooLong);
+    const bool commentsTooLarge = oggCommentsTooLarge(song.musicPath);
+    if (!commentsTooLarge && oggCommentsTooLarge(song.musicPath, OggLinks::Every)) {
+        musicFindings.push_back({"music-comments-too-large",
+                                 "a later link of the music carries comments over 1 MB: the game plays it "
+                                 "and reads them whole when it gets there"});
+    }
+    double musicMs = commentsTooLarge ? -1 : probeMusicMs(song.musicPath);
+    if (musicMs < 0 && !commentsTooLarge) musicMs = decodedMusicMs(song, tooLong);
     if (tooLong) {
         musicFindings.push_back({"music-too-long",
                                  "music longer than 20 minutes: the game plays its first 20 minutes "
                                  "and ends the song there"});
     }
-    if (musicMs >= 0) {
+    if (commentsTooLarge) {
+        // The game's own words, without the path.
+        const std::string line = commentsTooLargeLine("");
+        musicFindings.push_back({"music-comments-too-large", line.substr(0, line.size() - 1)});
+    } else if (musicMs >= 0) {
         report.musicSeconds = musicMs / 1000;
         const size_t late = dropItemsAfterMusic(song, musicMs);
         if (late) {

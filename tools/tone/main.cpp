@@ -1,7 +1,9 @@
-// steplane-tone OUT.ogg|OUT.mp3 RATE CHANNELS SECONDS [SERIAL]: writes a test
-// signal as Ogg Vorbis or MP3 (by the extension), a slow sweep per channel,
-// for decoder fixtures and benchmarks. SERIAL numbers an Ogg stream (1 by
-// default); the links of a chained file need different ones.
+// steplane-tone OUT.ogg|OUT.mp3 RATE CHANNELS SECONDS [SERIAL [COMMENT]]: writes
+// a test signal as Ogg Vorbis or MP3 (by the extension), a slow sweep per
+// channel, for decoder fixtures and benchmarks. SERIAL numbers an Ogg stream
+// (1 by default); the links of a chained file need different ones. COMMENT
+// bytes of one more comment ("COMMENT=xxx...") make its comment header as
+// large as wanted.
 // Kept apart from the game's decoder: the encoder's floating-point Vorbis
 // library and the game's integer one share symbol names.
 #include "common/Mp3Encoder.h"
@@ -13,15 +15,16 @@
 #include <cstring>
 
 int main(int argc, char** argv) {
-    if (argc != 5 && argc != 6) {
-        fprintf(stderr, "usage: steplane-tone OUT.ogg|OUT.mp3 RATE CHANNELS SECONDS [SERIAL]\n");
+    if (argc < 5 || argc > 7) {
+        fprintf(stderr, "usage: steplane-tone OUT.ogg|OUT.mp3 RATE CHANNELS SECONDS [SERIAL [COMMENT]]\n");
         return 2;
     }
     const int rate = atoi(argv[2]);
     const int channels = atoi(argv[3]);
     const double seconds = atof(argv[4]);
-    const int serial = argc == 6 ? atoi(argv[5]) : 1;
-    if (rate <= 0 || channels <= 0 || seconds < 0) return 2;
+    const int serial = argc >= 6 ? atoi(argv[5]) : 1;
+    const long commentBytes = argc == 7 ? atol(argv[6]) : 0;
+    if (rate <= 0 || channels <= 0 || seconds < 0 || commentBytes < 0) return 2;
     const size_t frames = static_cast<size_t>(seconds * rate);
     std::vector<int16_t> samples(frames * channels);
     double phase[8] = {};
@@ -38,5 +41,7 @@ int main(int argc, char** argv) {
         options.title = "steplane tone";
         return writeMp3(argv[1], samples, channels, rate, options) ? 0 : 1;
     }
-    return writeOgg(argv[1], samples, channels, rate, 0.2f, {"TITLE=steplane tone"}, serial) ? 0 : 1;
+    std::vector<std::string> comments = {"TITLE=steplane tone"};
+    if (commentBytes > 0) comments.push_back("COMMENT=" + std::string(static_cast<size_t>(commentBytes), 'x'));
+    return writeOgg(argv[1], samples, channels, rate, 0.2f, comments, serial) ? 0 : 1;
 }
