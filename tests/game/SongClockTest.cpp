@@ -172,6 +172,41 @@ TEST_F(SongClockTest, AThreeMinuteSongNeverWaitsForItsDecodeAtTheConsolesFrameRa
     }
 }
 
+// The scene's own loop on a kernel that sleeps in 10 ms ticks, the decode
+// charged at three times the console's cost: frames keep their pace and the
+// song never waits for its music.
+TEST_F(SongClockTest, AThreeMinuteSongKeepsItsFrameRateOnATenMillisecondKernel) {
+    machine.kernelTickMs = 10;
+    machine.decodeMsPerMs = 0.3;
+    machine.bufferFrames = 128;
+    loadToneSong(beatTaps(180), "song.ogg", 180);
+    const std::vector<PlannedStep> steps = chosenSteps(Basic);
+    capturedOutput([&] { start(); });
+    for (const PlannedStep& step : steps) {
+        machine.buttonAt(heardTick(step.time), true, gameButton(DirectionLeft));
+        machine.buttonAt(heardTick(step.time) + 80, false, gameButton(DirectionLeft));
+    }
+    StepGame* watched = game;
+    uint32_t firstFrameAt = 0, lastFrameAt = 0, framesSeen = 0, frames = 0;
+    machine.watchers.push_back([&] {
+        if (CurrentScene != watched) return false;
+        if (watched->framesRun != framesSeen) {
+            framesSeen = watched->framesRun;
+            if (frames++ == 0) firstFrameAt = machine.now;
+            lastFrameAt = machine.now;
+        }
+        return false;
+    });
+    const GameOutcome outcome = play();
+    ASSERT_TRUE(outcome.results);
+    EXPECT_EQ(outcome.endGame.won, 1);
+    EXPECT_EQ(outcome.endGame.missed, 0);
+    EXPECT_EQ(outcome.lines("the song waited"), 0);
+    EXPECT_EQ(machine.feedUnderruns, 0);
+    ASSERT_GT(frames, 1000u);
+    EXPECT_LE(static_cast<double>(lastFrameAt - firstFrameAt) / (frames - 1), 17.0);
+}
+
 TEST_F(SongClockTest, AWaitForTheDecodeHoldsTheClockWithTheSound) {
     machine.bufferFrames = 128;
     machine.decodeMsPerMs = 0.3;  // each wait for two seconds of music lasts 0.6 s
