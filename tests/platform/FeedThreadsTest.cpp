@@ -101,6 +101,13 @@ TEST(FeedThreads, TheMixerPlaysEverySampleOfASongOnceWhileTheGameDecodesIt) {
     devices().stopFeed();
     std::free(handedOver);
     closeAudio();
+    // Once closed the mixer's thread has told its end, but its own last
+    // instructions (its exit call) may still run on another core of the
+    // host: it is given a bounded moment to go. A zombie or a thread still
+    // mixing stays, and fails.
+    for (int turn = 0; turn < 2000 && threadIds() != before; ++turn) {
+        for (int i = 0; i < 1000; ++i) std::this_thread::yield();
+    }
     EXPECT_EQ(threadIds(), before);
     for (int id : mixing) EXPECT_EQ(stateOf(id), 0) << "thread " << id << " left behind";
     openAudioOn("dummy");
