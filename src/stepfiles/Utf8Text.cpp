@@ -4,8 +4,9 @@ namespace {
 
 const char Replacement[] = "\xEF\xBF\xBD";
 
-// Length of the well-formed sequence at the front of text, or 0.
-size_t sequenceLength(std::string_view text) {
+}  // namespace
+
+size_t utf8SequenceLength(std::string_view text) {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
     if (lead < 0x80) return 1;
@@ -32,13 +33,11 @@ size_t sequenceLength(std::string_view text) {
     return length;
 }
 
-}  // namespace
-
 std::string validUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
-        const size_t length = sequenceLength(text);
+        const size_t length = utf8SequenceLength(text);
         if (length == 0) {
             out += Replacement;
             text.remove_prefix(1);
@@ -53,7 +52,7 @@ std::string validUtf8(std::string_view text) {
 std::string utf8OrLatin1(std::string_view text) {
     bool wellFormed = true;
     for (std::string_view rest = text; !rest.empty() && wellFormed;) {
-        const size_t length = sequenceLength(rest);
+        const size_t length = utf8SequenceLength(rest);
         wellFormed = length > 0;
         rest.remove_prefix(length);
     }

@@ -5,6 +5,11 @@
 #include <string>
 #include <string_view>
 
+// Length in bytes of the well-formed UTF-8 sequence at the front of text,
+// or 0 for a byte that begins none (overlong forms, surrogates and code
+// points past U+10FFFF included).
+size_t utf8SequenceLength(std::string_view text);
+
 // text with each byte that does not belong to a well-formed UTF-8 sequence
 // (overlong forms, surrogates and code points past U+10FFFF included)
 // replaced by U+FFFD.
