@@ -114,19 +114,5 @@ check() {
 }
 
 # The programs are checked side by side, as many at once as there are cores.
-index=0
-for program in "$@"; do
-  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
-  index=$((index + 1))
-  { check "$program" || echo "$program: could not be checked"; } > "$work/$index.report" 2>&1 &
-done
-wait
-failures=0
-for report in $(seq "$index"); do
-  if [ -s "$work/$report.report" ]; then
-    cat "$work/$report.report"
-    failures=$((failures + 1))
-  fi
-done
-[ "$failures" -eq 0 ] && echo "ARMv4T: $# programs, static, no newer instruction outside the allowlist"
-[ "$failures" -eq 0 ]
+source "$(dirname "$0")/check-each-program.sh"
+check_each_program "ARMv4T: $# programs, static, no newer instruction outside the allowlist" "$@"

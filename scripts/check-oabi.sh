@@ -102,19 +102,6 @@ check() {
     }' 
 }
 
-index=0
-for program in "$@"; do
-  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
-  index=$((index + 1))
-  { check "$program" || echo "$program: could not be checked"; } > "$work/$index.report" 2>&1 &
-done
-wait
-failures=0
-for report in $(seq "$index"); do
-  if [ -s "$work/$report.report" ]; then
-    cat "$work/$report.report"
-    failures=$((failures + 1))
-  fi
-done
-[ "$failures" -eq 0 ] && echo "Linux 2.4 old ABI: $# programs, every swi in the 2.4 table, no svc 0, no helper-page address"
-[ "$failures" -eq 0 ]
+# The programs are checked side by side, as many at once as there are cores.
+source "$(dirname "$0")/check-each-program.sh"
+check_each_program "Linux 2.4 old ABI: $# programs, every swi in the 2.4 table, no svc 0, no helper-page address" "$@"
