@@ -46,6 +46,26 @@ struct GameOutcome {
 
 class GameTest : public testing::Test {
 protected:
+    // Notes the ticks at which each frame of the game scene begins, while it
+    // runs, into frameStarts.
+    void watchFrames() {
+        StepGame* watched = game;
+        machine.watchers.push_back([this, watched] {
+            if (CurrentScene != watched) return false;
+            if (watched->framesRun != framesSeen) {
+                framesSeen = watched->framesRun;
+                frameStarts.push_back(machine.now);
+            }
+            return false;
+        });
+    }
+    // The mean ms from one frame's start to the next's, of those watched.
+    double meanFrameInterval() const {
+        if (frameStarts.size() < 2) return 0;
+        return static_cast<double>(frameStarts.back() - frameStarts.front()) / static_cast<double>(frameStarts.size() - 1);
+    }
+    uint32_t framesSeen = 0;
+    std::vector<uint32_t> frameStarts;
     GameTest() {
         writeGameArt();
         copyStandardCommands();

@@ -28,21 +28,12 @@ protected:
             const Scorekeeper& keeper = watched->scorekeeper;
             if (keeper.timedSteps > errors.size()) errors.push_back(static_cast<int32_t>(keeper.timingSum - summed));
             summed = keeper.timingSum;
-            if (watched->framesRun != framesSeen) {
-                framesSeen = watched->framesRun;
-                frameStarts.push_back(machine.now);
-            }
             return false;
         });
-    }
-    double meanFrameInterval() const {
-        if (frameStarts.size() < 2) return 0;
-        return static_cast<double>(frameStarts.back() - frameStarts.front()) / static_cast<double>(frameStarts.size() - 1);
+        watchFrames();
     }
     std::vector<int32_t> errors;
     int64_t summed = 0;
-    uint32_t framesSeen = 0;
-    std::vector<uint32_t> frameStarts;
 };
 
 // The judgement and miss lines of the console, in the order written.

@@ -186,25 +186,15 @@ TEST_F(SongClockTest, AThreeMinuteSongKeepsItsFrameRateOnATenMillisecondKernel) 
         machine.buttonAt(heardTick(step.time), true, gameButton(DirectionLeft));
         machine.buttonAt(heardTick(step.time) + 80, false, gameButton(DirectionLeft));
     }
-    StepGame* watched = game;
-    uint32_t firstFrameAt = 0, lastFrameAt = 0, framesSeen = 0, frames = 0;
-    machine.watchers.push_back([&] {
-        if (CurrentScene != watched) return false;
-        if (watched->framesRun != framesSeen) {
-            framesSeen = watched->framesRun;
-            if (frames++ == 0) firstFrameAt = machine.now;
-            lastFrameAt = machine.now;
-        }
-        return false;
-    });
+    watchFrames();
     const GameOutcome outcome = play();
     ASSERT_TRUE(outcome.results);
     EXPECT_EQ(outcome.endGame.won, 1);
     EXPECT_EQ(outcome.endGame.missed, 0);
     EXPECT_EQ(outcome.lines("the song waited"), 0);
     EXPECT_EQ(machine.feedUnderruns, 0);
-    ASSERT_GT(frames, 1000u);
-    EXPECT_LE(static_cast<double>(lastFrameAt - firstFrameAt) / (frames - 1), 17.0);
+    ASSERT_GT(frameStarts.size(), 1000u);
+    EXPECT_LE(meanFrameInterval(), 17.0);
 }
 
 TEST_F(SongClockTest, AWaitForTheDecodeHoldsTheClockWithTheSound) {
