@@ -39,15 +39,15 @@ struct Step {
     double endTime;
 };
 
-void expectSteps(const std::vector<StepSongItem*>& items, const std::vector<Step>& expected) {
+void expectSteps(const std::vector<StepSongItem*>& items, const std::vector<Step>& expected, double tolerance = 1e-9) {
     ASSERT_EQ(items.size(), expected.size());
     for (size_t i = 0; i < items.size(); ++i) {
         EXPECT_EQ(items[i]->kind, expected[i].kind) << "item " << i;
         EXPECT_EQ(items[i]->getDirection(), expected[i].direction) << "item " << i;
-        EXPECT_NEAR(items[i]->getTime(), expected[i].time, 1e-9) << "item " << i;
-        EXPECT_NEAR(items[i]->getBeat(), expected[i].beat, 1e-9) << "item " << i;
+        EXPECT_NEAR(items[i]->getTime(), expected[i].time, tolerance) << "item " << i;
+        EXPECT_NEAR(items[i]->getBeat(), expected[i].beat, tolerance) << "item " << i;
         if (items[i]->kind == ItemHold) {
-            EXPECT_NEAR(static_cast<StepSongHold*>(items[i])->getEndTime(), expected[i].endTime, 1e-9)
+            EXPECT_NEAR(static_cast<StepSongHold*>(items[i])->getEndTime(), expected[i].endTime, tolerance)
                 << "item " << i;
         }
     }
@@ -55,24 +55,159 @@ void expectSteps(const std::vector<StepSongItem*>& items, const std::vector<Step
 
 const std::string Header = "#BPM:120;\n#GAP:500;\n";
 
-TEST(DwiReader, ChartOriginAndEighthSteps) {
-    Read read(Header + "#SINGLE:BASIC:3:2046;\n");
-    EXPECT_TRUE(read.opened);
-    EXPECT_EQ(read.song.chart(Basic).rating, 3);
-    expectSteps(read.items(), {{ItemTap, 2, 372, 0, 0}, {ItemTap, 1, 872, 1, 0}, {ItemTap, 4, 1122, 1.5, 0}});
+// What one chart of a file holds: its rating and its steps in order.
+struct ChartSteps {
+    int difficulty;
+    int rating;
+    std::vector<Step> steps;
+};
+
+// A step file's text and the charts read from it. Under the header's 120
+// BPM the first step lies at 372 ms and each eighth lasts 250 ms.
+struct StepsCase {
+    const char* name;
+    std::string text;
+    std::vector<ChartSteps> charts;
+    double tolerance = 1e-9;
+};
+
+void PrintTo(const StepsCase& c, std::ostream* out) { *out << c.name; }
+
+// Steps on the down panel at these beats and times.
+std::vector<Step> downSteps(const std::vector<std::pair<double, double>>& beatsAndTimes) {
+    std::vector<Step> steps;
+    for (const auto& [beat, time] : beatsAndTimes) steps.push_back({ItemTap, 2, time, beat, 0});
+    return steps;
 }
 
-TEST(DwiReader, HoldSyntaxMakesATapAndAHoldClosedByTheNextStep) {
-    Read read(Header + "#SINGLE:BASIC:1:4!4004;\n");
-    expectSteps(read.items(), {{ItemTap, 1, 372, 0, 0}, {ItemHold, 1, 372, 0, 1122}});
+// Four eighths on the down panel, timed as given.
+std::vector<Step> fourEighths(double a, double b, double c, double d) {
+    return downSteps({{0, a}, {0.5, b}, {1, c}, {1.5, d}});
 }
 
-TEST(DwiReader, HoldAfterAStepThatCrossedATempoChangeStaysWithItsTap) {
+// Six triplet steps on the down panel: one beat from the origin.
+std::vector<Step> sixTriplets() {
+    std::vector<Step> steps;
+    for (int k = 0; k < 6; ++k) steps.push_back({ItemTap, 2, 372 + 2000.0 / 24 * k, k / 6.0, 0});
+    return steps;
+}
+
+std::vector<Step> joined(std::vector<Step> first, const std::vector<Step>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+const std::string TinyTempo = "#BPM:0." + std::string(320, '0') + "1;\n";
+
+const std::vector<StepsCase> StepsCases = {
+    {"ChartOriginAndEighthSteps", Header + "#SINGLE:BASIC:3:2046;\n",
+     {{Basic, 3, {{ItemTap, 2, 372, 0, 0}, {ItemTap, 1, 872, 1, 0}, {ItemTap, 4, 1122, 1.5, 0}}}}},
+    {"HoldSyntaxMakesATapAndAHoldClosedByTheNextStep", Header + "#SINGLE:BASIC:1:4!4004;\n",
+     {{Basic, 1, {{ItemTap, 1, 372, 0, 0}, {ItemHold, 1, 372, 0, 1122}}}}},
     // The tap's advance reaches the change at beat 0.5; "!" goes back to the
     // tap and the hold's own advance meets the change again.
-    Read read(Header + "#CHANGEBPM:2=60;\n#SINGLE:BASIC:1:4!4004;\n");
-    expectSteps(read.items(), {{ItemTap, 1, 372, 0, 0}, {ItemHold, 1, 372, 0, 1622}});
-    // Inside a bracket group the hold goes back by the triplet step it took.
+    {"HoldAfterAStepThatCrossedATempoChangeStaysWithItsTap", Header + "#CHANGEBPM:2=60;\n#SINGLE:BASIC:1:4!4004;\n",
+     {{Basic, 1, {{ItemTap, 1, 372, 0, 0}, {ItemHold, 1, 372, 0, 1622}}}}},
+    // Before the chart's first step "!" steps back one eighth.
+    {"HoldMarkBeforeTheFirstStepStepsBackAnEighth", Header + "#SINGLE:BASIC:1:!4;\n",
+     {{Basic, 1, {{ItemHold, 1, 122, -0.5, 0}}}}},
+    {"TrailingHoldMarkDoesNotReachIntoTheNextChart", Header + "#SINGLE:BASIC:1:24!;\n#SINGLE:ANOTHER:2:4004;\n",
+     {{Another, 2, {{ItemTap, 1, 372, 0, 0}, {ItemTap, 1, 1122, 1.5, 0}}}}},
+    // B (left+right) then holds on both; only the right one is released.
+    {"HoldsInJumpsAndLeftOpen", Header + "#SINGLE:BASIC:1:B!B06;\n",
+     {{Basic, 1,
+       {{ItemTap, 1, 372, 0, 0}, {ItemTap, 4, 372, 0, 0}, {ItemHold, 1, 372, 0, 0}, {ItemHold, 4, 372, 0, 872}}}}},
+    // Brackets change the subdivision; a closing one of any kind ends it.
+    {"SixteenthsInParentheses", Header + "#SINGLE:BASIC:1:(22)2;\n",
+     {{Basic, 1, downSteps({{0, 372}, {0.25, 372 + 125}, {0.5, 622}})}}},
+    {"TripletsInSquareBrackets", Header + "#SINGLE:BASIC:1:[22]2;\n",
+     {{Basic, 1, downSteps({{0, 372}, {1.0 / 6, 372 + 2000.0 / 24}, {1.0 / 3, 372 + 2000.0 / 12}})}}},
+    {"SixtyFourthsInBraces", Header + "#SINGLE:BASIC:1:{22}2;\n",
+     {{Basic, 1, downSteps({{0, 372}, {0.0625, 372 + 31.25}, {0.125, 372 + 62.5}})}}},
+    {"HundredNinetySecondsInQuotes", Header + "#SINGLE:BASIC:1:`22'2;\n",
+     {{Basic, 1, downSteps({{0, 372}, {1.0 / 48, 372 + 2000.0 / 192}, {1.0 / 24, 372 + 2000.0 / 96}})}}},
+    {"AClosingBracketOfAnotherKindEndsTheGroup", Header + "#SINGLE:BASIC:1:(2]22;\n",
+     {{Basic, 1, downSteps({{0, 372}, {0.25, 372 + 125}, {0.75, 372 + 375}})}}},
+    {"AnOpeningBracketInsideAGroupTakesOver", Header + "#SINGLE:BASIC:1:[2(2)2;\n",
+     {{Basic, 1, downSteps({{0, 372}, {1.0 / 6, 372 + 2000.0 / 24}, {1.0 / 6 + 0.25, 372 + 2000.0 / 24 + 125}})}}},
+    // At beat 1 the tempo doubles: eighths become 125 ms.
+    {"TempoChangeAppliesFromItsBeat", Header + "#CHANGEBPM:4=240;\n#SINGLE:BASIC:1:2222;\n",
+     {{Basic, 1, fourEighths(372, 622, 872, 997)}}},
+    // Six triplet steps make one beat with rounding error; the change at beat 2 must apply.
+    {"TempoChangeAfterATripletGroupStillApplies", Header + "#CHANGEBPM:8=240;\n#SINGLE:BASIC:1:[222222]2222;\n",
+     {{Basic, 1, joined(sixTriplets(), downSteps({{1, 872}, {1.5, 1122}, {2, 372 + 500 + 500}, {2.5, 372 + 500 + 500 + 125}}))}},
+     1e-6},
+    // A step that crosses changes is timed stretch by stretch.
+    // Beat 0.75: 125 ms at 120, then 62.5 at 240.
+    {"TempoChangeInsideAStep", Header + "#CHANGEBPM:3=240;\n#SINGLE:BASIC:1:2222;\n",
+     {{Basic, 1, fourEighths(372, 622, 809.5, 934.5)}}},
+    // From the origin on: every eighth 125 ms.
+    {"TempoChangeAtTheOrigin", Header + "#CHANGEBPM:0=240;\n#SINGLE:BASIC:1:2222;\n",
+     {{Basic, 1, fourEighths(372, 497, 622, 747)}}},
+    // Beats 0.25 and 0.375 in one step, in beat order whatever the file order.
+    {"TwoTempoChangesInsideOneStep", Header + "#CHANGEBPM:1=240,1.5=60;\n#SINGLE:BASIC:1:2222;\n",
+     {{Basic, 1, fourEighths(372, 497 + 31.25 + 125, 1153.25, 1653.25)}}},
+    {"TwoTempoChangesInsideOneStepWrittenOutOfOrder", Header + "#CHANGEBPM:1.5=60,1=240;\n#SINGLE:BASIC:1:2222;\n",
+     {{Basic, 1, fourEighths(372, 497 + 31.25 + 125, 1153.25, 1653.25)}}},
+    {"TwoTempoChangesOnOneBeatTheLastInTheFileHolds", Header + "#CHANGEBPM:3=60,3=240;\n#SINGLE:BASIC:1:2222;\n",
+     {{Basic, 1, fourEighths(372, 622, 809.5, 934.5)}}},
+    {"TempoChangePastTheChartsEndChangesNothing", Header + "#CHANGEBPM:41=240;\n#SINGLE:BASIC:1:2222;\n",
+     {{Basic, 1, fourEighths(372, 622, 872, 1122)}}},
+    // As in a real pack: a change at beat 34.75 met by eighth steps; 125 BPM
+    // from there. Beat 34.5 lies at 372 + 69 x 250.
+    {"TempoChangeMetByEighthStepsAsInARealPack",
+     Header + "#CHANGEBPM:139=125;\n#SINGLE:BASIC:1:" + std::string(69, '0') + "222;\n",
+     {{Basic, 1, downSteps({{34.5, 17622}, {35, 17622 + 125 + 120}, {35.5, 17622 + 125 + 120 + 240}})}}},
+    // The change at beat 0.25 halves the tempo inside the first step: it ends
+    // at 372 + 125 + 250. "!" goes back to beat 0 at 120 BPM; the hold's own
+    // step crosses the change again, and the release at beat 1.5 lies two
+    // eighths of 500 ms later.
+    {"HoldMarkAfterAStepAcrossATempoChangeCrossesItAgain", Header + "#CHANGEBPM:1=60;\n#SINGLE:BASIC:1:4!4004;\n",
+     {{Basic, 1, {{ItemTap, 1, 372, 0, 0}, {ItemHold, 1, 372, 0, 1747}}}}},
+    // Back across several changes, and the next chart starts at the base tempo again.
+    {"HoldMarkBackAcrossSeveralTempoChanges",
+     Header + "#CHANGEBPM:1=240,1.5=60;\n#SINGLE:BASIC:1:4!44;\n#SINGLE:ANOTHER:1:22;\n",
+     {{Basic, 1, {{ItemTap, 1, 372, 0, 0}, {ItemHold, 1, 372, 0, 653.25}}},
+      {Another, 1, downSteps({{0, 372}, {0.5, 653.25}})}}},
+    {"AngleBracketsAndUnknownCharactersAreIgnored", Header + "#SINGLE:BASIC:1:<24>5xZ ;\n",
+     {{Basic, 1, {{ItemTap, 2, 372, 0, 0}, {ItemTap, 1, 622, 0.5, 0}}}}},
+    {"FileWithoutSingleChartsGivesFourEmptyCharts", Header + "#DOUBLE:BASIC:3:22222222;\n",
+     {{Basic, 0, {}}, {Another, 0, {}}, {Maniac, 0, {}}, {SManiac, 0, {}}}},
+    // The change at beat 0.5 applies after its second step.
+    {"SecondChartStartsAtTheBaseTempoOverManyLines",
+     Header + "#CHANGEBPM:2=240;\n#SINGLE:BASIC:1:\r\n2222\r\n;\r\n#SINGLE:MANIAC:9:\r\n22\r\n22;\r\n",
+     {{Maniac, 9, fourEighths(372, 622, 747, 872)}}},
+    {"LongLinesAreReadWholeAndReadingGoesOn",
+     Header + "#SINGLE:BASIC:1:" + std::string(5000, '0') + "2;\n#SINGLE:ANOTHER:2:4;\n",
+     {{Basic, 1, downSteps({{2500, 372 + 5000 * 250}})}, {Another, 2, {{ItemTap, 1, 372, 0, 0}}}}},
+    {"HoldLeftOpenDoesNotReachIntoTheNextChart", Header + "#SINGLE:BASIC:1:4!4;\n#SINGLE:ANOTHER:2:04;\n",
+     {{Basic, 1, {{ItemTap, 1, 372, 0, 0}, {ItemHold, 1, 372, 0, 0}}}, {Another, 2, {{ItemTap, 1, 622, 0.5, 0}}}}},
+    // A base tempo that is missing or not a usable number keeps the ratings but no steps.
+    {"NoBaseTempo", "#SINGLE:BASIC:5:2222;\n", {{Basic, 5, {}}}},
+    {"BaseTempoZero", "#BPM:0;\n#SINGLE:BASIC:5:2222;\n", {{Basic, 5, {}}}},
+    {"BaseTempoNegative", "#BPM:-120;\n#SINGLE:BASIC:5:2222;\n", {{Basic, 5, {}}}},
+    {"BaseTempoInfinite", "#BPM:inf;\n#SINGLE:BASIC:5:2222;\n", {{Basic, 5, {}}}},
+    {"BaseTempoNotANumber", "#BPM:nan;\n#SINGLE:BASIC:5:2222;\n", {{Basic, 5, {}}}},
+    {"BaseTempoTooSmallForAnyStepToEnd", TinyTempo + "#SINGLE:BASIC:5:2222;\n", {{Basic, 5, {}}}},
+};
+
+class DwiSteps : public testing::TestWithParam<StepsCase> {};
+
+TEST_P(DwiSteps, AreTheChartsWritten) {
+    const StepsCase& c = GetParam();
+    Read read(c.text);
+    EXPECT_TRUE(read.opened);
+    for (const ChartSteps& chart : c.charts) {
+        SCOPED_TRACE("chart " + std::to_string(chart.difficulty));
+        EXPECT_EQ(read.song.chart(chart.difficulty).rating, chart.rating);
+        expectSteps(read.items(chart.difficulty), chart.steps, c.tolerance);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DwiSteps, testing::ValuesIn(StepsCases),
+                         [](const testing::TestParamInfo<StepsCase>& info) { return std::string(info.param.name); });
+
+TEST(DwiReader, HoldInsideABracketGroupGoesBackByTheTripletStepItTook) {
     Read triplets(Header + "#CHANGEBPM:4=60;\n#SINGLE:BASIC:1:[222222!2]0004;\n");
     const auto items = triplets.items();
     ASSERT_EQ(items.size(), 8u);
@@ -80,41 +215,6 @@ TEST(DwiReader, HoldAfterAStepThatCrossedATempoChangeStaysWithItsTap) {
     EXPECT_EQ(items[6]->getTime(), items[5]->getTime());
     EXPECT_EQ(items[6]->getBeat(), items[5]->getBeat());
     EXPECT_NEAR(items[7]->getTime(), 372 + 2000.0 / 24 * 5 + 2000.0 / 24 + 3 * 500, 1e-6);
-    // Before the chart's first step "!" steps back one eighth.
-    Read first(Header + "#SINGLE:BASIC:1:!4;\n");
-    expectSteps(first.items(), {{ItemHold, 1, 122, -0.5, 0}});
-}
-
-TEST(DwiReader, TrailingHoldMarkDoesNotReachIntoTheNextChart) {
-    Read read(Header + "#SINGLE:BASIC:1:24!;\n#SINGLE:ANOTHER:2:4004;\n");
-    expectSteps(read.items(Another), {{ItemTap, 1, 372, 0, 0}, {ItemTap, 1, 1122, 1.5, 0}});
-}
-
-TEST(DwiReader, HoldsInJumpsAndLeftOpen) {
-    // B (left+right) then holds on both; only the right one is released.
-    Read read(Header + "#SINGLE:BASIC:1:B!B06;\n");
-    expectSteps(read.items(), {{ItemTap, 1, 372, 0, 0},
-                               {ItemTap, 4, 372, 0, 0},
-                               {ItemHold, 1, 372, 0, 0},
-                               {ItemHold, 4, 372, 0, 872}});
-}
-
-TEST(DwiReader, BracketsChangeTheSubdivision) {
-    struct Case {
-        std::string notes;
-        double secondTime;
-        double secondBeat;
-    };
-    const std::vector<Case> cases = {{"(22)", 372 + 125, 0.25},     {"[22]", 372 + 2000.0 / 24, 1.0 / 6},
-                                     {"{22}", 372 + 31.25, 0.0625}, {"`22'", 372 + 2000.0 / 192, 1.0 / 48},
-                                     {"(2]2", 372 + 125, 0.25},     {"[2(2)", 372 + 2000.0 / 24, 1.0 / 6}};
-    for (const Case& c : cases) {
-        Read read(Header + "#SINGLE:BASIC:1:" + c.notes + "2;\n");
-        const auto items = read.items();
-        ASSERT_EQ(items.size(), 3u) << c.notes;
-        EXPECT_NEAR(items[1]->getTime(), c.secondTime, 1e-9) << c.notes;
-        EXPECT_NEAR(items[1]->getBeat(), c.secondBeat, 1e-9) << c.notes;
-    }
 }
 
 TEST(DwiReader, TitlesAndArtists) {
@@ -248,87 +348,11 @@ TEST(DwiReader, TempoChangeNumbersReadExactlyAsStrtodReadsThem) {
     }
 }
 
-TEST(DwiReader, TempoChangeAppliesFromItsBeat) {
-    // At beat 1 the tempo doubles: eighths become 125 ms.
-    Read read(Header + "#CHANGEBPM:4=240;\n#SINGLE:BASIC:1:2222;\n");
-    const auto items = read.items();
-    ASSERT_EQ(items.size(), 4u);
-    EXPECT_NEAR(items[1]->getTime(), 622, 1e-9);
-    EXPECT_NEAR(items[2]->getTime(), 872, 1e-9);
-    EXPECT_NEAR(items[3]->getTime(), 997, 1e-9);
-}
 
-TEST(DwiReader, TempoChangeAfterATripletGroupStillApplies) {
-    // Six triplet steps make one beat with rounding error; the change at beat 2 must apply.
-    Read read(Header + "#CHANGEBPM:8=240;\n#SINGLE:BASIC:1:[222222]2222;\n");
-    const auto items = read.items();
-    ASSERT_EQ(items.size(), 10u);
-    EXPECT_NEAR(items[8]->getTime(), 372 + 500 + 500, 1e-6);
-    EXPECT_NEAR(items[9]->getTime(), 372 + 500 + 500 + 125, 1e-6);
-}
 
-TEST(DwiReader, TempoChangesTakeEffectAtTheirOwnBeatInsideAStep) {
-    // Eighths at 120 BPM last 250 ms from the origin at 372 ms; a step that
-    // crosses changes is timed stretch by stretch.
-    struct Case {
-        const char* changes;
-        std::vector<double> times;  // of the steps at beats 0, 0.5, 1 and 1.5
-    };
-    for (const Case& c : {
-             // Beat 0.75: 125 ms at 120, then 62.5 at 240.
-             Case{"3=240", {372, 622, 809.5, 934.5}},
-             // From the origin on: every eighth 125 ms.
-             Case{"0=240", {372, 497, 622, 747}},
-             // Beats 0.25 and 0.375 in one step, in beat order whatever the file order.
-             Case{"1=240,1.5=60", {372, 497 + 31.25 + 125, 1153.25, 1653.25}},
-             Case{"1.5=60,1=240", {372, 497 + 31.25 + 125, 1153.25, 1653.25}},
-             // Two on one beat: the last in the file holds.
-             Case{"3=60,3=240", {372, 622, 809.5, 934.5}},
-             // Past the chart's end: nothing changes.
-             Case{"41=240", {372, 622, 872, 1122}},
-         }) {
-        SCOPED_TRACE(c.changes);
-        Read read(Header + "#CHANGEBPM:" + c.changes + ";\n#SINGLE:BASIC:1:2222;\n");
-        const auto items = read.items();
-        ASSERT_EQ(items.size(), c.times.size());
-        for (size_t i = 0; i < items.size(); ++i) EXPECT_NEAR(items[i]->getTime(), c.times[i], 1e-9) << i;
-    }
-    // As in a real pack: a change at beat 34.75 met by eighth steps; 125 BPM
-    // from there. Beat 34.5 lies at 372 + 69 x 250.
-    Read real(Header + "#CHANGEBPM:139=125;\n#SINGLE:BASIC:1:" + std::string(69, '0') + "222;\n");
-    const auto items = real.items();
-    ASSERT_EQ(items.size(), 3u);
-    EXPECT_NEAR(items[0]->getTime(), 17622, 1e-9);
-    EXPECT_NEAR(items[1]->getTime(), 17622 + 125 + 120, 1e-9);
-    EXPECT_NEAR(items[2]->getTime(), 17622 + 125 + 120 + 240, 1e-9);
-}
 
-TEST(DwiReader, HoldMarkAfterAStepAcrossATempoChangeCrossesItAgain) {
-    // The change at beat 0.25 halves the tempo inside the first step: it ends
-    // at 372 + 125 + 250. "!" goes back to beat 0 at 120 BPM; the hold's own
-    // step crosses the change again, and the release at beat 1.5 lies two
-    // eighths of 500 ms later.
-    Read read(Header + "#CHANGEBPM:1=60;\n#SINGLE:BASIC:1:4!4004;\n");
-    expectSteps(read.items(), {{ItemTap, 1, 372, 0, 0}, {ItemHold, 1, 372, 0, 1747}});
-    // Back across several changes, and the next chart starts at the base tempo again.
-    Read several(Header + "#CHANGEBPM:1=240,1.5=60;\n#SINGLE:BASIC:1:4!44;\n#SINGLE:ANOTHER:1:22;\n");
-    expectSteps(several.items(), {{ItemTap, 1, 372, 0, 0}, {ItemHold, 1, 372, 0, 653.25}});
-    expectSteps(several.items(Another), {{ItemTap, 2, 372, 0, 0}, {ItemTap, 2, 653.25, 0.5, 0}});
-}
 
-TEST(DwiReader, AngleBracketsAndUnknownCharactersAreIgnored) {
-    Read read(Header + "#SINGLE:BASIC:1:<24>5xZ ;\n");
-    expectSteps(read.items(), {{ItemTap, 2, 372, 0, 0}, {ItemTap, 1, 622, 0.5, 0}});
-}
 
-TEST(DwiReader, FileWithoutSingleChartsGivesFourEmptyCharts) {
-    Read read(Header + "#DOUBLE:BASIC:3:22222222;\n");
-    EXPECT_TRUE(read.opened);
-    for (int d = Basic; d <= SManiac; ++d) {
-        EXPECT_TRUE(read.items(d).empty());
-        EXPECT_EQ(read.song.chart(d).rating, 0);
-    }
-}
 
 TEST(DwiReader, HeaderOnlyReadsRatingsButNoSteps) {
     Read read(Header + "#SINGLE:BASIC:3:2222;\n#SINGLE:SMANIAC:266:\n2222\n;\n", true);
@@ -338,40 +362,9 @@ TEST(DwiReader, HeaderOnlyReadsRatingsButNoSteps) {
     EXPECT_TRUE(read.items(SManiac).empty());
 }
 
-TEST(DwiReader, SecondChartStartsAtTheBaseTempoOverManyLines) {
-    Read read(Header + "#CHANGEBPM:2=240;\n#SINGLE:BASIC:1:\r\n2222\r\n;\r\n#SINGLE:MANIAC:9:\r\n22\r\n22;\r\n");
-    const auto maniac = read.items(Maniac);
-    ASSERT_EQ(maniac.size(), 4u);
-    EXPECT_NEAR(maniac[0]->getTime(), 372, 1e-9);
-    EXPECT_NEAR(maniac[1]->getTime(), 622, 1e-9);  // change at beat 0.5 applies after it
-    EXPECT_NEAR(maniac[2]->getTime(), 747, 1e-9);
-}
 
-TEST(DwiReader, LongLinesAreReadWholeAndReadingGoesOn) {
-    std::string notes(5000, '0');
-    notes += "2";
-    Read read(Header + "#SINGLE:BASIC:1:" + notes + ";\n#SINGLE:ANOTHER:2:4;\n");
-    ASSERT_EQ(read.items().size(), 1u);
-    EXPECT_NEAR(read.items()[0]->getBeat(), 2500, 1e-9);
-    EXPECT_EQ(read.items(Another).size(), 1u);
-}
 
-TEST(DwiReader, HoldLeftOpenDoesNotReachIntoTheNextChart) {
-    Read read(Header + "#SINGLE:BASIC:1:4!4;\n#SINGLE:ANOTHER:2:04;\n");
-    const auto basic = read.items(Basic);
-    ASSERT_EQ(basic.size(), 2u);
-    EXPECT_EQ(static_cast<StepSongHold*>(basic[1])->getEndTime(), 0);
-    expectSteps(read.items(Another), {{ItemTap, 1, 622, 0.5, 0}});
-}
 
-TEST(DwiReader, InvalidBaseTempoKeepsRatingsButSkipsSteps) {
-    const std::string tiny = "#BPM:0." + std::string(320, '0') + "1;\n";
-    for (std::string bpm : {"", "#BPM:0;\n", "#BPM:-120;\n", "#BPM:inf;\n", "#BPM:nan;\n", tiny.c_str()}) {
-        Read read(bpm + "#SINGLE:BASIC:5:2222;\n");
-        EXPECT_EQ(read.song.chart(Basic).rating, 5) << bpm;
-        EXPECT_TRUE(read.items().empty()) << bpm;
-    }
-}
 
 TEST(DwiReader, HoldReleasedAtNoFiniteTimeHasNoLength) {
     // Each eighth lasts about 1.5e307 ms: the cursor overflows within the chart.
