@@ -1,6 +1,10 @@
+// Music decoded whole, Ogg and MP3 alike: the mixer's rate and channels,
+// output frame j taken from source frame floor(j × source rate ÷ output
+// rate), held against a bare Tremor or libmad loop.
 #include "music/MusicDecoder.h"
 #include "charts/SongInfo.h"
 #include "support/Fixtures.h"
+#include "support/Mp3Reference.h"
 #include "support/PickedMusic.h"
 #include "support/SceneHelpers.h"
 #include "simulation/SimulatedDevices.h"
@@ -76,57 +80,103 @@ std::string decodeLog(SongInfo& song, const std::string& path, bool& decoded) {
     return capturedOutput([&] { decoded = decodeMusic(song); });
 }
 
-class MusicDecoderTest : public testing::TestWithParam<std::pair<int, int>> {
+// A kind of music file: its ending, the bare decoding loop its samples are
+// held to, the line its encoder leaves in the decode's log, and a file cut
+// too short to hold any music.
+struct Codec {
+    const char* name;
+    const char* extension;
+    std::vector<int16_t> (*reference)(const std::string& path, int& channels, long& rate);
+    const char* encoderLine;
+    std::string cutShort;
+};
+
+const Codec Ogg{"Ogg", ".ogg", sourceSamples, "TITLE=steplane tone\n", "OggS"};
+const Codec Mp3{"Mp3", ".mp3", referenceMp3Samples, "Encoded by: LAME", ""};
+
+// A tone of one codec at a source rate and channel count.
+struct Tone {
+    const Codec* codec;
+    int rate;
+    int channels;
+};
+
+void PrintTo(const Codec& codec, std::ostream* out) { *out << codec.name; }
+
+void PrintTo(const Tone& tone, std::ostream* out) {
+    *out << tone.codec->name << " " << tone.rate << " Hz, " << tone.channels << " channels";
+}
+
+class MusicDecoderTest : public testing::TestWithParam<Tone> {
 protected:
     ScratchFolder folder;
     SimulatedDevices machine;
 };
 
-TEST_P(MusicDecoderTest, OutputSampleJComesFromSourceFrameJTimesTheRateRatio) {
-    const auto [rate, channels] = GetParam();
-    ASSERT_TRUE(makeTone("tone.ogg", rate, channels, 2.5));
+TEST_P(MusicDecoderTest, OutputFrameJComesFromSourceFrameJTimesTheRateRatio) {
+    const auto [codec, rate, channels] = GetParam();
+    const std::string path = std::string("tone") + codec->extension;
+    ASSERT_TRUE(makeTone(path, rate, channels, 2.5));
     int sourceChannels = 0;
     long sourceRate = 0;
-    const std::vector<int16_t> source = sourceSamples("tone.ogg", sourceChannels, sourceRate);
+    const std::vector<int16_t> source = codec->reference(path, sourceChannels, sourceRate);
     ASSERT_EQ(sourceChannels, channels);
+    ASSERT_EQ(sourceRate, rate);
     const uint64_t sourceFrames = source.size() / channels;
     for (int outChannels : {1, 2}) {
         machine.outputChannels = outChannels;
         SongInfo song;
-        song.musicPath = "tone.ogg";
-        std::string output;
-        output = capturedOutput([&] { ASSERT_TRUE(decodeMusic(song)); });
+        song.musicPath = path;
+        const std::string output = capturedOutput([&] { ASSERT_TRUE(decodeMusic(song)); });
         EXPECT_NE(output.find("\nBitstream is " + std::to_string(channels) + " channel, " +
                               std::to_string(rate) + "Hz\n"),
-                  std::string::npos);
-        EXPECT_NE(output.find("TITLE=steplane tone\n"), std::string::npos);
+                  std::string::npos)
+            << output;
+        EXPECT_NE(output.find("\nDecoded length: " + std::to_string(sourceFrames) + " samples\n"),
+                  std::string::npos)
+            << output;
+        EXPECT_NE(output.find(codec->encoderLine), std::string::npos) << output;
         ASSERT_EQ(song.music.alen, pickedFrameCount(sourceFrames, rate) * outChannels * 2);
         EXPECT_EQ(song.music.volume, 127);
         EXPECT_EQ(misPickedSamples(song.music, outChannels, source, channels, rate), 0u) << rate << " Hz, " << channels << " channels into " << outChannels;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, MusicDecoderTest,
-                         testing::Values(std::pair{22050, 1}, std::pair{44100, 2}, std::pair{48000, 2},
-                                         std::pair{11025, 1}, std::pair{32000, 2}, std::pair{44100, 1}));
+INSTANTIATE_TEST_SUITE_P(Codecs, MusicDecoderTest,
+                         testing::Values(Tone{&Ogg, 22050, 1}, Tone{&Ogg, 44100, 2}, Tone{&Ogg, 48000, 2},
+                                         Tone{&Ogg, 11025, 1}, Tone{&Ogg, 32000, 2}, Tone{&Ogg, 44100, 1},
+                                         Tone{&Mp3, 22050, 1}, Tone{&Mp3, 44100, 2}, Tone{&Mp3, 48000, 2}),
+                         [](const testing::TestParamInfo<Tone>& info) {
+                             return std::string(info.param.codec->name) + "_" + std::to_string(info.param.rate) + "Hz" +
+                                    (info.param.channels == 1 ? "Mono" : "Stereo");
+                         });
 
-TEST(MusicDecoder, FailuresLeaveTheMusicEmpty) {
+class MusicDecoderFailureTest : public testing::TestWithParam<Codec> {
+protected:
     ScratchFolder folder;
     SimulatedDevices machine;
-    writeFile("garbage.ogg", std::string(5000, 'x'));
-    writeFile("truncated.ogg", "OggS");
-    ASSERT_TRUE(makeTone("tone.ogg", 22050, 1, 0.5));
+};
+
+TEST_P(MusicDecoderFailureTest, FailuresLeaveTheMusicEmpty) {
+    const Codec& codec = GetParam();
+    const auto named = [&](const char* name) { return name + std::string(codec.extension); };
+    writeFile(named("garbage"), std::string(5000, 'x'));
+    writeFile(named("cut"), codec.cutShort);
+    ASSERT_TRUE(makeTone(named("tone"), 44100, 2, 1));
     SongInfo song;
-    for (const char* path : {"missing.ogg", "garbage.ogg", "truncated.ogg"}) {
-        song.musicPath = path;
-        EXPECT_FALSE(decodeMusic(song)) << path;
-        EXPECT_FALSE(hasMusic(song));
+    for (const char* name : {"missing", "garbage", "cut"}) {
+        song.musicPath = named(name);
+        capturedOutput([&] { EXPECT_FALSE(decodeMusic(song)) << name; });
+        EXPECT_FALSE(hasMusic(song)) << name;
     }
     machine.audioOpen = false;
-    song.musicPath = "tone.ogg";
+    song.musicPath = named("tone");
     capturedOutput([&] { EXPECT_FALSE(decodeMusic(song)); });
     EXPECT_FALSE(hasMusic(song));
 }
+
+INSTANTIATE_TEST_SUITE_P(Codecs, MusicDecoderFailureTest, testing::Values(Ogg, Mp3),
+                         [](const testing::TestParamInfo<Codec>& info) { return std::string(info.param.name); });
 
 // A tone, its bytes and its decoded length, for copies with forged fields.
 class ForgedOgg : public testing::Test {
@@ -212,7 +262,8 @@ TEST_F(ForgedOgg, AStreamWithoutSamplesIsAFailure) {
     EXPECT_NE(log.find("no sound in the music file:silent.ogg\n"), std::string::npos) << log;
 }
 
-TEST(MusicDecoder, CorruptMiddleOfAStreamNeitherCrashesNorHangs) {
+
+TEST(MusicDecoder, CorruptMiddleOfAnOggStreamNeitherCrashesNorHangs) {
     ScratchFolder folder;
     SimulatedDevices machine;
     ASSERT_TRUE(makeTone("tone.ogg", 44100, 2, 3));
@@ -223,6 +274,20 @@ TEST(MusicDecoder, CorruptMiddleOfAStreamNeitherCrashesNorHangs) {
     song.musicPath = "tone.ogg";
     capturedOutput([&] { decodeMusic(song); });
     SUCCEED();
+}
+
+TEST(MusicDecoder, AnMp3DamagedInTheMiddleKeepsItsUndamagedHalf) {
+    ScratchFolder folder;
+    SimulatedDevices machine;
+    ASSERT_TRUE(makeTone("tone.mp3", 44100, 2, 2));
+    std::string damaged = readFile("tone.mp3");
+    for (size_t i = damaged.size() / 4; i < damaged.size() / 2; i += 3)
+        damaged[i] = static_cast<char>(i * 13);
+    writeFile("damaged.mp3", damaged);
+    SongInfo song;
+    song.musicPath = "damaged.mp3";
+    capturedOutput([&] { EXPECT_TRUE(decodeMusic(song)); });
+    EXPECT_GT(song.music.alen, 22050u * 2 / 2);  // the undamaged half at least
 }
 
 TEST(MusicDecoder, TheMixersOwnOggMusicPlaysBesideOurDecoder) {
