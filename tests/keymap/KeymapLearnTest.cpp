@@ -24,6 +24,46 @@ CommandRecord learnedRecord(const char* name, uint16_t target, uint16_t command,
     return record;
 }
 
+// The records a learned input is written as, one kind each, with the event
+// type numbers the file holds.
+CommandRecord keyRecord(const char* name, uint16_t target, uint16_t command, int key) {
+    CommandRecord record = learnedRecord(name, target, command);
+    record.key = key;
+    return record;
+}
+
+CommandRecord buttonRecord(const char* name, uint16_t target, uint16_t command, uint8_t joystick, uint8_t button,
+                           uint8_t repeat = 1) {
+    CommandRecord record = learnedRecord(name, target, command, repeat);
+    record.buttonEventType = 10;
+    record.buttonJoystick = joystick;
+    record.button = button;
+    record.buttonState = 1;
+    return record;
+}
+
+CommandRecord hatRecord(const char* name, uint16_t target, uint16_t command, uint8_t joystick, uint8_t hat,
+                        uint8_t mask) {
+    CommandRecord record = learnedRecord(name, target, command);
+    record.hatEventType = 9;
+    record.hatJoystick = joystick;
+    record.hat = hat;
+    record.hatMask = mask;
+    return record;
+}
+
+// An axis pushed to either side: sign +1 or -1, written as 1 or 255.
+CommandRecord axisRecord(const char* name, uint16_t target, uint16_t command, uint8_t joystick, uint8_t axis,
+                         int sign) {
+    CommandRecord record = learnedRecord(name, target, command);
+    record.axisEventType = 7;
+    record.axisJoystick = joystick;
+    record.axisIndex = axis;
+    record.axisValue = static_cast<int16_t>(32767 * sign);
+    record.axisSign = sign > 0 ? 1 : 255;
+    return record;
+}
+
 std::string fileOf(const std::vector<CommandRecord>& records) {
     writeCommandsFile("expected", records);
     return readFile("expected");
@@ -51,6 +91,10 @@ public:
     void tapButton(uint8_t button, uint8_t joystick = 0) {
         send(buttonEvent(true, button, joystick));
         send(buttonEvent(false, button, joystick));
+    }
+    // The keys a to j, one for each of the ten steps.
+    void answerEveryStepWithAKey() {
+        for (int key = SDLK_a; key <= SDLK_j; ++key) tapKey(key);
     }
     void frames(uint32_t ms) {
         output += capturedOutput([&] {
@@ -117,57 +161,14 @@ TEST_F(KeymapLearnTest, TakesKeysButtonsHatsAndAxesAndWritesBothFiles) {
     EXPECT_NE(learner.output.find("keymap: wrote ./res/commandsgp2x and ./res/commandsmenugp2x\n"),
               std::string::npos);
 
-    CommandRecord left = learnedRecord("LEFT", 1, 1);
-    left.key = SDLK_a;
-    CommandRecord down = learnedRecord("DOWN", 2, 1);
-    down.buttonEventType = 10;
-    down.buttonJoystick = 1;
-    down.button = 3;
-    down.buttonState = 1;
-    CommandRecord up = learnedRecord("UP", 3, 1);
-    up.hatEventType = 9;
-    up.hatJoystick = 0;
-    up.hat = 0;
-    up.hatMask = 1;
-    CommandRecord right = learnedRecord("RIGHT", 4, 1);
-    right.axisEventType = 7;
-    right.axisJoystick = 0;
-    right.axisIndex = 0;
-    right.axisValue = 32767;
-    right.axisSign = 1;
-    CommandRecord menuUp = learnedRecord("UP", 1, 3);
-    menuUp.axisEventType = 7;
-    menuUp.axisJoystick = 0;
-    menuUp.axisIndex = 1;
-    menuUp.axisValue = -32767;
-    menuUp.axisSign = 255;
-    CommandRecord menuDown = menuUp;
-    menuDown.setName("DOWN");
-    menuDown.command = 4;
-    menuDown.axisValue = 32767;
-    menuDown.axisSign = 1;
-    CommandRecord menuLeft = learnedRecord("LEFT", 1, 1);
-    menuLeft.hatEventType = 9;
-    menuLeft.hatJoystick = 0;
-    menuLeft.hat = 0;
-    menuLeft.hatMask = 8;
-    CommandRecord menuRight = learnedRecord("RIGHT", 1, 2);
-    menuRight.buttonEventType = 10;
-    menuRight.buttonJoystick = 0;
-    menuRight.button = 0;
-    menuRight.buttonState = 1;
-    CommandRecord select = learnedRecord("SELECT", 1, 10);
-    select.key = SDLK_RETURN;
-    CommandRecord back = learnedRecord("BACK", 1, 11, 0);
-    back.buttonEventType = 10;
-    back.buttonJoystick = 0;
-    back.button = 5;
-    back.buttonState = 1;
-
+    // The standard records first, then what was learned, in the order asked.
     std::vector<CommandRecord> game = gameCommands();
-    game.insert(game.end(), {left, down, up, right});
+    game.insert(game.end(), {keyRecord("LEFT", 1, 1, SDLK_a), buttonRecord("DOWN", 2, 1, 1, 3),
+                             hatRecord("UP", 3, 1, 0, 0, 1), axisRecord("RIGHT", 4, 1, 0, 0, +1)});
     std::vector<CommandRecord> menu = menuCommands();
-    menu.insert(menu.end(), {menuUp, menuDown, menuLeft, menuRight, select, back});
+    menu.insert(menu.end(), {axisRecord("UP", 1, 3, 0, 1, -1), axisRecord("DOWN", 1, 4, 0, 1, +1),
+                             hatRecord("LEFT", 1, 1, 0, 0, 8), buttonRecord("RIGHT", 1, 2, 0, 0),
+                             keyRecord("SELECT", 1, 10, SDLK_RETURN), buttonRecord("BACK", 1, 11, 0, 5, 0)});
     EXPECT_EQ(readFile("res/commandsgp2x"), fileOf(game));
     EXPECT_EQ(readFile("res/commandsmenugp2x"), fileOf(menu));
 
@@ -237,9 +238,7 @@ TEST_F(KeymapLearnTest, ALearnedMapIsToldFromTheStandardOne) {
     EXPECT_FALSE(holdsLearnedMap("res/none", gameCommands()));
     {
         Learner learner(machine);
-        for (int key : {SDLK_a, SDLK_b, SDLK_c, SDLK_d, SDLK_e, SDLK_f, SDLK_g, SDLK_h, SDLK_i, SDLK_j}) {
-            learner.tapKey(key);
-        }
+        learner.answerEveryStepWithAKey();
         ASSERT_TRUE(learner.scene->saved);
     }
     EXPECT_TRUE(holdsLearnedMap("res/commandsgp2x", gameCommands()));
@@ -277,9 +276,7 @@ TEST_F(KeymapLearnTest, AFailureOnEitherFileKeepsTheOldPairAndNamesIt) {
         SeenSteps = 0;
         setFileStepHook(failNth);
         Learner learner(machine);
-        for (int key : {SDLK_a, SDLK_b, SDLK_c, SDLK_d, SDLK_e, SDLK_f, SDLK_g, SDLK_h, SDLK_i, SDLK_j}) {
-            learner.tapKey(key);
-        }
+        learner.answerEveryStepWithAKey();
         setFileStepHook(nullptr);
         EXPECT_FALSE(learner.scene->saved);
         EXPECT_EQ(readFile("res/commandsgp2x"), oldGame);
