@@ -536,29 +536,34 @@ TEST_F(MenuTest, AMixSelectWithNoMixSaysWhyInTheCheckersWords) {
 }
 
 TEST_F(MenuTest, AnEmptyMixSaysWhyAndOnlyFoldersAreMixes) {
-    writeFile("songs/E/readme.txt", "");  // the first entry: not a folder
-    makeFolder("songs/E/z nothing");
+    const struct {
+        const char* mix;
+        std::function<void()> make;
+        std::vector<std::string> rows;  // from y 110 down
+    } cases[] = {
+        {"E",
+         [] {
+             writeFile("songs/E/readme.txt", "");  // the first entry: not a folder
+             makeFolder("songs/E/z nothing");
+         },
+         {"'readme.txt' is not a folder;", "run steplane-check for the details"}},
+        // A long folder name wraps the words over more rows.
+        {"W", [] { makeFolder("songs/W/A folder whose name is long"); },
+         {"no step file in 'A folder whose name is", "long';", "run steplane-check for the details"}},
+        {"Nothing", [] { makeFolder("songs/Nothing"); }, {"no song folders in this mix"}},
+    };
     writeFile("songs/readme.txt", "");
-    auto* songs = new StepMenuSong("E");
-    frames(songs, 100);
-    EXPECT_EQ(textAt(songs, 110), "'readme.txt' is not a folder;");
-    EXPECT_EQ(textAt(songs, 122), "run steplane-check for the details");
-    expectEveryLineFits(songs);
-    songs->end();
-    // A long folder name wraps the words over more rows.
-    makeFolder("songs/W/A folder whose name is long");
-    auto* wrapped = new StepMenuSong("W");
-    frames(wrapped, 100);
-    EXPECT_EQ(textAt(wrapped, 110), "no step file in 'A folder whose name is");
-    EXPECT_EQ(textAt(wrapped, 122), "long';");
-    EXPECT_EQ(textAt(wrapped, 134), "run steplane-check for the details");
-    expectEveryLineFits(wrapped);
-    wrapped->end();
-    makeFolder("songs/Nothing");
-    auto* none = new StepMenuSong("Nothing");
-    frames(none, 100);
-    EXPECT_EQ(textAt(none, 110), "no song folders in this mix");
-    none->end();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mix);
+        c.make();
+        auto* songs = new StepMenuSong(c.mix);
+        frames(songs, 100);
+        for (size_t row = 0; row < c.rows.size(); ++row) {
+            EXPECT_EQ(textAt(songs, 110 + 12 * static_cast<int>(row)), c.rows[row]);
+        }
+        expectEveryLineFits(songs);
+        songs->end();
+    }
     auto* mixes = new StepMenuMix;
     frames(mixes, 100);
     EXPECT_EQ(mixes->mixNames, (std::vector<std::string>{"E", "Nothing", "W"}));
