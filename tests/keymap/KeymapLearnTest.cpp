@@ -32,8 +32,8 @@ CommandRecord keyRecord(const char* name, uint16_t target, uint16_t command, int
     return record;
 }
 
-CommandRecord buttonRecord(const char* name, uint16_t target, uint16_t command, uint8_t joystick, uint8_t button,
-                           uint8_t repeat = 1) {
+CommandRecord buttonRecord(const char* name, uint16_t target, uint16_t command, uint8_t joystick,
+                           uint8_t button, uint8_t repeat = 1) {
     CommandRecord record = learnedRecord(name, target, command, repeat);
     record.buttonEventType = 10;
     record.buttonJoystick = joystick;

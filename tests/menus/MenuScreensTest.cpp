@@ -548,7 +548,8 @@ TEST_F(MenuTest, AnEmptyMixSaysWhyAndOnlyFoldersAreMixes) {
          },
          {"'readme.txt' is not a folder;", "run steplane-check for the details"}},
         // A long folder name wraps the words over more rows.
-        {"W", [] { makeFolder("songs/W/A folder whose name is long"); },
+        {"W",
+         [] { makeFolder("songs/W/A folder whose name is long"); },
          {"no step file in 'A folder whose name is", "long';", "run steplane-check for the details"}},
         {"Nothing", [] { makeFolder("songs/Nothing"); }, {"no song folders in this mix"}},
     };

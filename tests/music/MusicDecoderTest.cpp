@@ -101,7 +101,9 @@ struct Tone {
     int channels;
 };
 
-void PrintTo(const Codec& codec, std::ostream* out) { *out << codec.name; }
+void PrintTo(const Codec& codec, std::ostream* out) {
+    *out << codec.name;
+}
 
 void PrintTo(const Tone& tone, std::ostream* out) {
     *out << tone.codec->name << " " << tone.rate << " Hz, " << tone.channels << " channels";
@@ -147,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Codecs, MusicDecoderTest,
                                          Tone{&Ogg, 11025, 1}, Tone{&Ogg, 32000, 2}, Tone{&Ogg, 44100, 1},
                                          Tone{&Mp3, 22050, 1}, Tone{&Mp3, 44100, 2}, Tone{&Mp3, 48000, 2}),
                          [](const testing::TestParamInfo<Tone>& info) {
-                             return std::string(info.param.codec->name) + "_" + std::to_string(info.param.rate) + "Hz" +
+                             return std::string(info.param.codec->name) + "_" +
+                                    std::to_string(info.param.rate) + "Hz" +
                                     (info.param.channels == 1 ? "Mono" : "Stereo");
                          });
 
@@ -176,7 +179,9 @@ TEST_P(MusicDecoderFailureTest, FailuresLeaveTheMusicEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, MusicDecoderFailureTest, testing::Values(Ogg, Mp3),
-                         [](const testing::TestParamInfo<Codec>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Codec>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A tone, its bytes and its decoded length, for copies with forged fields.
 class ForgedOgg : public testing::Test {
@@ -261,7 +266,6 @@ TEST_F(ForgedOgg, AStreamWithoutSamplesIsAFailure) {
     EXPECT_FALSE(hasMusic(song));
     EXPECT_NE(log.find("no sound in the music file:silent.ogg\n"), std::string::npos) << log;
 }
-
 
 TEST(MusicDecoder, CorruptMiddleOfAnOggStreamNeitherCrashesNorHangs) {
     ScratchFolder folder;

@@ -39,7 +39,8 @@ struct Step {
     double endTime;
 };
 
-void expectSteps(const std::vector<StepSongItem*>& items, const std::vector<Step>& expected, double tolerance = 1e-9) {
+void expectSteps(const std::vector<StepSongItem*>& items, const std::vector<Step>& expected,
+                 double tolerance = 1e-9) {
     ASSERT_EQ(items.size(), expected.size());
     for (size_t i = 0; i < items.size(); ++i) {
         EXPECT_EQ(items[i]->kind, expected[i].kind) << "item " << i;
@@ -71,7 +72,9 @@ struct StepsCase {
     double tolerance = 1e-9;
 };
 
-void PrintTo(const StepsCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const StepsCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // Steps on the down panel at these beats and times.
 std::vector<Step> downSteps(const std::vector<std::pair<double, double>>& beatsAndTimes) {
@@ -100,58 +103,85 @@ std::vector<Step> joined(std::vector<Step> first, const std::vector<Step>& then)
 const std::string TinyTempo = "#BPM:0." + std::string(320, '0') + "1;\n";
 
 const std::vector<StepsCase> StepsCases = {
-    {"ChartOriginAndEighthSteps", Header + "#SINGLE:BASIC:3:2046;\n",
+    {"ChartOriginAndEighthSteps",
+     Header + "#SINGLE:BASIC:3:2046;\n",
      {{Basic, 3, {{ItemTap, 2, 372, 0, 0}, {ItemTap, 1, 872, 1, 0}, {ItemTap, 4, 1122, 1.5, 0}}}}},
-    {"HoldSyntaxMakesATapAndAHoldClosedByTheNextStep", Header + "#SINGLE:BASIC:1:4!4004;\n",
+    {"HoldSyntaxMakesATapAndAHoldClosedByTheNextStep",
+     Header + "#SINGLE:BASIC:1:4!4004;\n",
      {{Basic, 1, {{ItemTap, 1, 372, 0, 0}, {ItemHold, 1, 372, 0, 1122}}}}},
     // The tap's advance reaches the change at beat 0.5; "!" goes back to the
     // tap and the hold's own advance meets the change again.
-    {"HoldAfterAStepThatCrossedATempoChangeStaysWithItsTap", Header + "#CHANGEBPM:2=60;\n#SINGLE:BASIC:1:4!4004;\n",
+    {"HoldAfterAStepThatCrossedATempoChangeStaysWithItsTap",
+     Header + "#CHANGEBPM:2=60;\n#SINGLE:BASIC:1:4!4004;\n",
      {{Basic, 1, {{ItemTap, 1, 372, 0, 0}, {ItemHold, 1, 372, 0, 1622}}}}},
     // Before the chart's first step "!" steps back one eighth.
-    {"HoldMarkBeforeTheFirstStepStepsBackAnEighth", Header + "#SINGLE:BASIC:1:!4;\n",
+    {"HoldMarkBeforeTheFirstStepStepsBackAnEighth",
+     Header + "#SINGLE:BASIC:1:!4;\n",
      {{Basic, 1, {{ItemHold, 1, 122, -0.5, 0}}}}},
-    {"TrailingHoldMarkDoesNotReachIntoTheNextChart", Header + "#SINGLE:BASIC:1:24!;\n#SINGLE:ANOTHER:2:4004;\n",
+    {"TrailingHoldMarkDoesNotReachIntoTheNextChart",
+     Header + "#SINGLE:BASIC:1:24!;\n#SINGLE:ANOTHER:2:4004;\n",
      {{Another, 2, {{ItemTap, 1, 372, 0, 0}, {ItemTap, 1, 1122, 1.5, 0}}}}},
     // B (left+right) then holds on both; only the right one is released.
-    {"HoldsInJumpsAndLeftOpen", Header + "#SINGLE:BASIC:1:B!B06;\n",
-     {{Basic, 1,
-       {{ItemTap, 1, 372, 0, 0}, {ItemTap, 4, 372, 0, 0}, {ItemHold, 1, 372, 0, 0}, {ItemHold, 4, 372, 0, 872}}}}},
+    {"HoldsInJumpsAndLeftOpen",
+     Header + "#SINGLE:BASIC:1:B!B06;\n",
+     {{Basic,
+       1,
+       {{ItemTap, 1, 372, 0, 0},
+        {ItemTap, 4, 372, 0, 0},
+        {ItemHold, 1, 372, 0, 0},
+        {ItemHold, 4, 372, 0, 872}}}}},
     // Brackets change the subdivision; a closing one of any kind ends it.
-    {"SixteenthsInParentheses", Header + "#SINGLE:BASIC:1:(22)2;\n",
+    {"SixteenthsInParentheses",
+     Header + "#SINGLE:BASIC:1:(22)2;\n",
      {{Basic, 1, downSteps({{0, 372}, {0.25, 372 + 125}, {0.5, 622}})}}},
-    {"TripletsInSquareBrackets", Header + "#SINGLE:BASIC:1:[22]2;\n",
+    {"TripletsInSquareBrackets",
+     Header + "#SINGLE:BASIC:1:[22]2;\n",
      {{Basic, 1, downSteps({{0, 372}, {1.0 / 6, 372 + 2000.0 / 24}, {1.0 / 3, 372 + 2000.0 / 12}})}}},
-    {"SixtyFourthsInBraces", Header + "#SINGLE:BASIC:1:{22}2;\n",
+    {"SixtyFourthsInBraces",
+     Header + "#SINGLE:BASIC:1:{22}2;\n",
      {{Basic, 1, downSteps({{0, 372}, {0.0625, 372 + 31.25}, {0.125, 372 + 62.5}})}}},
-    {"HundredNinetySecondsInQuotes", Header + "#SINGLE:BASIC:1:`22'2;\n",
+    {"HundredNinetySecondsInQuotes",
+     Header + "#SINGLE:BASIC:1:`22'2;\n",
      {{Basic, 1, downSteps({{0, 372}, {1.0 / 48, 372 + 2000.0 / 192}, {1.0 / 24, 372 + 2000.0 / 96}})}}},
-    {"AClosingBracketOfAnotherKindEndsTheGroup", Header + "#SINGLE:BASIC:1:(2]22;\n",
+    {"AClosingBracketOfAnotherKindEndsTheGroup",
+     Header + "#SINGLE:BASIC:1:(2]22;\n",
      {{Basic, 1, downSteps({{0, 372}, {0.25, 372 + 125}, {0.75, 372 + 375}})}}},
-    {"AnOpeningBracketInsideAGroupTakesOver", Header + "#SINGLE:BASIC:1:[2(2)2;\n",
-     {{Basic, 1, downSteps({{0, 372}, {1.0 / 6, 372 + 2000.0 / 24}, {1.0 / 6 + 0.25, 372 + 2000.0 / 24 + 125}})}}},
+    {"AnOpeningBracketInsideAGroupTakesOver",
+     Header + "#SINGLE:BASIC:1:[2(2)2;\n",
+     {{Basic, 1,
+       downSteps({{0, 372}, {1.0 / 6, 372 + 2000.0 / 24}, {1.0 / 6 + 0.25, 372 + 2000.0 / 24 + 125}})}}},
     // At beat 1 the tempo doubles: eighths become 125 ms.
-    {"TempoChangeAppliesFromItsBeat", Header + "#CHANGEBPM:4=240;\n#SINGLE:BASIC:1:2222;\n",
+    {"TempoChangeAppliesFromItsBeat",
+     Header + "#CHANGEBPM:4=240;\n#SINGLE:BASIC:1:2222;\n",
      {{Basic, 1, fourEighths(372, 622, 872, 997)}}},
     // Six triplet steps make one beat with rounding error; the change at beat 2 must apply.
-    {"TempoChangeAfterATripletGroupStillApplies", Header + "#CHANGEBPM:8=240;\n#SINGLE:BASIC:1:[222222]2222;\n",
-     {{Basic, 1, joined(sixTriplets(), downSteps({{1, 872}, {1.5, 1122}, {2, 372 + 500 + 500}, {2.5, 372 + 500 + 500 + 125}}))}},
+    {"TempoChangeAfterATripletGroupStillApplies",
+     Header + "#CHANGEBPM:8=240;\n#SINGLE:BASIC:1:[222222]2222;\n",
+     {{Basic, 1,
+       joined(sixTriplets(),
+              downSteps({{1, 872}, {1.5, 1122}, {2, 372 + 500 + 500}, {2.5, 372 + 500 + 500 + 125}}))}},
      1e-6},
     // A step that crosses changes is timed stretch by stretch.
     // Beat 0.75: 125 ms at 120, then 62.5 at 240.
-    {"TempoChangeInsideAStep", Header + "#CHANGEBPM:3=240;\n#SINGLE:BASIC:1:2222;\n",
+    {"TempoChangeInsideAStep",
+     Header + "#CHANGEBPM:3=240;\n#SINGLE:BASIC:1:2222;\n",
      {{Basic, 1, fourEighths(372, 622, 809.5, 934.5)}}},
     // From the origin on: every eighth 125 ms.
-    {"TempoChangeAtTheOrigin", Header + "#CHANGEBPM:0=240;\n#SINGLE:BASIC:1:2222;\n",
+    {"TempoChangeAtTheOrigin",
+     Header + "#CHANGEBPM:0=240;\n#SINGLE:BASIC:1:2222;\n",
      {{Basic, 1, fourEighths(372, 497, 622, 747)}}},
     // Beats 0.25 and 0.375 in one step, in beat order whatever the file order.
-    {"TwoTempoChangesInsideOneStep", Header + "#CHANGEBPM:1=240,1.5=60;\n#SINGLE:BASIC:1:2222;\n",
+    {"TwoTempoChangesInsideOneStep",
+     Header + "#CHANGEBPM:1=240,1.5=60;\n#SINGLE:BASIC:1:2222;\n",
      {{Basic, 1, fourEighths(372, 497 + 31.25 + 125, 1153.25, 1653.25)}}},
-    {"TwoTempoChangesInsideOneStepWrittenOutOfOrder", Header + "#CHANGEBPM:1.5=60,1=240;\n#SINGLE:BASIC:1:2222;\n",
+    {"TwoTempoChangesInsideOneStepWrittenOutOfOrder",
+     Header + "#CHANGEBPM:1.5=60,1=240;\n#SINGLE:BASIC:1:2222;\n",
      {{Basic, 1, fourEighths(372, 497 + 31.25 + 125, 1153.25, 1653.25)}}},
-    {"TwoTempoChangesOnOneBeatTheLastInTheFileHolds", Header + "#CHANGEBPM:3=60,3=240;\n#SINGLE:BASIC:1:2222;\n",
+    {"TwoTempoChangesOnOneBeatTheLastInTheFileHolds",
+     Header + "#CHANGEBPM:3=60,3=240;\n#SINGLE:BASIC:1:2222;\n",
      {{Basic, 1, fourEighths(372, 622, 809.5, 934.5)}}},
-    {"TempoChangePastTheChartsEndChangesNothing", Header + "#CHANGEBPM:41=240;\n#SINGLE:BASIC:1:2222;\n",
+    {"TempoChangePastTheChartsEndChangesNothing",
+     Header + "#CHANGEBPM:41=240;\n#SINGLE:BASIC:1:2222;\n",
      {{Basic, 1, fourEighths(372, 622, 872, 1122)}}},
     // As in a real pack: a change at beat 34.75 met by eighth steps; 125 BPM
     // from there. Beat 34.5 lies at 372 + 69 x 250.
@@ -162,16 +192,19 @@ const std::vector<StepsCase> StepsCases = {
     // at 372 + 125 + 250. "!" goes back to beat 0 at 120 BPM; the hold's own
     // step crosses the change again, and the release at beat 1.5 lies two
     // eighths of 500 ms later.
-    {"HoldMarkAfterAStepAcrossATempoChangeCrossesItAgain", Header + "#CHANGEBPM:1=60;\n#SINGLE:BASIC:1:4!4004;\n",
+    {"HoldMarkAfterAStepAcrossATempoChangeCrossesItAgain",
+     Header + "#CHANGEBPM:1=60;\n#SINGLE:BASIC:1:4!4004;\n",
      {{Basic, 1, {{ItemTap, 1, 372, 0, 0}, {ItemHold, 1, 372, 0, 1747}}}}},
     // Back across several changes, and the next chart starts at the base tempo again.
     {"HoldMarkBackAcrossSeveralTempoChanges",
      Header + "#CHANGEBPM:1=240,1.5=60;\n#SINGLE:BASIC:1:4!44;\n#SINGLE:ANOTHER:1:22;\n",
      {{Basic, 1, {{ItemTap, 1, 372, 0, 0}, {ItemHold, 1, 372, 0, 653.25}}},
       {Another, 1, downSteps({{0, 372}, {0.5, 653.25}})}}},
-    {"AngleBracketsAndUnknownCharactersAreIgnored", Header + "#SINGLE:BASIC:1:<24>5xZ ;\n",
+    {"AngleBracketsAndUnknownCharactersAreIgnored",
+     Header + "#SINGLE:BASIC:1:<24>5xZ ;\n",
      {{Basic, 1, {{ItemTap, 2, 372, 0, 0}, {ItemTap, 1, 622, 0.5, 0}}}}},
-    {"FileWithoutSingleChartsGivesFourEmptyCharts", Header + "#DOUBLE:BASIC:3:22222222;\n",
+    {"FileWithoutSingleChartsGivesFourEmptyCharts",
+     Header + "#DOUBLE:BASIC:3:22222222;\n",
      {{Basic, 0, {}}, {Another, 0, {}}, {Maniac, 0, {}}, {SManiac, 0, {}}}},
     // The change at beat 0.5 applies after its second step.
     {"SecondChartStartsAtTheBaseTempoOverManyLines",
@@ -180,8 +213,10 @@ const std::vector<StepsCase> StepsCases = {
     {"LongLinesAreReadWholeAndReadingGoesOn",
      Header + "#SINGLE:BASIC:1:" + std::string(5000, '0') + "2;\n#SINGLE:ANOTHER:2:4;\n",
      {{Basic, 1, downSteps({{2500, 372 + 5000 * 250}})}, {Another, 2, {{ItemTap, 1, 372, 0, 0}}}}},
-    {"HoldLeftOpenDoesNotReachIntoTheNextChart", Header + "#SINGLE:BASIC:1:4!4;\n#SINGLE:ANOTHER:2:04;\n",
-     {{Basic, 1, {{ItemTap, 1, 372, 0, 0}, {ItemHold, 1, 372, 0, 0}}}, {Another, 2, {{ItemTap, 1, 622, 0.5, 0}}}}},
+    {"HoldLeftOpenDoesNotReachIntoTheNextChart",
+     Header + "#SINGLE:BASIC:1:4!4;\n#SINGLE:ANOTHER:2:04;\n",
+     {{Basic, 1, {{ItemTap, 1, 372, 0, 0}, {ItemHold, 1, 372, 0, 0}}},
+      {Another, 2, {{ItemTap, 1, 622, 0.5, 0}}}}},
     // A base tempo that is missing or not a usable number keeps the ratings but no steps.
     {"NoBaseTempo", "#SINGLE:BASIC:5:2222;\n", {{Basic, 5, {}}}},
     {"BaseTempoZero", "#BPM:0;\n#SINGLE:BASIC:5:2222;\n", {{Basic, 5, {}}}},
@@ -205,7 +240,9 @@ TEST_P(DwiSteps, AreTheChartsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DwiSteps, testing::ValuesIn(StepsCases),
-                         [](const testing::TestParamInfo<StepsCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<StepsCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(DwiReader, HoldInsideABracketGroupGoesBackByTheTripletStepItTook) {
     Read triplets(Header + "#CHANGEBPM:4=60;\n#SINGLE:BASIC:1:[222222!2]0004;\n");
@@ -348,12 +385,6 @@ TEST(DwiReader, TempoChangeNumbersReadExactlyAsStrtodReadsThem) {
     }
 }
 
-
-
-
-
-
-
 TEST(DwiReader, HeaderOnlyReadsRatingsButNoSteps) {
     Read read(Header + "#SINGLE:BASIC:3:2222;\n#SINGLE:SMANIAC:266:\n2222\n;\n", true);
     EXPECT_EQ(read.song.chart(Basic).rating, 3);
@@ -361,10 +392,6 @@ TEST(DwiReader, HeaderOnlyReadsRatingsButNoSteps) {
     EXPECT_TRUE(read.items(Basic).empty());
     EXPECT_TRUE(read.items(SManiac).empty());
 }
-
-
-
-
 
 TEST(DwiReader, HoldReleasedAtNoFiniteTimeHasNoLength) {
     // Each eighth lasts about 1.5e307 ms: the cursor overflows within the chart.
