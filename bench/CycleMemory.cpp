@@ -35,7 +35,7 @@
 #include "app/ProgramEntry.h"
 #include "simulation/SimulatedDevices.h"
 #include "library/SongLibrary.h"
-#include "session/Choices.h"
+#include "session/Session.h"
 
 namespace fs = std::filesystem;
 
@@ -189,6 +189,7 @@ int main(int argc, char** argv) {
 
     const Sample atStart = sampleMemory();
     SimulatedDevices machine;
+    Session session;  // the run's, read while it runs
     Sample peak;
     const char* peakScene = "start";
     uint64_t samples = 0, polls = 0;
@@ -231,7 +232,7 @@ int main(int argc, char** argv) {
             ++stage;
         } else if (stage == 2 && dynamic_cast<StepLoading*>(CurrentScene)) {
             // The game consumes its chart as it goes: the steps are noted before it starts.
-            for (StepSongItem* item : SongToPlay.chart(Basic).items)
+            for (StepSongItem* item : session.songToPlay.chart(Basic).items)
                 steps.push_back({item->getTime(), item->getDirection()});
             ++stage;
         } else if (stage == 3 && dynamic_cast<StepGame*>(CurrentScene)) {
@@ -251,7 +252,7 @@ int main(int argc, char** argv) {
         }
         return false;
     });
-    runProgram([] { new StepMenuMix; });
+    runProgram(session, [](Session& run) { new StepMenuMix(run); });
     const Sample atEnd = sampleMemory();
 
     std::fprintf(console, "whole cycle %s; game played %.1f s of music (%llu samples)\n",

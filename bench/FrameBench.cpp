@@ -24,7 +24,7 @@
 #include "simulation/SimulatedDevices.h"
 #include "music/MusicDecoder.h"
 #include "library/SongLibrary.h"
-#include "session/Choices.h"
+#include "session/Session.h"
 #include "support/PerfectPlay.h"
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -99,10 +99,11 @@ bool play(const BenchChart& chart, const fs::path& folder) {
     std::ofstream(song / (chart.name + chart.extension)) << chart.text;
     std::ofstream(song / (chart.name + ".ogg")) << "";
     SimulatedDevices machine;
-    if (!loadSong(SongToPlay, song.string(), false)) return false;
-    ChosenDifficulty = static_cast<uint8_t>(chart.difficulty);
-    ChosenMix = "Bench";
-    const std::vector<PlannedStep> steps = chosenSteps(chart.difficulty);
+    Session session;
+    if (!loadSong(session.songToPlay, song.string(), false)) return false;
+    session.chosenDifficulty = static_cast<uint8_t>(chart.difficulty);
+    session.chosenMix = "Bench";
+    const std::vector<PlannedStep> steps = chosenSteps(session.songToPlay, chart.difficulty);
     size_t holds = 0;
     double lastMs = 0;
     for (const PlannedStep& step : steps) {
@@ -113,22 +114,22 @@ bool play(const BenchChart& chart, const fs::path& folder) {
     // 64 bits, as milliseconds times the rate pass 32 bits after 3 minutes.
     const auto songBytes =
         static_cast<size_t>(static_cast<uint64_t>(lastMs + 2000) * static_cast<uint64_t>(AudioFrequency) / 1000 * 2);
-    SongToPlay.music.abuf = static_cast<Uint8*>(std::calloc(songBytes, 1));
-    SongToPlay.music.alen = static_cast<Uint32>(songBytes);
+    session.songToPlay.music.abuf = static_cast<Uint8*>(std::calloc(songBytes, 1));
+    session.songToPlay.music.alen = static_cast<Uint32>(songBytes);
 
-    auto* game = new StepGame;
+    auto* game = new StepGame(session);
     const auto setUpBegin = std::chrono::steady_clock::now();
     game->init();
     const double setUpMillis =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - setUpBegin).count();
     mark("set-up");
     const PerfectPlay plan = planPerfectPlay(
-        steps, SongToPlay.bpm,
+        steps, session.songToPlay.bpm,
         [&](int d, double t, bool down) {
             machine.buttonAt(game->songStart + static_cast<uint32_t>(std::max(0.0, std::ceil(t))), down,
                              gameButton(d));
         },
-        SongToPlay.chart(chart.difficulty).mines);
+        session.songToPlay.chart(chart.difficulty).mines);
 
     std::vector<double> frameMicros;
     size_t peakObjects = 0;
@@ -176,8 +177,6 @@ bool play(const BenchChart& chart, const fs::path& folder) {
     fprintf(console, "set-up: %.1f ms; median frame (update + render): %.1f us; slowest: %.1f us\n",
             setUpMillis, sorted.empty() ? 0 : sorted[sorted.size() / 2], sorted.empty() ? 0 : sorted.back());
     fprintf(console, "whole song: %.1f ms; peak objects in the list: %zu\n", songMillis, peakObjects);
-    SongToPlay.clearCharts();
-    freeMusic(SongToPlay);
     return true;
 }
 

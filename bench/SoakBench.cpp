@@ -15,7 +15,7 @@
 #include "app/ProgramEntry.h"
 #include "simulation/SimulatedDevices.h"
 #include "library/SongLibrary.h"
-#include "session/Choices.h"
+#include "session/Session.h"
 
 #include <algorithm>
 #include <chrono>
@@ -61,9 +61,9 @@ struct Press {
 // Presses every step of the chosen chart on time and holds every hold to
 // its end; a panel is let go before its next step. Made while the chart is
 // whole: the game consumes its items as they come into view.
-std::vector<Press> planPresses() {
+std::vector<Press> planPresses(const Session& session) {
     std::map<int, std::map<double, double>> byPanel;  // panel -> start -> latest end
-    for (StepSongItem* item : SongToPlay.chart(ChosenDifficulty).items) {
+    for (StepSongItem* item : session.songToPlay.chart(session.chosenDifficulty).items) {
         const double end = item->kind == ItemHold ? static_cast<StepSongHold*>(item)->getEndTime() : 0;
         double& latest = byPanel[item->getDirection()][item->getTime()];
         latest = std::max({latest, item->getTime(), end});
@@ -84,6 +84,7 @@ std::vector<Press> planPresses() {
 // One cycle through every screen; true when every screen came in turn.
 bool runCycle(bool& won) {
     SimulatedDevices machine;
+    Session session;  // the run's, read while it runs
     int stage = 0;
     StepGame* playing = nullptr;
     auto tap = [&](uint32_t after, int key) {
@@ -125,7 +126,7 @@ bool runCycle(bool& won) {
     // scheduled once the game has noted when its song starts.
     std::vector<Press> presses;
     machine.watchers.push_back([&] {
-        if (running<StepLoading>() && presses.empty()) presses = planPresses();
+        if (running<StepLoading>() && presses.empty()) presses = planPresses(session);
         StepGame* game = running<StepGame>();
         if (!game) return false;
         for (const Press& press : presses) {
@@ -134,7 +135,7 @@ bool runCycle(bool& won) {
         }
         return true;
     });
-    runProgram([] { new StepMenuMix; });
+    runProgram(session, [](Session& run) { new StepMenuMix(run); });
     return stage == 6 && machine.launcherExecs == 1;
 }
 

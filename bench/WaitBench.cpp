@@ -26,7 +26,7 @@
 #include "menus/StepMenuMix.h"
 #include "menus/StepMenuSong.h"
 #include "platform/Platform.h"
-#include "session/Choices.h"
+#include "session/Session.h"
 #include "simulation/SimulatedDevices.h"
 
 namespace fs = std::filesystem;
@@ -82,6 +82,7 @@ struct FrameEnds {
 };
 
 int start(SimulatedDevices& machine) {
+    Session session;  // the run's, read while it runs
     FrameEnds frames;
     uint32_t returnAt = 0;
     int stage = 0;
@@ -90,7 +91,7 @@ int start(SimulatedDevices& machine) {
         const bool frameStep = frames.frameEnded();
         if (stage == 2 && steps.empty() && dynamic_cast<StepLoading*>(CurrentScene)) {
             // The game consumes its chart as it goes: the steps are noted before it starts.
-            for (StepSongItem* item : SongToPlay.chart(Basic).items) {
+            for (StepSongItem* item : session.songToPlay.chart(Basic).items) {
                 steps.push_back({item->getTime(), item->getDirection()});
             }
         }
@@ -128,7 +129,7 @@ int start(SimulatedDevices& machine) {
         }
         return false;
     });
-    runProgram([] { new StepMenuSong("Bench"); });
+    runProgram(session, [](Session& run) { new StepMenuSong(run, "Bench"); });
     return stage == 4 ? 0 : 1;
 }
 
@@ -147,7 +148,7 @@ int preview(SimulatedDevices& machine) {
         }
         return false;
     });
-    runProgram([] { new StepMenuSong("Bench"); });
+    runProgram([](Session& run) { new StepMenuSong(run, "Bench"); });
     return stage == 1 ? 0 : 1;
 }
 
@@ -178,7 +179,7 @@ int mix(SimulatedDevices& machine) {
         }
         return false;
     });
-    runProgram([] { new StepMenuMix; });
+    runProgram([](Session& run) { new StepMenuMix(run); });
     return stage == 4 ? 0 : 1;
 }
 

@@ -9,9 +9,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ResourceFolder folder(SettingsPath);
     if (!folder.input.fill(data, size)) return 0;
-    readSettings();
+    PlayerOptions options;
+    readSettings(options);
     writeAudioOffset(-MaxAudioOffsetMs / 2);
-    readSettings();
+    readSettings(options);
     // The write replaced the link to the input with a file of its own.
     std::error_code ignored;
     std::filesystem::remove(SettingsPath, ignored);

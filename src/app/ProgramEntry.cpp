@@ -7,15 +7,13 @@
 #include "platform/SceneEvents.h"
 #include "framework/Scene.h"
 #include "library/Options.h"
-#include "library/Scores.h"
 #include "library/Settings.h"
 #include "SceneTable.h"
 #include "StoredFiles.h"
-#include "session/Choices.h"
 #include "session/SceneMakers.h"
+#include "session/Session.h"
 
 #include <cstdio>
-#include <optional>
 #include <string>
 
 namespace {
@@ -32,48 +30,38 @@ void leaveProgram() {
     if (runningScene) runningScene->Scene::quit();
 }
 
-// The offset given with --offset, which wins over the settings file; none
-// when the argument was not given.
-std::optional<int32_t> offsetArgument;
-
-// Reads --offset's value as the settings file reads its offset.
-bool readOffsetArgument(const std::string& value, std::string& error) {
-    int32_t offset = 0;
-    if (!parseAudioOffset(value, offset)) {
-        error = "takes a whole number of ms from " + std::to_string(-MaxAudioOffsetMs) + " to " +
-                std::to_string(MaxAudioOffsetMs);
-        return false;
-    }
-    offsetArgument = offset;
-    return true;
-}
-
-// The settings file's offset, unless the command line gave one.
-void applySettings() {
-    readSettings();
-    Scores.read();
-    if (!offsetArgument) return;
-    AudioOffsetMs = *offsetArgument;
-    logf("offset=%d (--offset)\n", AudioOffsetMs);
+// Reads --offset's value as the settings file reads its offset, into the
+// session's offset of the command line, which wins over the settings file.
+CommandLine::ValueReader offsetReader(Session& session) {
+    return [&session](const std::string& value, std::string& error) {
+        int32_t offset = 0;
+        if (!parseAudioOffset(value, offset)) {
+            error = "takes a whole number of ms from " + std::to_string(-MaxAudioOffsetMs) + " to " +
+                    std::to_string(MaxAudioOffsetMs);
+            return false;
+        }
+        session.offsetArgument = offset;
+        return true;
+    };
 }
 
 }  // namespace
 
-bool addProgramOptions(CommandLine& line) {
+bool addProgramOptions(CommandLine& line, Session& session) {
     // Where the machine takes no arguments (the handheld) the offset is the settings file's.
     if (!addPresentationOptions(line)) return false;
     line.addValue("--offset", "MS",
                   "audio offset, positive when the music is heard late, " +
                       std::to_string(-MaxAudioOffsetMs) + " to " + std::to_string(MaxAudioOffsetMs) +
                       " (default: offset= in res/settings, or 0)",
-                  readOffsetArgument);
+                  offsetReader(session));
     return true;
 }
 
-bool readArguments(int argc, const char* const* argv, int* status) {
-    offsetArgument.reset();
+bool readArguments(int argc, const char* const* argv, Session& session, int* status) {
+    session.offsetArgument.reset();
     CommandLine line(ProgramName);
-    if (!addProgramOptions(line)) return true;  // arguments are not looked at
+    if (!addProgramOptions(line, session)) return true;  // arguments are not looked at
     switch (line.parse(argc, argv)) {
     case CommandLine::Outcome::Run: return true;
     case CommandLine::Outcome::Help:
@@ -102,8 +90,13 @@ void runScenes() {
 }
 
 int runProgram(int argc, const char* const* argv, FirstSceneFactory createFirstScene) {
+    Session session;
+    return runProgram(argc, argv, session, createFirstScene);
+}
+
+int runProgram(int argc, const char* const* argv, Session& session, FirstSceneFactory createFirstScene) {
     int status = 0;
-    if (!readArguments(argc, argv, &status)) return status;
+    if (!readArguments(argc, argv, session, &status)) return status;
     tidyStoredFiles();
     if (!initPlatform()) {
         // Without a display there is nothing to show: hand the console back.
@@ -114,13 +107,13 @@ int runProgram(int argc, const char* const* argv, FirstSceneFactory createFirstS
     LeavingProgram = false;
     setLeaveHandler(leaveProgram);
     readOptions();
-    applySettings();
+    session.readStored();
     log("Starting\n");
     installSceneMakers();
-    createFirstScene();
+    createFirstScene(session);
     runScenes();
     if (LeavingProgram) {
-        freeMusic(SongToPlay);
+        freeMusic(session.songToPlay);
         writeOptions();
         LeavingProgram = false;
     }
@@ -131,6 +124,11 @@ int runProgram(int argc, const char* const* argv, FirstSceneFactory createFirstS
 }
 
 int runProgram(FirstSceneFactory createFirstScene) {
+    Session session;
+    return runProgram(session, createFirstScene);
+}
+
+int runProgram(Session& session, FirstSceneFactory createFirstScene) {
     const char* const arguments[] = {ProgramName, nullptr};
-    return runProgram(1, arguments, createFirstScene);
+    return runProgram(1, arguments, session, createFirstScene);
 }

@@ -7,12 +7,12 @@
 
 namespace {
 
-void songSelect(const std::string& mixName) { new StepMenuSong(mixName); }
+void songSelect(Session& session, const std::string& mixName) { new StepMenuSong(session, mixName); }
 
-void game(std::unique_ptr<SongPlayback> playback) { new StepGame(std::move(playback)); }
+void game(Session& session, std::unique_ptr<SongPlayback> playback) { new StepGame(session, std::move(playback)); }
 
-void results(const RoundResult& result) {
-    auto* screen = new StepEndGame;
+void results(Session& session, const RoundResult& result) {
+    auto* screen = new StepEndGame(session);
     screen->setResults(result.won ? 1 : 0, result.marvelous, result.perfect, result.great, result.good,
                        result.boo, result.missed, result.maxCombo, result.score);
     screen->setTiming(result.timingMeanMs, result.timedSteps);

@@ -2,5 +2,5 @@
 #include "app/ProgramEntry.h"
 
 int main(int argc, char** argv) {
-    return runProgram(argc, argv, [] { new StepMenuMix(); });
+    return runProgram(argc, argv, [](Session& session) { new StepMenuMix(session); });
 }

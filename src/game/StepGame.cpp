@@ -8,9 +8,7 @@
 #include "platform/Platform.h"
 #include "music/MusicLength.h"
 #include "library/Scores.h"
-#include "library/Settings.h"
 #include "library/SongLibrary.h"
-#include "session/Choices.h"
 #include "session/SceneMakers.h"
 
 #include <algorithm>
@@ -36,7 +34,8 @@ Frame arrowCell(KivSurface* sheet, int direction, int k) {
 
 // The lanes run along the screen's long edge: the player holds the console
 // a quarter turn clockwise, pads at the top.
-StepGame::StepGame(std::unique_ptr<SongPlayback> given) : playback(std::move(given)) {
+StepGame::StepGame(Session& session, std::unique_ptr<SongPlayback> given)
+    : playback(std::move(given)), session(session) {
     holding = Holding::QuarterTurnClockwise;
 }
 StepGame::~StepGame() = default;
@@ -53,8 +52,8 @@ bool StepGame::init() {
     if (!Scene::init()) return false;
     setUpComment();
     addViewport(0, 0, DisplayWidth, DisplayHeight, 0, 0, 0, 0, nullptr, 0, 0);
-    selectChart(ChosenDifficulty);
-    const double beat = 60000 / SongToPlay.bpm;
+    selectChart(session.chosenDifficulty);
+    const double beat = 60000 / session.songToPlay.bpm;
     // At least 1 ms, or the tick loop of update would never end.
     tickLength = static_cast<uint16_t>(std::clamp(beat * 0.25, 1.0, 65535.0));
     padX = 0;
@@ -63,8 +62,8 @@ bool StepGame::init() {
     setUpTemplates();
     loadCommandsOr("./res/commandsgp2x", gameCommands());
     held.fill(0);
-    speedHalves = SpeedHalves;
-    noFail = NoFail;
+    speedHalves = session.options.speedHalves;
+    noFail = session.options.noFail;
     // The speed moves every object that many times as far per millisecond;
     // the look-ahead horizon and the scroll table follow from pixelsPerMs.
     pixelsPerMs = PixelsPerBeat / beat * speedHalves / 2;
@@ -75,14 +74,15 @@ bool StepGame::init() {
     nextTick = ticks() + tickLength;
     tickCount = 0;
     if (!playback) openMusic();
-    if (!playback) log("unable to play the music file:" + SongToPlay.musicPath + "\n");
+    if (!playback) log("unable to play the music file:" + session.songToPlay.musicPath + "\n");
     // Steps long after the music can never be reached: they cost memory and
     // the object pass only. The music still decoding, its headers tell its length.
-    const double musicMs = hasMusic(SongToPlay) ? musicLengthMs(SongToPlay) : probeMusicMs(SongToPlay.musicPath);
-    const size_t late = dropItemsAfterMusic(SongToPlay, musicMs);
+    const SongInfo& song = session.songToPlay;
+    const double musicMs = hasMusic(song) ? musicLengthMs(song) : probeMusicMs(song.musicPath);
+    const size_t late = dropItemsAfterMusic(session.songToPlay, musicMs);
     if (late > 0) logf("%lu steps more than 10 s after the music's end left out\n", static_cast<unsigned long>(late));
     // Song time 0 is the moment the music is heard: the buffers' latency
-    // after it is played, and AudioOffsetMs beyond.
+    // after it is played, and the offset beyond.
     songPlaying = playSong();
     songStart = playback ? playback->ticksAt(0) : ticks();
     countUnits();
@@ -105,10 +105,10 @@ void StepGame::countUnits() {
 }
 
 void StepGame::openMusic() {
-    if (hasMusic(SongToPlay)) {
-        playback = SongPlayback::ofChunk(SongToPlay.music);
+    if (hasMusic(session.songToPlay)) {
+        playback = SongPlayback::ofChunk(session.songToPlay.music);
     } else {
-        playback = SongPlayback::open(SongToPlay.musicPath);
+        playback = SongPlayback::open(session.songToPlay.musicPath);
         if (playback) playback->decodeLead();
     }
 }
@@ -269,8 +269,8 @@ bool StepGame::playMusic(const std::string&, uint16_t) { return true; }
 
 void StepGame::selectChart(int difficulty) {
     if (difficulty < Basic || difficulty > SManiac) difficulty = Basic;
-    chart = &SongToPlay.chart(difficulty).items;
-    mines = &SongToPlay.chart(difficulty).mines;
+    chart = &session.songToPlay.chart(difficulty).items;
+    mines = &session.songToPlay.chart(difficulty).mines;
     nextMine = 0;
 }
 
@@ -280,9 +280,9 @@ int32_t StepGame::songTimeAt(uint32_t at) const {
     return playback ? playback->songTimeAt(at) : static_cast<int32_t>(at - songStart);
 }
 
-bool StepGame::playSong() { return playback && playback->start(AudioOffsetMs); }
+bool StepGame::playSong() { return playback && playback->start(session.options.audioOffsetMs); }
 
-std::string StepGame::songKeyOfRound() const { return songKey(SongToPlay.folder); }
+std::string StepGame::songKeyOfRound() const { return songKey(session.songToPlay.folder); }
 
 // The first hand-over of a frame wins: once running is cleared, later ones do nothing.
 void StepGame::quit() { leave(true); }
@@ -291,10 +291,10 @@ void StepGame::leave(bool played) {
     if (!running) return;
     if (played) {
         // Left with Back: played, but nothing reached counts.
-        Scores.notePlayed(songKeyOfRound(), ChosenDifficulty);
-        Scores.save();
+        session.scores.notePlayed(songKeyOfRound(), session.chosenDifficulty);
+        session.scores.save();
     }
-    makeSongSelect(ChosenMix);
+    makeSongSelect(session, session.chosenMix);
     running = false;
 }
 
@@ -323,14 +323,14 @@ void StepGame::endGame(bool won) {
     finished.grade = result.grade;
     finished.fullCombo = result.fullCombo;
     finished.cleared = won && !noFail;
-    result.newRecord = Scores.noteFinished(songKeyOfRound(), ChosenDifficulty, finished);
-    Scores.save(&result.saveProblem);
+    result.newRecord = session.scores.noteFinished(songKeyOfRound(), session.chosenDifficulty, finished);
+    session.scores.save(&result.saveProblem);
     logf("score: %ld, grade %s%s%s\n", static_cast<long>(result.score), gradeText(result.grade),
          result.fullCombo ? ", full combo" : "", result.newRecord ? ", new record" : "");
     const TimingSummary timing = scorekeeper.timing();
     result.timingMeanMs = timing.meanMs;
     result.timedSteps = timing.steps;
-    makeResults(result);
+    makeResults(session, result);
     if (!mines->empty()) {
         logf("mines: %u of %u hit\n", static_cast<unsigned>(result.minesHit), static_cast<unsigned>(result.mines));
     }

@@ -14,6 +14,7 @@
 #include "framework/Scene.h"
 #include "charts/Chart.h"
 #include "charts/StepSongItem.h"
+#include "session/Session.h"
 #include "session/SongPlayback.h"
 
 #include <array>
@@ -51,9 +52,10 @@ constexpr int LaneY[5] = {0, 184, 120, 56, -8};
 
 class StepGame : public Scene {
 public:
-    // Plays the loading screen's playback, or, given none, makes its own
-    // from SongToPlay (its chunk when it holds one, else its music file).
-    explicit StepGame(std::unique_ptr<SongPlayback> playback = nullptr);
+    // Plays the session's chosen song: the loading screen's playback, or,
+    // given none, its own from the song (its chunk when it holds one, else
+    // its music file).
+    explicit StepGame(Session& session, std::unique_ptr<SongPlayback> playback = nullptr);
     ~StepGame() override;
 
     bool init() override;
@@ -116,7 +118,7 @@ public:
     ScrollTable scroll;  // scrollX's offsets, for pixelsPerMs
     uint16_t padX = 0;
     Scorekeeper scorekeeper;
-    std::list<StepSongItem*>* chart = nullptr;  // not owned: items of SongToPlay
+    std::list<StepSongItem*>* chart = nullptr;  // not owned: items of the session's song
     const std::vector<Mine>* mines = nullptr;   // not owned: the chart's mines, in time order
     size_t nextMine = 0;                        // the first of mines not yet spawned
     StepComment* comment = nullptr;             // not owned: in the object list
@@ -124,6 +126,8 @@ public:
     std::unique_ptr<SongPlayback> playback;
 
 private:
+    Session& session;  // the run's: the song, the chart chosen, the options, the scores
+
     KivSurface* loadSheet(const char* path, bool keyed);
     void setUpComment();
     void setUpLifeBar();

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <string_view>
 
-ScoreBook Scores;
-
 namespace {
 
 constexpr const char* VersionPrefix = "steplane scores ";

@@ -91,6 +91,3 @@ private:
     // that version wrote, so it is left alone.
     bool fromNewerVersion = false;
 };
-
-// The book of this run, read at start-up and saved after every game.
-extern ScoreBook Scores;

@@ -8,10 +8,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/Platform.h"
 
-int32_t AudioOffsetMs = 0;
-uint8_t SpeedHalves = 2;
-bool NoFail = false;
-
 namespace {
 
 constexpr const char* OffsetName = "offset";
@@ -114,10 +110,8 @@ bool parseSpeed(const std::string& text, uint8_t& halves) {
     return false;
 }
 
-bool readSettings() {
-    AudioOffsetMs = 0;
-    SpeedHalves = 2;
-    NoFail = false;
+bool readSettings(PlayerOptions& options) {
+    options = PlayerOptions{};
     std::vector<std::string> lines;
     if (!readLines(lines)) {
         // A fifo or a device (through a link, say) is there, but is no settings file.
@@ -151,12 +145,12 @@ bool readSettings() {
             logf("settings: unknown setting %s in %s\n", name.c_str(), SettingsPath);
         }
     }
-    if (speedGiven && !parseSpeed(speed, SpeedHalves)) {
+    if (speedGiven && !parseSpeed(speed, options.speedHalves)) {
         logf("settings: speed \"%s\" in %s is not 1, 1.5, 2 or 3, speed 1\n", speed.c_str(), SettingsPath);
     }
     if (lifeGiven) {
         if (life == "nofail" || life == "normal") {
-            NoFail = life == "nofail";
+            options.noFail = life == "nofail";
         } else {
             logf("settings: life \"%s\" in %s is not normal or nofail, life normal\n", life.c_str(),
                  SettingsPath);
@@ -174,16 +168,16 @@ bool readSettings() {
             offsetValue->c_str(), SettingsPath, -MaxAudioOffsetMs, MaxAudioOffsetMs);
         return false;
     }
-    AudioOffsetMs = offset;
-    logf("offset=%d\n", AudioOffsetMs);
+    options.audioOffsetMs = offset;
+    logf("offset=%d\n", options.audioOffsetMs);
     return true;
 }
 
 bool writeAudioOffset(int32_t offset) { return writeSetting(OffsetName, std::to_string(offset)); }
 
-bool writePlayerOptions(std::string* problem) {
-    return writeSetting(SpeedName, speedText(SpeedHalves), problem) &&
-           writeSetting(LifeName, NoFail ? "nofail" : "normal", problem);
+bool writePlayerOptions(const PlayerOptions& options, std::string* problem) {
+    return writeSetting(SpeedName, speedText(options.speedHalves), problem) &&
+           writeSetting(LifeName, options.noFail ? "nofail" : "normal", problem);
 }
 
 bool writeSetting(const std::string& name, const std::string& value, std::string* problem) {

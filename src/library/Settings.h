@@ -3,6 +3,8 @@
 // the life rule; the binary options file beside it keeps only the volume.
 #pragma once
 
+#include "PlayerOptions.h"
+
 #include <cstdint>
 #include <string>
 
@@ -10,26 +12,18 @@ constexpr const char* SettingsPath = "./res/settings";
 // The offsets a player can set, in milliseconds either way.
 constexpr int32_t MaxAudioOffsetMs = 1000;
 
-// Milliseconds the music is heard after it is played (negative: before).
-// The game's song clock runs this much behind the mixer; 0 by default.
-extern int32_t AudioOffsetMs;
-
-// How many times faster than the tempo's own speed the arrows scroll, in
-// halves: x1, x1.5, x2 and x3 are 2, 3, 4 and 6. The judgement does not change.
+// The scroll speeds a player can choose, in halves (PlayerOptions::speedHalves).
 constexpr uint8_t SpeedChoices[] = {2, 3, 4, 6};
-extern uint8_t SpeedHalves;  // 2 by default
-// No fail: the song plays to its end whatever the life, and never counts as cleared.
-extern bool NoFail;  // false by default
 
 // "1", "1.5", "2" or "3": the speed as the settings file and the screens write it.
 std::string speedText(uint8_t halves);
 // The speed a text states, one of SpeedChoices; false (halves untouched) otherwise.
 bool parseSpeed(const std::string& text, uint8_t& halves);
 
-// Reads the settings file into AudioOffsetMs, SpeedHalves and NoFail. A missing, empty, garbled or
-// out-of-range offset writes one console line saying so and leaves 0.
-// True when the file gave an offset.
-bool readSettings();
+// Reads the settings file into options, each option it does not give at
+// its default. A missing, empty, garbled or out-of-range offset writes one
+// console line saying so and leaves 0. True when the file gave an offset.
+bool readSettings(PlayerOptions& options);
 
 // The offset a text states: a whole number of milliseconds, optionally
 // signed, within MaxAudioOffsetMs; false (offset untouched) otherwise.
@@ -42,5 +36,5 @@ bool parseAudioOffset(const std::string& text, int32_t& offset);
 bool writeSetting(const std::string& name, const std::string& value, std::string* problem = nullptr);
 // writeSetting of "offset".
 bool writeAudioOffset(int32_t offset);
-// writeSetting of "speed" and "life" as they stand in SpeedHalves and NoFail.
-bool writePlayerOptions(std::string* problem = nullptr);
+// writeSetting of "speed" and "life" as they stand in options.
+bool writePlayerOptions(const PlayerOptions& options, std::string* problem = nullptr);

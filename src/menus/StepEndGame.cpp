@@ -2,7 +2,6 @@
 
 #include "StepMenuSong.h"
 #include "surfaces/KivSurface.h"
-#include "session/Choices.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -130,6 +129,6 @@ void StepEndGame::onMenuCommand(MenuEntry*, CommandRecord* command) {
 
 void StepEndGame::quit() {
     if (!running) return;  // already handed over in this frame
-    new StepMenuSong(ChosenMix);
+    new StepMenuSong(session, session.chosenMix);
     running = false;
 }

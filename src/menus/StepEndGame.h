@@ -5,11 +5,14 @@
 
 #include "StepMenu.h"
 #include "library/Scores.h"
+#include "session/Session.h"
 
 #include <string>
 
 class StepEndGame : public StepMenu {
 public:
+    // Goes back to the session's chosen mix.
+    explicit StepEndGame(Session& session) : session(session) {}
     // Called by the game right after construction.
     void setResults(uint8_t won, uint32_t marvelous, uint32_t perfect, uint32_t great, uint32_t good,
                     uint32_t boo, uint32_t missed, uint32_t maxCombo, int32_t score);
@@ -50,6 +53,9 @@ public:
     bool newRecord = false;
     std::string saveProblem;
     BitmapFont bigFont;  // the menu font three times its size, for the grade
+
+private:
+    Session& session;
 };
 
 // Within this many milliseconds either way the timing row says "on time".

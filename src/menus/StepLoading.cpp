@@ -4,7 +4,6 @@
 
 #include "surfaces/KivSurface.h"
 #include "framework/StepItem.h"
-#include "session/Choices.h"
 #include "session/SceneMakers.h"
 
 #include <algorithm>
@@ -39,15 +38,17 @@ bool StepLoading::init() {
     sheet->setColorKey(0, 0, 0);
     font.setSheet(sheet);
     font.cutGlyphFrames(true, 0, 0, 320, 56, 8, 8);
-    font.drawText(fittedRow(withoutTrailingSpaces(SongToPlay.title)), TextX, TitleY, AlignCentre, 0, nullptr, 1);
-    font.drawText(fittedRow(withoutTrailingSpaces(SongToPlay.artist)), TextX, ArtistY, AlignCentre, 0, nullptr, 1);
-    if (ChosenDifficulty >= Basic && ChosenDifficulty <= SManiac) {
-        const Chart& chart = SongToPlay.chart(ChosenDifficulty);
-        font.drawText(std::string(DifficultyNames[ChosenDifficulty - 1]) + " " + std::to_string(chart.rating),
+    const SongInfo& song = session.songToPlay;
+    font.drawText(fittedRow(withoutTrailingSpaces(song.title)), TextX, TitleY, AlignCentre, 0, nullptr, 1);
+    font.drawText(fittedRow(withoutTrailingSpaces(song.artist)), TextX, ArtistY, AlignCentre, 0, nullptr, 1);
+    const uint8_t difficulty = session.chosenDifficulty;
+    if (difficulty >= Basic && difficulty <= SManiac) {
+        const Chart& chart = song.chart(difficulty);
+        font.drawText(std::string(DifficultyNames[difficulty - 1]) + " " + std::to_string(chart.rating),
                       TextX, DifficultyY, AlignCentre, 0, nullptr, 1);
     }
-    if (hasMusic(SongToPlay)) return true;
-    playback = SongPlayback::open(SongToPlay.musicPath);
+    if (hasMusic(song)) return true;
+    playback = SongPlayback::open(song.musicPath);
     if (!playback) return true;
     // A dark track with a light fill over it, one pixel inside.
     auto* track = new KivSurface;
@@ -76,7 +77,7 @@ bool StepLoading::update() {
             showProgress(playback->leadDone(), playback->leadWanted());
         } else {
             running = false;
-            makeGame(std::move(playback));
+            makeGame(session, std::move(playback));
         }
     }
     ++framesShown;

@@ -5,6 +5,7 @@
 
 #include "text/BitmapFont.h"
 #include "framework/Scene.h"
+#include "session/Session.h"
 #include "session/SongPlayback.h"
 
 #include <memory>
@@ -13,6 +14,8 @@ class SceneObject;
 
 class StepLoading : public Scene {
 public:
+    // Loads the session's chosen song.
+    explicit StepLoading(Session& session) : session(session) {}
     bool init() override;
     // No input: from the second frame on decodes a slice of the music's
     // start each frame, then constructs the game.
@@ -25,5 +28,7 @@ public:
     std::unique_ptr<SongPlayback> playback;
 
 private:
+    Session& session;
+
     void showProgress(uint64_t done, uint64_t whole);
 };

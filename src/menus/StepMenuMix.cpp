@@ -1,7 +1,6 @@
 #include "StepMenuMix.h"
 
 #include "StepMenuSong.h"
-#include "session/Choices.h"
 #include "session/SceneMakers.h"
 #include "library/Options.h"
 #include "library/SongLibrary.h"
@@ -9,8 +8,6 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
-
-uint16_t SavedMixIndex = 0;
 
 namespace {
 constexpr const char* SongsFolder = "./songs";
@@ -49,16 +46,16 @@ bool StepMenuMix::init() {
                  AlignCentre);
     }
     linkEntries(false);
-    highlight(SavedMixIndex);
+    highlight(session.savedMixIndex);
     return true;
 }
 
 void StepMenuMix::onMenuCommand(MenuEntry* entry, CommandRecord* command) {
     if (!entry || command->command != MenuSelect) return;
-    SavedMixIndex = static_cast<uint16_t>(entry->index);
-    ChosenMix = mixNames[entry->index];
-    SavedSongIndex = 0;
-    new StepMenuSong(ChosenMix);
+    session.savedMixIndex = static_cast<uint16_t>(entry->index);
+    session.chosenMix = mixNames[entry->index];
+    session.savedSongIndex = 0;
+    new StepMenuSong(session, session.chosenMix);
     running = false;
 }
 
@@ -66,7 +63,7 @@ bool StepMenuMix::end() {
     // Left by the player; when the machine asked the program to leave, the
     // program's top keeps the options instead, once for whichever scene ran.
     if (CurrentScene == this && !LeavingProgram) {
-        freeMusic(SongToPlay);
+        freeMusic(session.songToPlay);
         writeOptions();
     }
     return StepMenu::end();

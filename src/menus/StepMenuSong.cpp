@@ -14,7 +14,6 @@
 #include "music/MusicStream.h"
 #include "music/OggHeaders.h"
 #include "platform/AtomicFile.h"
-#include "session/Choices.h"
 
 #include <cmath>
 #include <cstdio>
@@ -129,7 +128,8 @@ std::string songRowText(const SongInfo& song) {
     return fittedRow(song.title);
 }
 
-StepMenuSong::StepMenuSong(const std::string& mixName) : mixPath("songs/" + mixName + "/") {}
+StepMenuSong::StepMenuSong(Session& session, const std::string& mixName)
+    : mixPath("songs/" + mixName + "/"), session(session) {}
 
 bool StepMenuSong::init() {
     if (!StepMenu::init()) return false;
@@ -147,7 +147,7 @@ bool StepMenuSong::init() {
     }
     difficultyItem->setPosition(DifficultyX, DifficultyY);
     difficultyItem->shown = 1;
-    difficulty = ChosenDifficulty;
+    difficulty = session.chosenDifficulty;
     difficultyItem->setFrame(difficulty);
     // A refused object is gone: the screen then goes on without it.
     if (!addObject(difficultyItem, ItemLayer)) difficultyItem = nullptr;
@@ -199,7 +199,7 @@ bool StepMenuSong::init() {
     for (size_t n = 0; n < songs.size(); ++n) menuList->entries[n].index = static_cast<uint32_t>(n);
     linkEntries(true);
     showOptions();
-    highlight(SavedSongIndex);
+    highlight(session.savedSongIndex);
     if (menuList->current) {
         // The list shows at once; the preview starts in the next frame and
         // the song's details are learnt after it.
@@ -279,7 +279,7 @@ void StepMenuSong::showTempoRow(uint16_t songIndex) {
 void StepMenuSong::quit() {
     if (!running) return;  // already handed over in this frame
     stopMusic();
-    new StepMenuMix;
+    new StepMenuMix(session);
     running = false;
 }
 
@@ -423,7 +423,7 @@ void StepMenuSong::redrawRow(std::vector<SceneObject*>& glyphs, const std::strin
 
 void StepMenuSong::showRecord(uint16_t songIndex) {
     const uint8_t shown = shownDifficulty(songIndex);
-    const BestRecord* record = Scores.find(songKey(songs[songIndex].folder), shown);
+    const BestRecord* record = session.scores.find(songKey(songs[songIndex].folder), shown);
     // The chart's rolls and mines when it has any, then the best reached on it.
     std::string text;
     const auto add = [&](const std::string& part) { text += (text.empty() ? "" : "  ") + part; };
@@ -439,8 +439,9 @@ void StepMenuSong::showRecord(uint16_t songIndex) {
 }
 
 void StepMenuSong::showOptions() {
+    const PlayerOptions& options = session.options;
     const std::string text = optionsProblem.empty()
-                                 ? "Speed x" + speedText(SpeedHalves) + "  Life " + (NoFail ? "no fail" : "normal")
+                                 ? "Speed x" + speedText(options.speedHalves) + "  Life " + (options.noFail ? "no fail" : "normal")
                                  : "not saved: " + optionsProblem;
     redrawRow(optionsGlyphs, fittedRow(text), OptionsX, OptionsY, AlignCentre);
 }
@@ -449,18 +450,18 @@ void StepMenuSong::changeSpeed() {
     // Round the four speeds, from x1 up and back.
     size_t next = 0;
     for (size_t k = 0; k < sizeof SpeedChoices; ++k) {
-        if (SpeedChoices[k] == SpeedHalves) next = (k + 1) % sizeof SpeedChoices;
+        if (SpeedChoices[k] == session.options.speedHalves) next = (k + 1) % sizeof SpeedChoices;
     }
-    SpeedHalves = SpeedChoices[next];
+    session.options.speedHalves = SpeedChoices[next];
     optionsProblem.clear();
-    writePlayerOptions(&optionsProblem);
+    writePlayerOptions(session.options, &optionsProblem);
     showOptions();
 }
 
 void StepMenuSong::changeLife() {
-    NoFail = !NoFail;
+    session.options.noFail = !session.options.noFail;
     optionsProblem.clear();
-    writePlayerOptions(&optionsProblem);
+    writePlayerOptions(session.options, &optionsProblem);
     showOptions();
 }
 
@@ -481,7 +482,7 @@ void StepMenuSong::onMenuCommand(MenuEntry* entry, CommandRecord* command) {
     if (!entry) return;  // an empty list
     switch (command->command) {
     case MenuSelect: {
-        SavedSongIndex = static_cast<uint16_t>(entry->index);
+        session.savedSongIndex = static_cast<uint16_t>(entry->index);
         // A song whose music cannot be played would start and end at once: it says why instead.
         const SongInfo& song = songs[entry->index];
         if (!knownDetails(song)) learnDetails(song);
@@ -491,10 +492,10 @@ void StepMenuSong::onMenuCommand(MenuEntry* entry, CommandRecord* command) {
             redrawRow(recordGlyphs, "not played: the music " + problem, TitleX, RecordY, AlignCentre);
             break;
         }
-        if (loadSong(SongToPlay, songs[entry->index].folder, false)) {
+        if (loadSong(session.songToPlay, songs[entry->index].folder, false)) {
             stopMusic();
-            new StepLoading;
-            ChosenDifficulty = shownDifficulty(static_cast<uint16_t>(entry->index));
+            new StepLoading(session);
+            session.chosenDifficulty = shownDifficulty(static_cast<uint16_t>(entry->index));
             running = false;
         }
         break;

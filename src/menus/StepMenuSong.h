@@ -7,6 +7,7 @@
 #include "StepMenu.h"
 #include "framework/StepItem.h"
 #include "charts/SongInfo.h"
+#include "session/Session.h"
 
 #include <array>
 #include <string>
@@ -26,7 +27,8 @@ std::string withoutTrailingSpaces(std::string text);
 
 class StepMenuSong : public StepMenu {
 public:
-    explicit StepMenuSong(const std::string& mixName);
+    // The songs of the mix; choosing one sets the session's song and difficulty.
+    StepMenuSong(Session& session, const std::string& mixName);
     bool init() override;
     // A menu frame; then starts the preview again at its sample start when
     // its stretch is over.
@@ -69,6 +71,8 @@ public:
     std::string optionsProblem;  // why the options could not be stored, shown in their row
 
 private:
+    Session& session;
+
     void changeDifficulty(int step);
     void loopPreview();
     void changeSpeed();

@@ -3,14 +3,14 @@
 SceneMakers Scenes;
 bool LeavingProgram = false;
 
-void makeSongSelect(const std::string& mixName) {
-    if (Scenes.songSelect) Scenes.songSelect(mixName);
+void makeSongSelect(Session& session, const std::string& mixName) {
+    if (Scenes.songSelect) Scenes.songSelect(session, mixName);
 }
 
-void makeGame(std::unique_ptr<SongPlayback> playback) {
-    if (Scenes.game) Scenes.game(std::move(playback));
+void makeGame(Session& session, std::unique_ptr<SongPlayback> playback) {
+    if (Scenes.game) Scenes.game(session, std::move(playback));
 }
 
-void makeResults(const RoundResult& result) {
-    if (Scenes.results) Scenes.results(result);
+void makeResults(Session& session, const RoundResult& result) {
+    if (Scenes.results) Scenes.results(session, result);
 }

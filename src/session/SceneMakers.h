@@ -2,9 +2,11 @@
 // the song select or on to the results, and the loading screen starts the
 // game, without either knowing the other: they ask for the next scene here,
 // and the program's top fills in the makers before the first scene runs.
+// Each maker hands the new scene the session of the run.
 #pragma once
 
 #include "RoundResult.h"
+#include "Session.h"
 #include "SongPlayback.h"
 
 #include <memory>
@@ -12,12 +14,12 @@
 
 struct SceneMakers {
     // Each constructs its scene, which makes itself the next one to run.
-    void (*songSelect)(const std::string& mixName) = nullptr;
+    void (*songSelect)(Session& session, const std::string& mixName) = nullptr;
     // The song's playback as the loading screen made it; none for the game
     // to make its own (a chunk decoded before, or a file the loading
     // screen could not open).
-    void (*game)(std::unique_ptr<SongPlayback> playback) = nullptr;
-    void (*results)(const RoundResult& result) = nullptr;
+    void (*game)(Session& session, std::unique_ptr<SongPlayback> playback) = nullptr;
+    void (*results)(Session& session, const RoundResult& result) = nullptr;
 };
 
 // Filled in by the program's top; a maker left empty hands over to nothing.
@@ -28,6 +30,6 @@ extern SceneMakers Scenes;
 // the options, once, whichever scene that was.
 extern bool LeavingProgram;
 
-void makeSongSelect(const std::string& mixName);
-void makeGame(std::unique_ptr<SongPlayback> playback);
-void makeResults(const RoundResult& result);
+void makeSongSelect(Session& session, const std::string& mixName);
+void makeGame(Session& session, std::unique_ptr<SongPlayback> playback);
+void makeResults(Session& session, const RoundResult& result);

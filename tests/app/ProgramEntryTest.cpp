@@ -3,6 +3,7 @@
 #include "app/ProgramEntry.h"
 #include "simulation/SimulatedDevices.h"
 #include "library/Settings.h"
+#include "session/Session.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ TEST(ProgramEntry, FirstSceneQuittingEndsTheProgramAndExecsTheLauncher) {
     SimulatedDevices machine;
     journal.clear();
     testing::internal::CaptureStdout();
-    const int status = runProgram([] { new ChainScene("first", 0); });
+    const int status = runProgram([](Session&) { new ChainScene("first", 0); });
     fflush(stdout);
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, 0);
@@ -89,13 +90,13 @@ TEST(ProgramEntry, ReadsTheAudioOffsetAtStartUp) {
     SimulatedDevices machine;
     ScratchFolder folder;
     writeFile("res/settings", "offset=42\n");
+    Session session;
     testing::internal::CaptureStdout();
-    runProgram([] { new ChainScene("first", 0); });
+    runProgram(session, [](Session&) { new ChainScene("first", 0); });
     fflush(stdout);
     const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(AudioOffsetMs, 42);
+    EXPECT_EQ(session.options.audioOffsetMs, 42);
     EXPECT_NE(output.find("offset=42\n"), std::string::npos);
-    AudioOffsetMs = 0;
     ASSERT_TRUE(initPlatform());
 }
 
@@ -105,7 +106,7 @@ TEST(ProgramEntry, StartUpFailureHandsTheConsoleBackWithItsMessage) {
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     static bool sceneMade = false;
     testing::internal::CaptureStdout();
-    const int status = runProgram([] { sceneMade = true; });
+    const int status = runProgram([](Session&) { sceneMade = true; });
     fflush(stdout);
     const std::string output = testing::internal::GetCapturedStdout();
     setenv("SDL_VIDEODRIVER", "dummy", 1);

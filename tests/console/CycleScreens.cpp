@@ -11,7 +11,7 @@
 #include "menus/StepMenuMix.h"
 #include "menus/StepMenuSong.h"
 #include "platform/Platform.h"
-#include "session/Choices.h"
+#include "session/Session.h"
 #include "simulation/SimulatedDevices.h"
 
 #include <algorithm>
@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     if (!freopen("/dev/null", "w", stdout)) return 1;
 
     SimulatedDevices machine;
+    Session session;  // the run's, read by the watcher while it runs
     machine.deadline = 10u * 60u * 1000u;
     uint32_t songStart = 0, tailFrom = 0;
     int tailPictures = 0;
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
         if (auto* game = dynamic_cast<StepGame*>(CurrentScene); game && songStart == 0) {
             songStart = now;
             double lastEnd = 0;
-            for (StepSongItem* item : SongToPlay.chart(ChosenDifficulty).items) {
+            for (StepSongItem* item : session.songToPlay.chart(session.chosenDifficulty).items) {
                 const double end = item->kind == ItemHold ? static_cast<StepSongHold*>(item)->getEndTime() : item->getTime();
                 lastEnd = std::max(lastEnd, end);
             }
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
         ++stage;
         return false;
     });
-    runProgram([] { new StepMenuMix; });
+    runProgram(session, [](Session& run) { new StepMenuMix(run); });
     const bool whole = stage == stages.size() && machine.launcherExecs == 1 && tailPictures > 0 && !failed;
     fprintf(stderr, "console-cycle-screens: %d pictures (%d of the song's tail) in %s%s\n", written, tailPictures,
             outDir.c_str(), whole ? "" : "; the cycle did not run whole");

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "platform/DesktopWindow.h"
 #include "app/ProgramEntry.h"
+#include "session/Session.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -21,7 +22,8 @@ Reading read(std::vector<const char*> arguments) {
     run.status = -1;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    run.runs = readArguments(static_cast<int>(arguments.size()), arguments.data(), &run.status);
+    Session session;
+    run.runs = readArguments(static_cast<int>(arguments.size()), arguments.data(), session, &run.status);
     run.out = testing::internal::GetCapturedStdout();
     run.err = testing::internal::GetCapturedStderr();
     return run;

@@ -106,7 +106,7 @@ TEST(FullscreenModes, OnlyAModeOfThePictureSizeWillDo) {
 class TurnedGameTest : public GameTest {};
 
 TEST_F(TurnedGameTest, LeftArrowRisesInTheLeftQuarterOfTheWindow) {
-    loadTestSong("#BPM:120;\n#GAP:0;\n#SINGLE:BASIC:1:\n00000000100000000000;\n", 6000);
+    loadTestSong(session, "#BPM:120;\n#GAP:0;\n#SINGLE:BASIC:1:\n00000000100000000000;\n", 6000);
     start();
     const Uint32 red = inWindow(255, 0, 0);
     struct Extent {

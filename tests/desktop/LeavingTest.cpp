@@ -10,7 +10,7 @@
 #include "app/ProgramEntry.h"
 #include "music/MusicDecoder.h"
 #include "library/SongLibrary.h"
-#include "session/Choices.h"
+#include "session/Session.h"
 #include "support/GameWorld.h"
 #include "support/SceneHelpers.h"
 
@@ -56,14 +56,11 @@ protected:
         writeGameArt();
         copyStandardCommands();
         // A minute of music, so that the game cannot end by itself.
-        loadTestSong("#TITLE:Long;\n#BPM:120;\n#SINGLE:BASIC:1:\n" + std::string(200, '2') + ";\n", 60000);
-    }
-    ~LeavingTest() override {
-        SongToPlay.clearCharts();
-        freeMusic(SongToPlay);
+        loadTestSong(session, "#TITLE:Long;\n#BPM:120;\n#SINGLE:BASIC:1:\n" + std::string(200, '2') + ";\n", 60000);
     }
     ScratchFolder folder;
     SimulatedDevices machine;
+    Session session;  // the run's, with the song loaded
 };
 
 TEST_P(LeavingTest, QuitEventEndsTheProgramWithTheOptionsWritten) {
@@ -89,7 +86,7 @@ TEST_P(LeavingTest, QuitEventEndsTheProgramWithTheOptionsWritten) {
     writeFile("res/scores.tmp-Crash1", "left by a crash");
     channelVolume(77);
     int status = -1;
-    const std::string output = capturedOutput([&] { status = runProgram(leave.first); });
+    const std::string output = capturedOutput([&] { status = runProgram(session, leave.first); });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(machine.launcherExecs, 1);
     EXPECT_EQ(CurrentScene, nullptr);
@@ -112,19 +109,19 @@ TEST_P(LeavingTest, QuitEventEndsTheProgramWithTheOptionsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     FromEveryScene, LeavingTest,
-    testing::Values(LeaveCase{"MixSelect", [] { new StepMenuMix; }, {"mix select"}},
-                    LeaveCase{"SongSelect", [] { new StepMenuSong("Test"); }, {"song select"}},
-                    LeaveCase{"LoadingThenGame", [] { new StepLoading; }, {"loading", "game"}},
-                    LeaveCase{"Game", [] { new StepGame; }, {"game"}},
-                    LeaveCase{"Results", [] { new StepEndGame; }, {"results"}},
+    testing::Values(LeaveCase{"MixSelect", [](Session& session) { new StepMenuMix(session); }, {"mix select"}},
+                    LeaveCase{"SongSelect", [](Session& session) { new StepMenuSong(session, "Test"); }, {"song select"}},
+                    LeaveCase{"LoadingThenGame", [](Session& session) { new StepLoading(session); }, {"loading", "game"}},
+                    LeaveCase{"Game", [](Session& session) { new StepGame(session); }, {"game"}},
+                    LeaveCase{"Results", [](Session& session) { new StepEndGame(session); }, {"results"}},
                     // The mix select hands over to the song select in the
                     // frame of the quit event: the song select never runs.
-                    LeaveCase{"MixSelectWhileSelecting", [] { new StepMenuMix; }, {"mix select"}, true},
-                    LeaveCase{"HangUpInTheGame", [] { new StepGame; }, {"game"}, false, SIGHUP},
-                    LeaveCase{"HangUpOnTheMixSelect", [] { new StepMenuMix; }, {"mix select"}, false, SIGHUP},
-                    LeaveCase{"QuitSignalOnTheSongSelect", [] { new StepMenuSong("Test"); }, {"song select"}, false,
+                    LeaveCase{"MixSelectWhileSelecting", [](Session& session) { new StepMenuMix(session); }, {"mix select"}, true},
+                    LeaveCase{"HangUpInTheGame", [](Session& session) { new StepGame(session); }, {"game"}, false, SIGHUP},
+                    LeaveCase{"HangUpOnTheMixSelect", [](Session& session) { new StepMenuMix(session); }, {"mix select"}, false, SIGHUP},
+                    LeaveCase{"QuitSignalOnTheSongSelect", [](Session& session) { new StepMenuSong(session, "Test"); }, {"song select"}, false,
                               SIGQUIT},
-                    LeaveCase{"TerminateOnTheResults", [] { new StepEndGame; }, {"results"}, false, SIGTERM}),
+                    LeaveCase{"TerminateOnTheResults", [](Session& session) { new StepEndGame(session); }, {"results"}, false, SIGTERM}),
     [](const testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/ProgramEntry.h"
 #include "simulation/SimulatedDevices.h"
 #include "library/Settings.h"
+#include "session/Session.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +25,14 @@ public:
 
 class OffsetArgumentTest : public testing::Test {
 protected:
-    ~OffsetArgumentTest() override { AudioOffsetMs = 0; }
-    // Runs the program with these arguments; its exit status.
+    // Runs the program with these arguments over the test's one session, so
+    // that an argument of one run must not reach the next; its exit status.
     int run(std::vector<const char*> arguments) {
         arguments.insert(arguments.begin(), "steplane");
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        const int status = runProgram(static_cast<int>(arguments.size()), arguments.data(),
-                                      [] { new LeavingAtOnce; });
+        const int status = runProgram(static_cast<int>(arguments.size()), arguments.data(), session,
+                                      [](Session&) { new LeavingAtOnce; });
         fflush(stdout);
         out = testing::internal::GetCapturedStdout();
         err = testing::internal::GetCapturedStderr();
@@ -40,20 +41,21 @@ protected:
     }
     SimulatedDevices machine;
     ScratchFolder folder;
+    Session session;
     std::string out, err;
 };
 
 TEST_F(OffsetArgumentTest, TheArgumentWinsOverTheSettingsFile) {
     writeFile("res/settings", "offset=20\n");
     EXPECT_EQ(run({}), 0);
-    EXPECT_EQ(AudioOffsetMs, 20);
+    EXPECT_EQ(session.options.audioOffsetMs, 20);
     EXPECT_EQ(run({"--offset", "-35"}), 0);
-    EXPECT_EQ(AudioOffsetMs, -35);
+    EXPECT_EQ(session.options.audioOffsetMs, -35);
     EXPECT_NE(out.find("offset=-35 (--offset)\n"), std::string::npos);
     EXPECT_EQ(run({"--offset=120", "--scale", "1"}), 0);
-    EXPECT_EQ(AudioOffsetMs, 120);
+    EXPECT_EQ(session.options.audioOffsetMs, 120);
     EXPECT_EQ(run({}), 0);  // for that run only
-    EXPECT_EQ(AudioOffsetMs, 20);
+    EXPECT_EQ(session.options.audioOffsetMs, 20);
 }
 
 TEST_F(OffsetArgumentTest, ABadOffsetStopsWithOneLineAndTheHelp) {

@@ -1,7 +1,7 @@
 // The run-length encoded cells of the keyed sheets draw exactly what plain
 // colour-keyed blits from the whole sheets draw: a whole song played with
 // the game's own art, hashed frame by frame both ways.
-#include "session/Choices.h"
+#include "session/Session.h"
 #include "GameHarness.h"
 
 #include "surfaces/KivSurface.h"
@@ -47,8 +47,8 @@ protected:
     // and hashes every frame.
     std::vector<uint64_t> frameHashes(const std::string& dwi, int musicMs, bool cells) {
         machine.schedule.clear();
-        loadTestSong(dwi, musicMs, SManiac);
-        std::vector<PlannedStep> steps = chosenSteps(SManiac);
+        loadTestSong(session, dwi, musicMs, SManiac);
+        std::vector<PlannedStep> steps = chosenSteps(session.songToPlay, SManiac);
         for (size_t i = 7; i < steps.size(); i += 25) steps[i].direction = 0;
         steps.erase(std::remove_if(steps.begin(), steps.end(), [](const PlannedStep& s) { return s.direction == 0; }),
                     steps.end());
@@ -62,7 +62,7 @@ protected:
         }
         EXPECT_EQ(keyedSheets, 11u);  // the game's ten sheets and the font turned for the counts
         EXPECT_EQ(withCells, keyedSheets);
-        planPerfectPlay(steps, SongToPlay.bpm, [&](int d, double t, bool down) { presses(d, t, down); });
+        planPerfectPlay(steps, session.songToPlay.bpm, [&](int d, double t, bool down) { presses(d, t, down); });
         std::vector<uint64_t> hashes;
         const std::string said = capturedOutput([&] {
             while (CurrentScene == game && game->running) {

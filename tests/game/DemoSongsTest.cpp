@@ -1,6 +1,6 @@
 // Every chart of the demo mix played perfectly against its own music,
 // decoded while it plays.
-#include "session/Choices.h"
+#include "session/Session.h"
 #include "GameHarness.h"
 
 #include <filesystem>
@@ -16,13 +16,13 @@ TEST_F(GameTest, DemoSongsPlayPerfectlyAtEveryDifficulty) {
     for (const std::string& folder : folders) {
         for (int difficulty = Basic; difficulty <= SManiac; ++difficulty) {
             SCOPED_TRACE(folder + " difficulty " + std::to_string(difficulty));
-            capturedOutput([&] { ASSERT_TRUE(loadSong(SongToPlay, folder, false)); });
-            ChosenDifficulty = static_cast<uint8_t>(difficulty);
-            ChosenMix = "Demo Mix";
+            capturedOutput([&] { ASSERT_TRUE(loadSong(session.songToPlay, folder, false)); });
+            session.chosenDifficulty = static_cast<uint8_t>(difficulty);
+            session.chosenMix = "Demo Mix";
             const int feeds = machine.feedsPlayed;
             expectPerfectPlay(difficulty);
             // Every round decodes its music anew, a few seconds ahead of the mixer.
-            EXPECT_FALSE(hasMusic(SongToPlay));
+            EXPECT_FALSE(hasMusic(session.songToPlay));
             EXPECT_EQ(machine.feedsPlayed - feeds, 1);
         }
         EXPECT_EQ(machine.feedUnderruns, 0);

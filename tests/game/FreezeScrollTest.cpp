@@ -6,7 +6,7 @@ namespace {
 
 TEST_F(GameTest, ArrowsKeepTheirSpeedThroughAFreezeAndReachThePadsWhenDue) {
     // 150 BPM: 0.16 px/ms, origin 72 ms, eighths 200 ms apart; 1000 ms at beat 1.
-    loadTestSong("#BPM:150;\n#GAP:200;\n#FREEZE:4=1000;\n#SINGLE:BASIC:1:2224;\n", 10000);
+    loadTestSong(session, "#BPM:150;\n#GAP:200;\n#FREEZE:4=1000;\n#SINGLE:BASIC:1:2224;\n", 10000);
     start();
     StepArrow* last = nullptr;
     for (auto& entry : game->objects) {

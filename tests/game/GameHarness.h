@@ -9,7 +9,7 @@
 #include "library/Scores.h"
 #include "library/Settings.h"
 #include "library/SongLibrary.h"
-#include "session/Choices.h"
+#include "session/Session.h"
 #include "support/SceneHelpers.h"
 
 #include <algorithm>
@@ -69,18 +69,10 @@ protected:
     GameTest() {
         writeGameArt();
         copyStandardCommands();
-        Scores.clear();
-    }
-    ~GameTest() override {
-        Scores.clear();
-        SpeedHalves = 2;
-        NoFail = false;
-        SongToPlay.clearCharts();
-        freeMusic(SongToPlay);
     }
     // The game scene, initialised; presses are planned relative to songStart.
     StepGame* start() {
-        game = new StepGame;
+        game = new StepGame(session);
         game->init();
         return game;
     }
@@ -112,16 +104,20 @@ protected:
     }
     ScratchFolder folder;
     SimulatedDevices machine;
+    // The run's options, scores and choices, fresh for each test; after the
+    // machine, so that its song's music is freed while the machine stands.
+    Session session;
     StepGame* game = nullptr;
-    // Plays the chosen chart of SongToPlay perfectly and checks what that scores.
+    // Plays the chosen chart of the session's song perfectly and checks what that scores.
     void expectPerfectPlay(int difficulty) {
-        const std::vector<PlannedStep> steps = chosenSteps(difficulty);
+        const SongInfo& song = session.songToPlay;
+        const std::vector<PlannedStep> steps = chosenSteps(song, difficulty);
         ASSERT_FALSE(steps.empty());
         start();
         // Hold pieces tile in pixels: at a faster speed a piece covers less time.
-        const PerfectPlay plan = planPerfectPlay(steps, SongToPlay.bpm * SpeedHalves / 2,
+        const PerfectPlay plan = planPerfectPlay(steps, song.bpm * session.options.speedHalves / 2,
                                                  [&](int d, double t, bool down) { presses(d, t, down); },
-                                                 SongToPlay.chart(difficulty).mines);
+                                                 song.chart(difficulty).mines);
         const GameOutcome outcome = play();
         ASSERT_TRUE(outcome.results);
         EXPECT_EQ(outcome.endGame.won, 1);

@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(GameSceneTest, SetUpAt150Bpm) {
-    loadTestSong("#BPM:150;\n#GAP:0;\n#SINGLE:BASIC:1:2;\n", 10000);
+    loadTestSong(session, "#BPM:150;\n#GAP:0;\n#SINGLE:BASIC:1:2;\n", 10000);
     start();
     EXPECT_EQ(game->tickLength, 100);
     EXPECT_DOUBLE_EQ(game->pixelsPerMs, 0.16);
@@ -52,7 +52,7 @@ TEST_F(GameSceneTest, SetUpAt150Bpm) {
 
 TEST_F(GameSceneTest, SpawnsFiveBeatsAheadWithTheRhythmOffset) {
     // 150 BPM: horizon 2000 ms. Origin 200 - 128 = 72; steps every 200 ms, 16ths at 100.
-    loadTestSong("#BPM:150;\n#GAP:200;\n#SINGLE:BASIC:1:" + std::string(9, '2') + "(22)" + std::string(10, '2') + ";\n", 60000);
+    loadTestSong(session, "#BPM:150;\n#GAP:200;\n#SINGLE:BASIC:1:" + std::string(9, '2') + "(22)" + std::string(10, '2') + ";\n", 60000);
     start();
     auto arrows = objectsOf<StepArrow>(KindArrow);
     ASSERT_EQ(arrows.size(), 11u);  // eighths 72 to 1672, sixteenths 1872 and 1972 (< 2000)
@@ -67,7 +67,7 @@ TEST_F(GameSceneTest, SpawnsFiveBeatsAheadWithTheRhythmOffset) {
 
 TEST_F(GameSceneTest, ArrowsScrollToThePadsAndLeaveLeftOfMinus64) {
     // 150 BPM: 0.16 px/ms; an arrow 550 ms late is at -88 + 24 = -64, 557 ms late at -65.
-    loadTestSong("#BPM:150;\n#GAP:628;\n#SINGLE:BASIC:1:4;\n", 10000);  // tap at 500 ms
+    loadTestSong(session, "#BPM:150;\n#GAP:628;\n#SINGLE:BASIC:1:4;\n", 10000);  // tap at 500 ms
     start();
     StepArrow* arrow = objectsOf<StepArrow>(KindArrow).at(0);
     frame();  // song time 16
@@ -83,7 +83,7 @@ TEST_F(GameSceneTest, ArrowsScrollToThePadsAndLeaveLeftOfMinus64) {
 }
 
 TEST_F(GameSceneTest, OverdueTicksAllAdvanceInOneFrame) {
-    loadTestSong("#BPM:150;\n#SINGLE:BASIC:1:2;\n", 10000);
+    loadTestSong(session, "#BPM:150;\n#SINGLE:BASIC:1:2;\n", 10000);
     start();
     const int before = game->scorekeeper.fillA->y;
     machine.now = game->nextTick + 350;  // four ticks due
@@ -93,7 +93,7 @@ TEST_F(GameSceneTest, OverdueTicksAllAdvanceInOneFrame) {
 }
 
 TEST_F(GameSceneTest, MissingBarBitmapKeepsTheLifeOfAScreenHighBar) {
-    loadTestSong("#BPM:150;\n#SINGLE:BASIC:1:2;\n", 10000);
+    loadTestSong(session, "#BPM:150;\n#SINGLE:BASIC:1:2;\n", 10000);
     std::remove("res/bar.bmp");
     capturedOutput([&] { start(); });
     EXPECT_EQ(game->scorekeeper.life, ScreenHeight / 2);
@@ -102,7 +102,7 @@ TEST_F(GameSceneTest, MissingBarBitmapKeepsTheLifeOfAScreenHighBar) {
 }
 
 TEST_F(GameSceneTest, APressIsDatedWhenItsInputIsTakenAndHeldOnceAcrossFrames) {
-    loadTestSong("#BPM:150;\n#SINGLE:BASIC:1:2;\n", 10000);
+    loadTestSong(session, "#BPM:150;\n#SINGLE:BASIC:1:2;\n", 10000);
     start();
     machine.buttonAt(machine.now + 5, true, gameButton(DirectionUp));
     machine.now += 5;
@@ -119,7 +119,7 @@ TEST_F(GameSceneTest, APressIsDatedWhenItsInputIsTakenAndHeldOnceAcrossFrames) {
 
 TEST_F(GameSceneTest, HoldPiecesTileTheHoldWithATrimmedFiller) {
     // 120 BPM (b = 500 ms), hold from 622 to 2122: three beats.
-    loadTestSong("#BPM:120;\n#GAP:750;\n#SINGLE:BASIC:1:8!8000008;\n", 10000);
+    loadTestSong(session, "#BPM:120;\n#GAP:750;\n#SINGLE:BASIC:1:8!8000008;\n", 10000);
     start();
     auto pieces = objectsOf<StepHold>(KindHoldPiece);
     ASSERT_EQ(pieces.size(), 4u);  // body, end, filler, head
@@ -160,7 +160,7 @@ TEST_F(GameSceneTest, HoldsOfTwoToTwoAndAHalfBeatsAreAFillerAndAnEndWithoutABody
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chart);
-        loadTestSong(std::string("#BPM:120;\n#GAP:750;\n#SINGLE:BASIC:1:") + c.chart + ";\n", 10000);
+        loadTestSong(session, std::string("#BPM:120;\n#GAP:750;\n#SINGLE:BASIC:1:") + c.chart + ";\n", 10000);
         start();
         StepHold* head = nullptr;
         for (StepHold* piece : objectsOf<StepHold>(KindHoldPiece)) {
@@ -182,7 +182,7 @@ TEST_F(GameSceneTest, HoldsOfTwoToTwoAndAHalfBeatsAreAFillerAndAnEndWithoutABody
 
 TEST_F(GameSceneTest, AnUnpressedStepIsMissedOnceMoreThan200MsLate) {
     // The step at 622 ms song time.
-    loadTestSong("#BPM:120;\n#GAP:750;\n#SINGLE:BASIC:1:8;\n", 10000);
+    loadTestSong(session, "#BPM:120;\n#GAP:750;\n#SINGLE:BASIC:1:8;\n", 10000);
     start();
     const auto at = [&](int songMs) {
         machine.now = game->songStart + static_cast<uint32_t>(songMs);
@@ -197,7 +197,7 @@ TEST_F(GameSceneTest, AnUnpressedStepIsMissedOnceMoreThan200MsLate) {
 }
 
 TEST_F(GameSceneTest, HoldClosedBeforeItStartsOrNeverIsPlayedWithLengthZero) {
-    loadTestSong("#BPM:120;\n#GAP:250;\n#SINGLE:BASIC:1:4!4;\n", 10000);
+    loadTestSong(session, "#BPM:120;\n#GAP:250;\n#SINGLE:BASIC:1:4!4;\n", 10000);
     start();
     auto pieces = objectsOf<StepHold>(KindHoldPiece);
     ASSERT_EQ(pieces.size(), 2u);  // end and head, both at the hold's own time
@@ -228,7 +228,7 @@ TEST_F(GameSceneTest, LongHoldsAreCutNearTheirHeadToTenMinutesOrTheRoomLeft) {
     for (const Case& c : cases) {
         SCOPED_TRACE("bpm " + std::to_string(c.bpm) + ", length " + std::to_string(c.length) +
                      ", room " + std::to_string(c.room));
-        loadTestSong("#BPM:" + std::to_string(c.bpm) + ";\n#SINGLE:BASIC:1:2;\n", 10000);
+        loadTestSong(session, "#BPM:" + std::to_string(c.bpm) + ";\n#SINGLE:BASIC:1:2;\n", 10000);
         start();
         // Fillers above every layer of the game, appended as addObject would.
         while (c.room && game->objectCount() < UINT16_MAX - c.room) game->objects.push_back({new SceneObject, 1000});
@@ -260,7 +260,7 @@ TEST_F(GameSceneTest, HoldsThatNearlyFillTheListKeepTheirHeadAndPlayToTheEnd) {
     const std::string longRun = "#BPM:120;\n#GAP:128;\n#SINGLE:BASIC:1:2!2" + std::string(262098, '0') + "2;\n";
     for (const std::string& dwi :
          {std::string("#BPM:120;\n#CHANGEBPM:4=0.002747068420;\n#SINGLE:BASIC:1:4!400000004;\n"), longRun}) {
-        loadTestSong(dwi, 3000);
+        loadTestSong(session, dwi, 3000);
         start();
         std::vector<StepHold*> heads;
         for (StepHold* piece : objectsOf<StepHold>(KindHoldPiece)) {
@@ -275,7 +275,7 @@ TEST_F(GameSceneTest, HoldsThatNearlyFillTheListKeepTheirHeadAndPlayToTheEnd) {
 TEST_F(GameSceneTest, FinishedHoldPiecesLeaveAtTheLeftEdgeAndNeverComeBack) {
     // 400 BPM: a four-beat hold at 1000 ms; before, its pieces scrolled in
     // again once their 16-bit drawing offset wrapped, 154 s later.
-    loadTestSong("#BPM:400;\n#GAP:1000;\n#SINGLE:BASIC:1:8!800000008;\n", 160000);
+    loadTestSong(session, "#BPM:400;\n#GAP:1000;\n#SINGLE:BASIC:1:8!800000008;\n", 160000);
     start();
     StepHold* head = nullptr;
     while (!head && game->elapsed() < 1000) {
@@ -301,7 +301,7 @@ TEST_F(GameSceneTest, FinishedHoldPiecesLeaveAtTheLeftEdgeAndNeverComeBack) {
 
 TEST_F(GameSceneTest, PiecesFarFromThePadsStayWellOutsideTheScreen) {
     // Above 937.5 BPM a piece's pixel offset exceeds its millisecond offset.
-    loadTestSong("#BPM:1000;\n#SINGLE:BASIC:1:2;\n", 10000);
+    loadTestSong(session, "#BPM:1000;\n#SINGLE:BASIC:1:2;\n", 10000);
     start();
     for (double time : {3e9, -3e9}) {
         StepSongHold hold;
@@ -323,7 +323,7 @@ TEST_F(GameSceneTest, PiecesFarFromThePadsStayWellOutsideTheScreen) {
 }
 
 TEST_F(GameSceneTest, HoldReleasedHalfwayBreaksEveryPiece) {
-    loadTestSong("#BPM:120;\n#GAP:750;\n#SINGLE:BASIC:1:2!200000000002;\n", 10000);
+    loadTestSong(session, "#BPM:120;\n#GAP:750;\n#SINGLE:BASIC:1:2!200000000002;\n", 10000);
     start();
     machine.buttonAt(game->songStart + 622, true, gameButton(DirectionDown));
     machine.buttonAt(game->songStart + 2000, false, gameButton(DirectionDown));
@@ -339,7 +339,7 @@ TEST_F(GameSceneTest, HoldReleasedHalfwayBreaksEveryPiece) {
 }
 
 TEST_F(GameSceneTest, TempoAbove15000KeepsTheTickLoopFinite) {
-    loadTestSong("#BPM:20000;\n#SINGLE:BASIC:1:2222;\n", 1000);
+    loadTestSong(session, "#BPM:20000;\n#SINGLE:BASIC:1:2222;\n", 1000);
     start();
     EXPECT_EQ(game->tickLength, 1);
     frame();
@@ -349,7 +349,7 @@ TEST_F(GameSceneTest, TempoAbove15000KeepsTheTickLoopFinite) {
 
 TEST_F(GameSceneTest, FastArrowLeavingWhileACandidateIsNeverJudgedAfterRemoval) {
     // At 700 BPM an arrow passes x = -64 about 120 ms after its time.
-    loadTestSong("#BPM:700;\n#GAP:1000;\n#SINGLE:BASIC:1:4;\n", 3000);
+    loadTestSong(session, "#BPM:700;\n#GAP:1000;\n#SINGLE:BASIC:1:4;\n", 3000);
     start();
     machine.buttonAt(game->songStart + 1000 + 150, true, gameButton(DirectionLeft));
     while (game->elapsed() < 1400) frame();
@@ -358,7 +358,7 @@ TEST_F(GameSceneTest, FastArrowLeavingWhileACandidateIsNeverJudgedAfterRemoval) 
 
 TEST_F(GameSceneTest, OneFrameByItsPixels) {
     // Tap at 1000 ms; at song time 504 it is (1000 - 504) x 0.16 + 24 = 103 px right.
-    loadTestSong("#BPM:150;\n#GAP:1128;\n#SINGLE:BASIC:1:6;\n", 10000);
+    loadTestSong(session, "#BPM:150;\n#GAP:1128;\n#SINGLE:BASIC:1:6;\n", 10000);
     start();
     machine.now = game->songStart + 504 - 16;
     frame();

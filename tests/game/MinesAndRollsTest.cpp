@@ -30,8 +30,8 @@ TEST_F(GameTest, MinesUnderHeldPanelsGoOffOnceEachAndCostTheLifeOfAMiss) {
     // six leave the player standing, the seventh ends the game.
     for (int count : {6, 7}) {
         SCOPED_TRACE(std::to_string(count) + " mines");
-        loadTestFolder({{"song.sm", simfile(mines(count))}}, 6000, Maniac);
-        ASSERT_EQ(SongToPlay.chart(Maniac).mines.size(), static_cast<size_t>(count));
+        loadTestFolder(session, {{"song.sm", simfile(mines(count))}}, 6000, Maniac);
+        ASSERT_EQ(session.songToPlay.chart(Maniac).mines.size(), static_cast<size_t>(count));
         start();
         for (int d = DirectionLeft; d <= DirectionRight; ++d) press(d, 0);
         const GameOutcome o = play();
@@ -48,10 +48,10 @@ TEST_F(GameTest, MinesUnderHeldPanelsGoOffOnceEachAndCostTheLifeOfAMiss) {
 TEST_F(GameTest, MinesAvoidedByAPerfectPlayAndBesideArrowsDisturbNothing) {
     // Taps on the left, each beside a mine on the right on the same beat.
     const std::string notes = "0000\n0000\n0000\n0000\n,\n100M\n100M\n100M\n100M\n,\n1000\n0M00\n0010\nM001\n";
-    loadTestFolder({{"song.sm", simfile(notes)}}, 7000, Maniac);
+    loadTestFolder(session, {{"song.sm", simfile(notes)}}, 7000, Maniac);
     expectPerfectPlay(Maniac);
 
-    loadTestFolder({{"song.sm", simfile(notes)}}, 7000, Maniac);
+    loadTestFolder(session, {{"song.sm", simfile(notes)}}, 7000, Maniac);
     start();
     press(DirectionRight, 0);  // held through every mine of its lane
     for (double beat : {4, 5, 6, 7, 8}) {
@@ -80,7 +80,7 @@ TEST_F(GameTest, AMineGoesOffOnlyWhenItsPanelIsDownAtTheMinesOwnTime) {
     };
     for (const Case& c : {Case{-12, -2, 0}, Case{-12, 40, 1}, Case{3, 40, 0}, Case{-300, 300, 1}}) {
         SCOPED_TRACE("tapped " + std::to_string(c.from) + " to " + std::to_string(c.to));
-        loadTestFolder({{"song.sm", simfile(notes)}}, 4000, Maniac);
+        loadTestFolder(session, {{"song.sm", simfile(notes)}}, 4000, Maniac);
         start();
         press(DirectionLeft, beatTime(4) + c.from);
         release(DirectionLeft, beatTime(4) + c.to);
@@ -105,7 +105,7 @@ TEST_F(GameTest, RollLivesOnPressesWithinItsGapAndFailsAtTheFirstLongerGap) {
     // between the two taps: the combo breaks there.
     for (const Case& c : {Case{0, 4, 1, 0}, Case{2472, 2, 0, 1}}) {
         SCOPED_TRACE(c.longGapAfter);
-        loadTestFolder({{"song.sm", simfile(notes)}}, 7000, Maniac);
+        loadTestFolder(session, {{"song.sm", simfile(notes)}}, 7000, Maniac);
         start();
         const double head = beatTime(4);
         for (double t = head; t < beatTime(12); t += t == c.longGapAfter ? 400 : 300) {

@@ -57,7 +57,7 @@ TEST_P(PressTimingTest, EveryJudgedErrorIsTheTrueOneWithinTwoMilliseconds) {
     const char lanes[] = "4286";
     const int count = 60;
     for (int k = 0; k < count; ++k) steps += std::string(1, lanes[k % 4]) + "0";
-    loadTestSong(eighthsAt150(steps), 2000 + 400 * count + 1000);
+    loadTestSong(session, eighthsAt150(steps), 2000 + 400 * count + 1000);
     start();
     const int directions[] = {DirectionLeft, DirectionDown, DirectionUp, DirectionRight};
     std::vector<int32_t> truth;
@@ -79,7 +79,7 @@ TEST_P(PressTimingTest, EveryJudgedErrorIsTheTrueOneWithinTwoMilliseconds) {
 TEST_P(PressTimingTest, ThreeHundredPressesOnTimeAreThreeHundredMarvelousAtASteadyFrameRate) {
     std::string steps;
     for (int k = 0; k < 75; ++k) steps += "4286";
-    loadTestSong(eighthsAt150(steps), 2000 + 200 * 300 + 1000);
+    loadTestSong(session, eighthsAt150(steps), 2000 + 200 * 300 + 1000);
     start();
     const int directions[] = {DirectionLeft, DirectionDown, DirectionUp, DirectionRight};
     for (int k = 0; k < 300; ++k) tap(directions[k % 4], 2000 + 200 * k, 50);
@@ -109,7 +109,7 @@ TEST_P(PressTimingTest, EarlyAndLateTapsOfEqualLengthAreJudgedAlike) {
     };
     std::string steps;
     for (size_t k = 0; k < cases.size(); ++k) steps += "4000";
-    loadTestSong("#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:" + steps + ";\n", 2000 + 960 * static_cast<int>(cases.size()) + 1000);
+    loadTestSong(session, "#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:" + steps + ";\n", 2000 + 960 * static_cast<int>(cases.size()) + 1000);
     start();
     std::vector<std::string> expected;
     for (size_t k = 0; k < cases.size(); ++k) {
@@ -135,7 +135,7 @@ TEST_P(PressTimingTest, AJumpTakesAnEarlyOrLatePressOnEachLaneAndIsJudgedOnceByT
     };
     std::string steps;
     for (size_t k = 0; k < cases.size(); ++k) steps += "B000";
-    loadTestSong("#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:" + steps + ";\n", 2000 + 960 * static_cast<int>(cases.size()) + 1000);
+    loadTestSong(session, "#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:" + steps + ";\n", 2000 + 960 * static_cast<int>(cases.size()) + 1000);
     start();
     std::vector<std::string> expected;
     for (size_t k = 0; k < cases.size(); ++k) {

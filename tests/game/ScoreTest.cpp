@@ -25,7 +25,7 @@ class ScoreTest : public GameTest {
 protected:
     // Plays count taps on the left panel, each pressed that late (NoPress: never).
     GameOutcome playTaps(const std::vector<int>& lateness) {
-        loadTestSong(tapsChart(lateness.size()), FirstStepMs + StepApartMs * static_cast<int>(lateness.size()) + 1000);
+        loadTestSong(session, tapsChart(lateness.size()), FirstStepMs + StepApartMs * static_cast<int>(lateness.size()) + 1000);
         start();
         for (size_t k = 0; k < lateness.size(); ++k) {
             if (lateness[k] == NoPress) continue;
@@ -72,7 +72,7 @@ TEST_F(ScoreTest, KnownJudgementsScoreWhatTheRuleGivesRoundedDown) {
 
 TEST_F(ScoreTest, AJumpIsOneUnitAndAHoldIsOneUnitKeptOrLetGo) {
     // A jump (left and right) at 2000 ms, then a tap at 2480 ms: two units.
-    loadTestSong(Head + "B040;\n", 4000);
+    loadTestSong(session, Head + "B040;\n", 4000);
     start();
     press(DirectionLeft, 2000);
     press(DirectionRight, 2000);
@@ -87,7 +87,7 @@ TEST_F(ScoreTest, AJumpIsOneUnitAndAHoldIsOneUnitKeptOrLetGo) {
     const std::string hold = Head + "4!4000000004;\n";
     for (double letGo : {4400.0, 3000.0}) {
         SCOPED_TRACE("let go at " + std::to_string(letGo));
-        loadTestSong(hold, 6000);
+        loadTestSong(session, hold, 6000);
         start();
         press(DirectionLeft, 2000);
         release(DirectionLeft, letGo);
@@ -102,22 +102,22 @@ TEST_F(ScoreTest, AJumpIsOneUnitAndAHoldIsOneUnitKeptOrLetGo) {
 
 TEST_F(ScoreTest, ALostGameIsEAndNoFailPlaysToTheEndWithoutClearing) {
     const std::string misses = Head + std::string(40, '2') + ";\n";
-    loadTestSong(misses, 30000);
+    loadTestSong(session, misses, 30000);
     start();
     const GameOutcome lost = play();
     EXPECT_EQ(lost.endGame.won, 0);
     EXPECT_EQ(lost.endGame.grade, Grade::E);
     EXPECT_FALSE(lost.endGame.fullCombo);
 
-    NoFail = true;
-    loadTestSong(misses, 30000);
+    session.options.noFail = true;
+    loadTestSong(session, misses, 30000);
     start();
     const GameOutcome kept = play();
     EXPECT_EQ(kept.endGame.won, 1);
     EXPECT_TRUE(kept.endGame.noFail);
     EXPECT_EQ(kept.endGame.missed, 40);  // every step reached, none ended the song
     EXPECT_EQ(kept.endGame.grade, Grade::D);
-    const BestRecord* record = Scores.find("Test/song", Basic);
+    const BestRecord* record = session.scores.find("Test/song", Basic);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->played, 2u);
     EXPECT_EQ(record->cleared, 0u);
@@ -132,7 +132,7 @@ TEST_F(ScoreTest, PlayedAgainKeepsTheBetterResultAndCountsEveryPlay) {
     const GameOutcome third = playTaps(worse);
     EXPECT_FALSE(third.endGame.newRecord);
     // A game left with Back counts as played, and nothing else.
-    loadTestSong(tapsChart(4), 5000);
+    loadTestSong(session, tapsChart(4), 5000);
     start();
     machine.keyAt(game->songStart + 500, true, SDLK_ESCAPE);
     EXPECT_TRUE(play().backToSongs);
@@ -140,9 +140,9 @@ TEST_F(ScoreTest, PlayedAgainKeepsTheBetterResultAndCountsEveryPlay) {
     for (bool fromFile : {false, true}) {
         SCOPED_TRACE(fromFile ? "read back from res/scores" : "in memory");
         if (fromFile) {
-            ASSERT_TRUE(Scores.read());
+            ASSERT_TRUE(session.scores.read());
         }
-        const BestRecord* record = Scores.find("Test/song", Basic);
+        const BestRecord* record = session.scores.find("Test/song", Basic);
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->score, 975000);
         EXPECT_EQ(record->grade, Grade::AA);
@@ -156,7 +156,7 @@ TEST_F(ScoreTest, PlayedAgainKeepsTheBetterResultAndCountsEveryPlay) {
 TEST_F(ScoreTest, EverySpeedJudgesAlikeAndNoArrowAppearsOnScreen) {
     for (uint8_t halves : SpeedChoices) {
         SCOPED_TRACE("speed x" + speedText(halves));
-        SpeedHalves = halves;
+        session.options.speedHalves = halves;
         // A late Boo is still a Boo where the arrow has long left the screen.
         const GameOutcome o = playTaps({0, 32, 64, 112, 160, NoPress});
         EXPECT_EQ(o.endGame.marvelous, 1);
@@ -168,7 +168,7 @@ TEST_F(ScoreTest, EverySpeedJudgesAlikeAndNoArrowAppearsOnScreen) {
 
         // Each arrow not already due at the start is first seen beyond the
         // screen's far edge, scrolling that many times as fast as at x1.
-        loadTestSong(tapsChart(6), 6000);
+        loadTestSong(session, tapsChart(6), 6000);
         start();
         EXPECT_DOUBLE_EQ(game->pixelsPerMs, 64.0 / StepApartMs * halves / 2);
         const double dueAtStart = DisplayWidth / game->pixelsPerMs;
@@ -202,8 +202,8 @@ TEST_F(ScoreTest, PerfectPlayScoresInFullAtEverySpeed) {
         "24682468(2468)(8642)B0A0\n4!4000002!20000008!8000\n(1397)0000[246824]0000\n6!6004!40020080000000;\n";
     for (uint8_t halves : SpeedChoices) {
         SCOPED_TRACE("speed x" + speedText(halves));
-        SpeedHalves = halves;
-        loadTestSong(chart, 20000, Maniac);
+        session.options.speedHalves = halves;
+        loadTestSong(session, chart, 20000, Maniac);
         expectPerfectPlay(Maniac);
     }
 }

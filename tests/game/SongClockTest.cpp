@@ -25,13 +25,13 @@ std::string beatTaps(int seconds) {
 
 class SongClockTest : public GameTest {
 protected:
-    // SongToPlay with the chart given and a 44.1 kHz stereo tone of the
-    // given length as its music, in the format of name's extension.
+    // The session's song with the chart given and a 44.1 kHz stereo tone of
+    // the given length as its music, in the format of name's extension.
     void loadToneSong(const std::string& dwi, const std::string& name, double seconds) {
-        loadTestFolder({{"song.dwi", dwi}}, -1);
+        loadTestFolder(session, {{"song.dwi", dwi}}, -1);
         std::remove("songs/Test/song/song.ogg");
-        SongToPlay.musicPath = "songs/Test/song/" + name;
-        ASSERT_TRUE(makeTone(SongToPlay.musicPath, 44100, 2, seconds));
+        session.songToPlay.musicPath = "songs/Test/song/" + name;
+        ASSERT_TRUE(makeTone(session.songToPlay.musicPath, 44100, 2, seconds));
     }
     // The tick, nearest in whole ms, at which the listener hears song ms.
     uint32_t heardTick(double songMs) const {
@@ -75,8 +75,8 @@ TEST_F(SongClockTest, OverTenMinutesWithTheSoundCardsClockOffTheClockFollowsTheS
         SCOPED_TRACE("sound card " + std::to_string(skew) + " ppm");
         machine.bufferFrames = 128;  // the console's buffers: 5.8 ms each at 22050 Hz
         machine.skewPpm = skew;
-        loadTestSong(sparseTaps(10), 10 * 60 * 1000 + 2000);
-        const std::vector<PlannedStep> steps = chosenSteps(Basic);
+        loadTestSong(session, sparseTaps(10), 10 * 60 * 1000 + 2000);
+        const std::vector<PlannedStep> steps = chosenSteps(session.songToPlay, Basic);
         ASSERT_EQ(steps.size(), 300u);
         start();
         // Every step pressed the moment it is heard, the tap dated by the
@@ -115,13 +115,13 @@ TEST_F(SongClockTest, OverTenMinutesWithTheSoundCardsClockOffTheClockFollowsTheS
         // Against the ticks alone the sound moves 180 ms over the song.
         EXPECT_LE(worstError, 2.0);
         EXPECT_LE(worstJump, 2);  // a millisecond a frame, and the rounding
-        SongToPlay.clearCharts();
+        session.songToPlay.clearCharts();
     }
 }
 
 TEST_F(SongClockTest, ASongStartsHeardTheBuffersLatencyAfterTheMixerTakesIt) {
     machine.bufferFrames = 441;  // 20 ms buffers
-    loadTestSong(sparseTaps(1), 70000);
+    loadTestSong(session, sparseTaps(1), 70000);
     start();
     // Before any buffer: one and a half buffers on average; the first
     // buffer, taken at once here, is heard one buffer later, which the
@@ -151,7 +151,7 @@ TEST_F(SongClockTest, AThreeMinuteSongNeverWaitsForItsDecodeAtTheConsolesFrameRa
         machine.bufferFrames = 128;
         machine.skewPpm = 100;
         loadToneSong(beatTaps(180), c.music, 180);
-        const std::vector<PlannedStep> steps = chosenSteps(Basic);
+        const std::vector<PlannedStep> steps = chosenSteps(session.songToPlay, Basic);
         capturedOutput([&] { start(); });
         ASSERT_NE(game->playback->stream(), nullptr);
         for (const PlannedStep& step : steps) {
@@ -168,7 +168,7 @@ TEST_F(SongClockTest, AThreeMinuteSongNeverWaitsForItsDecodeAtTheConsolesFrameRa
         EXPECT_EQ(machine.feedUnderruns, 0);
         EXPECT_NEAR(meanFrameMs, c.frameMs, 0.5);
         EXPECT_GT(machine.decodeChargedMs - charged, 50000u);  // the song's decode, charged as it went
-        SongToPlay.clearCharts();
+        session.songToPlay.clearCharts();
     }
 }
 
@@ -180,7 +180,7 @@ TEST_F(SongClockTest, AThreeMinuteSongKeepsItsFrameRateOnATenMillisecondKernel) 
     machine.decodeMsPerMs = 0.3;
     machine.bufferFrames = 128;
     loadToneSong(beatTaps(180), "song.ogg", 180);
-    const std::vector<PlannedStep> steps = chosenSteps(Basic);
+    const std::vector<PlannedStep> steps = chosenSteps(session.songToPlay, Basic);
     capturedOutput([&] { start(); });
     for (const PlannedStep& step : steps) {
         machine.buttonAt(heardTick(step.time), true, gameButton(DirectionLeft));
@@ -200,7 +200,7 @@ TEST_F(SongClockTest, AThreeMinuteSongKeepsItsFrameRateOnATenMillisecondKernel) 
 TEST_F(SongClockTest, AWaitForTheDecodeHoldsTheClockWithTheSound) {
     machine.bufferFrames = 128;
     machine.decodeMsPerMs = 0.3;  // each wait for two seconds of music lasts 0.6 s
-    NoFail = true;                // nothing is pressed: the song plays to its end
+    session.options.noFail = true;                // nothing is pressed: the song plays to its end
     loadToneSong(beatTaps(12), "song.ogg", 12);
     capturedOutput([&] { start(); });
     game->playback->decodeShare = 0;  // only the waits decode

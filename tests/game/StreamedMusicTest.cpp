@@ -33,26 +33,26 @@ protected:
     // The tap chart as the song, its music a 44.1 kHz stereo tone of the
     // given length cut to keep the given share of its bytes.
     void loadToneSong(double seconds, double keptShare) {
-        loadTestSong(tapChart(), -1);
-        ASSERT_TRUE(makeTone(SongToPlay.musicPath, 44100, 2, seconds));
-        std::string bytes = readFile(SongToPlay.musicPath);
-        writeFile(SongToPlay.musicPath, bytes.substr(0, static_cast<size_t>(bytes.size() * keptShare)));
+        loadTestSong(session, tapChart(), -1);
+        ASSERT_TRUE(makeTone(session.songToPlay.musicPath, 44100, 2, seconds));
+        std::string bytes = readFile(session.songToPlay.musicPath);
+        writeFile(session.songToPlay.musicPath, bytes.substr(0, static_cast<size_t>(bytes.size() * keptShare)));
     }
     // Plays the steps (chosen before the game took them) on time; game is started.
     GameOutcome playPerfectly(const std::vector<PlannedStep>& steps, PerfectPlay& plan) {
-        plan = planPerfectPlay(steps, SongToPlay.bpm, [&](int d, double t, bool down) { presses(d, t, down); });
+        plan = planPerfectPlay(steps, session.songToPlay.bpm, [&](int d, double t, bool down) { presses(d, t, down); });
         return play();
     }
 };
 
 TEST_F(StreamedMusicTest, ACutFileEndsTheSongCleanlyAtTheCut) {
     loadToneSong(12, 0.5);
-    const std::vector<uint8_t> whole = wholeDecode(SongToPlay.musicPath);
+    const std::vector<uint8_t> whole = wholeDecode(session.songToPlay.musicPath);
     ASSERT_FALSE(whole.empty());
     const uint32_t cutMs = static_cast<uint32_t>(whole.size() / 2 * 1000 / 22050);
     ASSERT_GT(cutMs, 4000u);
     ASSERT_LT(cutMs, 8000u);
-    const std::vector<PlannedStep> steps = chosenSteps(Basic);
+    const std::vector<PlannedStep> steps = chosenSteps(session.songToPlay, Basic);
     capturedOutput([&] { start(); });
     ASSERT_NE(game->playback->stream(), nullptr);  // begun, not decoded whole
     const uint32_t songStart = game->songStart;
@@ -65,15 +65,15 @@ TEST_F(StreamedMusicTest, ACutFileEndsTheSongCleanlyAtTheCut) {
     EXPECT_LT(outcome.endGame.marvelous, plan.judgedGroups);
     EXPECT_EQ(outcome.endGame.missed + outcome.endGame.boo, 0);
     const int32_t endedAt = static_cast<int32_t>(machine.now - songStart);
-    EXPECT_NEAR(endedAt, static_cast<int32_t>(cutMs) - AudioOffsetMs, 40);
+    EXPECT_NEAR(endedAt, static_cast<int32_t>(cutMs) - session.options.audioOffsetMs, 40);
     EXPECT_EQ(outcome.lines("damaged music file, the song ends with its music at " + std::to_string(cutMs)), 1);
     EXPECT_EQ(machine.feedUnderruns, 0);
-    EXPECT_FALSE(hasMusic(SongToPlay));  // the ring is not kept: a next round decodes anew
+    EXPECT_FALSE(hasMusic(session.songToPlay));  // the ring is not kept: a next round decodes anew
 }
 
 TEST_F(StreamedMusicTest, ADecodeThatFallsBehindHoldsTheSongAndLosesNoStep) {
     loadToneSong(12, 1);
-    const std::vector<PlannedStep> steps = chosenSteps(Basic);
+    const std::vector<PlannedStep> steps = chosenSteps(session.songToPlay, Basic);
     capturedOutput([&] { start(); });
     ASSERT_NE(game->playback->stream(), nullptr);
     game->playback->decodeShare = 0;  // only the hold decodes

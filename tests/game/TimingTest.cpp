@@ -7,7 +7,6 @@ namespace {
 
 class TimingTest : public GameTest {
 protected:
-    ~TimingTest() override { AudioOffsetMs = 0; }
     // Ticks at which the song's music was handed to the mixer.
     uint32_t musicStart() const { return machine.feedStart; }
     void pressAtTicks(int direction, uint32_t at, uint32_t holdMs = 100) {
@@ -28,8 +27,8 @@ const std::string OneTap = "#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:4;\n";
 TEST_F(TimingTest, APressAtTheStepTimePlusTheOffsetIsMarvelous) {
     for (int32_t offset : {0, 96, -48, 160, 100, 1000}) {
         SCOPED_TRACE("offset " + std::to_string(offset));
-        AudioOffsetMs = offset;
-        loadTestSong(OneTap, 4000);
+        session.options.audioOffsetMs = offset;
+        loadTestSong(session, OneTap, 4000);
         start();
         EXPECT_EQ(game->songStart, musicStart() + static_cast<uint32_t>(offset));
         pressAtTicks(DirectionLeft, musicStart() + 2000 + offset);
@@ -40,8 +39,8 @@ TEST_F(TimingTest, APressAtTheStepTimePlusTheOffsetIsMarvelous) {
 }
 
 TEST_F(TimingTest, WithoutTheOffsetThePressIsJudgedByItsDistanceFromTheHeardStep) {
-    AudioOffsetMs = 96;
-    loadTestSong(OneTap, 4000);
+    session.options.audioOffsetMs = 96;
+    loadTestSong(session, OneTap, 4000);
     start();
     // Pressed when the mixer plays the step, 96 ms before it is heard: Good.
     pressAtTicks(DirectionLeft, musicStart() + 2000, 200);
@@ -58,8 +57,8 @@ TEST_F(TimingTest, ArrowsReachEveryPositionExactlyTheOffsetLater) {
     // Arrow x at music time 1500 + offset, for each offset, against no offset.
     std::vector<int> positions;
     for (int32_t offset : {0, 100, -37, 250}) {
-        AudioOffsetMs = offset;
-        loadTestSong(OneTap, 4000);
+        session.options.audioOffsetMs = offset;
+        loadTestSong(session, OneTap, 4000);
         start();
         machine.now = musicStart() + 1500 + static_cast<uint32_t>(offset);
         capturedOutput([&] { game->update(); });
@@ -78,7 +77,7 @@ TEST_F(TimingTest, ArrowsReachEveryPositionExactlyTheOffsetLater) {
 
 TEST_F(TimingTest, MeanAndSpreadOfTheSignedErrorsOnTheConsoleAndTheResults) {
     // Taps every beat from 2000 ms; presses 32 late, 16 early, 48 late, on time.
-    loadTestSong("#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:40404040;\n", 6000);
+    loadTestSong(session, "#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:40404040;\n", 6000);
     start();
     const int errors[] = {32, -16, 48, 0};
     for (int i = 0; i < 4; ++i) pressAtTicks(DirectionLeft, musicStart() + 2000 + 480 * i + errors[i]);
@@ -95,7 +94,7 @@ TEST_F(TimingTest, MeanAndSpreadOfTheSignedErrorsOnTheConsoleAndTheResults) {
 }
 
 TEST_F(TimingTest, MissesAreNotTimedAndAGameWithoutJudgedTapsSaysSo) {
-    loadTestSong("#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:4040;\n", 4000);
+    loadTestSong(session, "#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:4040;\n", 4000);
     start();
     std::string output;
     StepEndGame* results = playToResults(output);

@@ -1,6 +1,6 @@
 // Whole songs played through the game's real frame loop with the simulated
 // clock, scheduled presses and the simulated mixer.
-#include "session/Choices.h"
+#include "session/Session.h"
 #include "GameHarness.h"
 
 #include <algorithm>
@@ -20,7 +20,7 @@ const std::string OwnChart =
     "6!6004!40020080000000;\n";
 
 TEST_F(GameTest, EveryStepOnTimeIsMarvelousAndEveryHoldPieceCounts) {
-    loadTestSong(OwnChart, 20000, Maniac);
+    loadTestSong(session, OwnChart, 20000, Maniac);
     expectPerfectPlay(Maniac);
 }
 
@@ -35,18 +35,18 @@ const std::string OwnSsc =
     "4000\n0001\n0010\n3000\n;\n";
 
 TEST_F(GameTest, SscSongWithTempoChangesStopsAndADelayPlaysPerfectly) {
-    loadTestFolder({{"song.ssc", OwnSsc}}, 12000, Maniac);
-    ASSERT_EQ(SongToPlay.bpm, 140);
+    loadTestFolder(session, {{"song.ssc", OwnSsc}}, 12000, Maniac);
+    ASSERT_EQ(session.songToPlay.bpm, 140);
     expectPerfectPlay(Maniac);
 }
 
 TEST_F(GameTest, FolderOfEveryKindOfStepFilePlaysItsSsc) {
     // The SM and DWI charts have one step each: the played chart must be the SSC's.
-    loadTestFolder({{"song.ssc", OwnSsc},
+    loadTestFolder(session, {{"song.ssc", OwnSsc},
                     {"song.sm", "#BPMS:0=100;\n#NOTES:dance-single::Hard:3::\n1000\n;\n"},
                     {"song.dwi", "#BPM:100;\n#SINGLE:MANIAC:3:4;\n"}},
                    12000, Maniac);
-    EXPECT_EQ(SongToPlay.chart(Maniac).items.size(), 21u);
+    EXPECT_EQ(session.songToPlay.chart(Maniac).items.size(), 21u);
     expectPerfectPlay(Maniac);
 }
 
@@ -61,9 +61,9 @@ TEST_F(GameTest, RealChartsPlayedPerfectly) {
     int played = 0;
     for (const std::string& file : files) {
         if (played == 3) break;
-        loadTestSong(readFile(file), 0);
+        loadTestSong(session, readFile(file), 0);
         for (int d = Basic; d <= SManiac; ++d) {
-            std::vector<PlannedStep> steps = chosenSteps(d);
+            std::vector<PlannedStep> steps = chosenSteps(session.songToPlay, d);
             if (steps.size() < 50) continue;
             bool playable = true;
             std::map<int, double> last;
@@ -77,7 +77,7 @@ TEST_F(GameTest, RealChartsPlayedPerfectly) {
             }
             if (!playable) continue;
             SCOPED_TRACE(file + " chart " + std::to_string(d));
-            loadTestSong(readFile(file), static_cast<int>(end) + 3000, d);
+            loadTestSong(session, readFile(file), static_cast<int>(end) + 3000, d);
             expectPerfectPlay(d);
             ++played;
             break;
@@ -98,7 +98,7 @@ TEST_F(GameTest, LatePressesGetTheJudgementOfTheirError) {
     for (const Case& c : cases) {
         // The tap lies at gap - 128; the press lands on a frame at 2000 ms.
         const int gap = 2000 - c.late + 128;
-        loadTestSong("#BPM:125;\n#GAP:" + std::to_string(gap) + ";\n#SINGLE:BASIC:1:4;\n", 4000);
+        loadTestSong(session, "#BPM:125;\n#GAP:" + std::to_string(gap) + ";\n#SINGLE:BASIC:1:4;\n", 4000);
         start();
         press(DirectionLeft, 2000);
         const GameOutcome o = play();
@@ -113,7 +113,7 @@ TEST_F(GameTest, LatePressesGetTheJudgementOfTheirError) {
 }
 
 TEST_F(GameTest, TapShorterThanAFrameIsJudged) {
-    loadTestSong("#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:4;\n", 4000);  // tap at 2000 ms
+    loadTestSong(session, "#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:4;\n", 4000);  // tap at 2000 ms
     start();
     press(DirectionLeft, 2000);
     release(DirectionLeft, 2000);
@@ -124,7 +124,7 @@ TEST_F(GameTest, TapShorterThanAFrameIsJudged) {
 
 TEST_F(GameTest, EarlyPressHeldUntilTheArrowIsJudgedFromItsStart) {
     // Tap at 2000 ms; pressed 30 ms before (on a frame) and held: Perfect.
-    loadTestSong("#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:404;\n", 4000);
+    loadTestSong(session, "#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:404;\n", 4000);
     start();
     press(DirectionLeft, 1968);
     release(DirectionLeft, 2100);
@@ -140,7 +140,7 @@ TEST_F(GameTest, EarlyPressHeldUntilTheArrowIsJudgedFromItsStart) {
 TEST_F(GameTest, NoPressesMissUntilTheLifeIsGone) {
     for (int barHeight : {240, 100}) {
         writeGameArt(barHeight);
-        loadTestSong("#BPM:125;\n#GAP:500;\n#SINGLE:BASIC:1:" + std::string(40, '2') + ";\n", 30000);
+        loadTestSong(session, "#BPM:125;\n#GAP:500;\n#SINGLE:BASIC:1:" + std::string(40, '2') + ";\n", 30000);
         start();
         const GameOutcome o = play();
         SCOPED_TRACE("bar of " + std::to_string(barHeight));
@@ -157,7 +157,7 @@ TEST_F(GameTest, UnhitArrowsAreMissedAtEveryTempo) {
     // Above about 412 BPM an arrow leaves the scene before it is 200 ms late.
     for (int bpm : {150, 450, 700, 2000}) {
         SCOPED_TRACE("bpm " + std::to_string(bpm));
-        loadTestSong("#BPM:" + std::to_string(bpm) + ";\n#GAP:1000;\n#SINGLE:BASIC:1:4;\n", 3000);
+        loadTestSong(session, "#BPM:" + std::to_string(bpm) + ";\n#GAP:1000;\n#SINGLE:BASIC:1:4;\n", 3000);
         start();
         const GameOutcome o = play();
         EXPECT_EQ(o.endGame.missed, 1);
@@ -168,7 +168,7 @@ TEST_F(GameTest, UnhitArrowsAreMissedAtEveryTempo) {
 TEST_F(GameTest, Jumps) {
     // A jump at 2000 ms (left and right).
     const std::string jump = "#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:B;\n";
-    loadTestSong(jump, 4000);
+    loadTestSong(session, jump, 4000);
     start();
     press(DirectionLeft, 2000);
     press(DirectionRight, 2000);
@@ -176,14 +176,14 @@ TEST_F(GameTest, Jumps) {
     EXPECT_EQ(both.endGame.marvelous, 1);
     EXPECT_EQ(both.endGame.maxCombo, 1);
 
-    loadTestSong(jump, 4000);
+    loadTestSong(session, jump, 4000);
     start();
     press(DirectionLeft, 2000);
     GameOutcome one = play();
     EXPECT_EQ(one.endGame.marvelous, 0);
     EXPECT_EQ(one.endGame.missed, 2);
 
-    loadTestSong(jump, 4000);
+    loadTestSong(session, jump, 4000);
     start();
     press(DirectionLeft, 2000);
     press(DirectionRight, 2032);  // the second direction still in time
@@ -192,7 +192,7 @@ TEST_F(GameTest, Jumps) {
 }
 
 TEST_F(GameTest, DirectionHeldAcrossTwoArrowsMissesTheSecond) {
-    loadTestSong("#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:44;\n", 4000);
+    loadTestSong(session, "#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:44;\n", 4000);
     start();
     press(DirectionLeft, 2000);
     const GameOutcome o = play();
@@ -201,7 +201,7 @@ TEST_F(GameTest, DirectionHeldAcrossTwoArrowsMissesTheSecond) {
 }
 
 TEST_F(GameTest, HoldNeverPressedGivesOneHoldOkThenOneHoldNg) {
-    loadTestSong("#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:4!4000000004;\n", 8000);
+    loadTestSong(session, "#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:4!4000000004;\n", 8000);
     start();
     const GameOutcome o = play();
     EXPECT_EQ(o.endGame.won, 1);
@@ -211,7 +211,7 @@ TEST_F(GameTest, HoldNeverPressedGivesOneHoldOkThenOneHoldNg) {
 
 TEST_F(GameTest, NegativeItemTimesAreJudgedLikeAnyOther) {
     // Origin at -160 - 128 = -288: taps at -288, -48 and 192 ms.
-    loadTestSong("#BPM:125;\n#GAP:-160;\n#SINGLE:BASIC:1:424;\n", 3000);
+    loadTestSong(session, "#BPM:125;\n#GAP:-160;\n#SINGLE:BASIC:1:424;\n", 3000);
     start();
     press(DirectionDown, 0);
     release(DirectionDown, 100);
@@ -223,14 +223,14 @@ TEST_F(GameTest, NegativeItemTimesAreJudgedLikeAnyOther) {
 }
 
 TEST_F(GameTest, AnEmptyChartEndsAsWonAndMusicThatCannotBePlayedGoesBackToTheSongSelect) {
-    loadTestSong("#BPM:125;\n#SINGLE:BASIC:1:;\n", 1000);
+    loadTestSong(session, "#BPM:125;\n#SINGLE:BASIC:1:;\n", 1000);
     start();
     GameOutcome empty = play();
     EXPECT_EQ(empty.endGame.won, 1);
     EXPECT_EQ(empty.endGame.maxCombo, 0);
 
-    freeMusic(SongToPlay);  // the same folder would keep its decoded music
-    loadTestSong("#BPM:125;\n#SINGLE:BASIC:1:2222;\n", -1);
+    freeMusic(session.songToPlay);  // the same folder would keep its decoded music
+    loadTestSong(session, "#BPM:125;\n#SINGLE:BASIC:1:2222;\n", -1);
     writeFile("songs/Test/song/song.ogg", "not music");
     const std::string said = capturedOutput([&] { start(); });
     EXPECT_NE(said.find("unable to play the music file:songs/Test/song/song.ogg\n"), std::string::npos)
@@ -242,7 +242,7 @@ TEST_F(GameTest, AnEmptyChartEndsAsWonAndMusicThatCannotBePlayedGoesBackToTheSon
 }
 
 TEST_F(GameTest, EscapeGoesBackToTheSongSelectWithoutResults) {
-    loadTestSong(OwnChart, 20000, Maniac);
+    loadTestSong(session, OwnChart, 20000, Maniac);
     start();
     machine.keyAt(game->songStart + 500, true, SDLK_ESCAPE);
     const GameOutcome o = play();
@@ -251,7 +251,7 @@ TEST_F(GameTest, EscapeGoesBackToTheSongSelectWithoutResults) {
 }
 
 TEST_F(GameTest, EscapeInTheFrameTheMusicEndsHandsOverOnce) {
-    loadTestSong("#BPM:125;\n#SINGLE:BASIC:1:;\n", 160);
+    loadTestSong(session, "#BPM:125;\n#SINGLE:BASIC:1:;\n", 160);
     start();
     machine.keyAt(game->songStart + 160, true, SDLK_ESCAPE);
     const GameOutcome o = play();

@@ -26,11 +26,10 @@ protected:
     }
     ~CalibrateTest() override {
         while (CurrentScene) CurrentScene->end();
-        AudioOffsetMs = 0;
     }
     // Starts the scene; click k of the track sounds at clickAt(k).
     void start() {
-        scene = new CalibrateScene;
+        scene = new CalibrateScene(session);
         output += capturedOutput([&] { scene->init(); });
         ASSERT_EQ(machine.channels.size(), 1u);
     }
@@ -45,6 +44,7 @@ protected:
     }
     ScratchFolder folder;
     SimulatedDevices machine;
+    Session session;  // fresh for each test: the offset the scene stores
     CalibrateScene* scene = nullptr;
     std::string output;
 };
@@ -55,7 +55,7 @@ TEST_F(CalibrateTest, StoresTheLagOfThePressesBehindTheClicks) {
     for (const auto& [tick, lag] : {std::pair{1u, 0}, {1u, 37}, {1u, 120}, {1u, -25}, {10u, 13}, {10u, -7}}) {
         SCOPED_TRACE("lag " + std::to_string(lag) + ", kernel tick " + std::to_string(tick));
         machine.kernelTickMs = tick;
-        AudioOffsetMs = 999;
+        session.options.audioOffsetMs = 999;
         std::remove("res/settings");
         start();
         pressAt(clickAt(1) + lag);  // during the count-in: not counted
@@ -66,10 +66,11 @@ TEST_F(CalibrateTest, StoresTheLagOfThePressesBehindTheClicks) {
             if (k == 12) pressAt(clickAt(k) + lag + 60);
         }
         run();
-        EXPECT_NEAR(AudioOffsetMs, lag, 1);
-        EXPECT_EQ(readFile("res/settings"), "offset=" + std::to_string(AudioOffsetMs) + "\n");
-        capturedOutput([] { readSettings(); });
-        EXPECT_NEAR(AudioOffsetMs, lag, 2);
+        EXPECT_NEAR(session.options.audioOffsetMs, lag, 1);
+        EXPECT_EQ(readFile("res/settings"), "offset=" + std::to_string(session.options.audioOffsetMs) + "\n");
+        PlayerOptions stored;
+        capturedOutput([&] { readSettings(stored); });
+        EXPECT_NEAR(stored.audioOffsetMs, lag, 2);
     }
     EXPECT_NE(output.find("calibration: offset -25 ms (median of 16 presses), stored in ./res/settings\n"),
               std::string::npos);
@@ -82,7 +83,7 @@ TEST_F(CalibrateTest, TheBuffersLatencyIsNoPartOfTheOffset) {
     start();
     for (int k = CountInClicks; k < CountInClicks + PressesWanted; ++k) pressAt(clickAt(k) + 30 + 25);
     run();
-    EXPECT_EQ(AudioOffsetMs, 25);
+    EXPECT_EQ(session.options.audioOffsetMs, 25);
 }
 
 TEST_F(CalibrateTest, TooFewPressesOrEscapeStoreNothing) {
@@ -104,7 +105,7 @@ TEST_F(CalibrateTest, WithoutSoundItRefusesAndStoresNothing) {
     for (bool open : {false, true}) {
         machine.audioOpen = open;
         machine.heard = false;  // open or not, nobody hears it
-        auto* refused = new CalibrateScene;
+        auto* refused = new CalibrateScene(session);
         output = capturedOutput([&] { refused->init(); });
         EXPECT_NE(output.find("calibration needs sound: no sound device found\n"), std::string::npos);
         EXPECT_EQ(refused->shown.back(), "Calibration needs sound: no sound device.");
@@ -149,7 +150,7 @@ TEST(ClickTrack, ClicksStartWhereTheSceneCountsThem) {
 }
 
 TEST_F(CalibrateTest, PanelsThatAFullObjectListRefusedAreNotTouched) {
-    scene = new CalibrateScene;
+    scene = new CalibrateScene(session);
     // A list already full deletes every panel the scene adds.
     for (int i = 0; i < UINT16_MAX; ++i) scene->objects.push_back({new SceneObject, 100});
     output += capturedOutput([&] { scene->init(); });

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "session/Choices.h"
+#include "session/Session.h"
 #include "game/GameHarness.h"
 #include "keymap/KeymapLearnScene.h"
 #include "keymap/LearnedMaps.h"
@@ -125,6 +125,7 @@ protected:
     }
     ScratchFolder folder;
     SimulatedDevices machine;
+    Session session;  // fresh for each test: the mix a results screen goes back to
 };
 
 TEST_F(KeymapLearnTest, TakesKeysButtonsHatsAndAxesAndWritesBothFiles) {
@@ -327,12 +328,12 @@ using LearnedMapGameTest = GameTest;
 TEST_F(LearnedMapGameTest, AWholeSongOnADanceMatWithJumpsAndHolds) {
     learnDanceMat(machine);
     loadTestSong(
-        "#BPM:150;\n#GAP:300;\n#SINGLE:MANIAC:7:\n"
+        session, "#BPM:150;\n#GAP:300;\n#SINGLE:MANIAC:7:\n"
         "24682468(2468)(8642)B0A0\n4!4000002!20000008!8000\n(1397)0000[246824]0000;\n",
         16000, Maniac);
-    const std::vector<PlannedStep> steps = chosenSteps(Maniac);
+    const std::vector<PlannedStep> steps = chosenSteps(session.songToPlay, Maniac);
     start();
-    const PerfectPlay plan = planPerfectPlay(steps, SongToPlay.bpm, [&](int d, double t, bool down) {
+    const PerfectPlay plan = planPerfectPlay(steps, session.songToPlay.bpm, [&](int d, double t, bool down) {
         machine.buttonAt(game->songStart + static_cast<uint32_t>(std::ceil(t)), down,
                          static_cast<uint8_t>(d - 1));
     });
@@ -347,7 +348,7 @@ TEST_F(LearnedMapGameTest, AWholeSongOnADanceMatWithJumpsAndHolds) {
 TEST_F(LearnedMapGameTest, TheKeyboardAndTheConsoleButtonsStillPlay) {
     learnDanceMat(machine);
     for (bool keyboard : {true, false}) {
-        loadTestSong("#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:4;\n", 4000);
+        loadTestSong(session, "#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:4;\n", 4000);
         start();
         if (keyboard) {
             machine.keyAt(game->songStart + 2000, true, SDLK_d);
@@ -361,8 +362,8 @@ TEST_F(LearnedMapGameTest, TheKeyboardAndTheConsoleButtonsStillPlay) {
 
 TEST_F(KeymapLearnTest, LearnedBackLeavesAMenuScreen) {
     learnDanceMat(machine);
-    ChosenMix = "M";
-    auto* results = new StepEndGame;
+    session.chosenMix = "M";
+    auto* results = new StepEndGame(session);
     results->setResults(1, 0, 0, 0, 0, 0, 0, 0, 0);
     capturedOutput([&] { results->init(); });
     auto frames = [&](uint32_t ms) {

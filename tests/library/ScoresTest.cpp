@@ -17,7 +17,6 @@ const std::string GoodLine = "Demo Mix/First\tmaniac\t987654\tAA\tyes\t5\t4\n";
 class ScoresTest : public testing::Test {
 protected:
     ScoresTest() { makeFolder("res"); }
-    ~ScoresTest() override { Scores.clear(); }
     // Reads text as the scores file; the console output.
     std::string readText(const std::string& text) {
         writeFile(ScoresPath, text);

@@ -11,8 +11,8 @@ namespace {
 
 class SettingsTest : public testing::Test {
 protected:
-    ~SettingsTest() override { AudioOffsetMs = 0; }
     ScratchFolder folder;
+    PlayerOptions options;  // what each read fills
 };
 
 TEST_F(SettingsTest, OffsetFromTheFileOrZeroWithALineSayingWhy) {
@@ -45,17 +45,17 @@ TEST_F(SettingsTest, OffsetFromTheFileOrZeroWithALineSayingWhy) {
         SCOPED_TRACE(c.contents ? c.contents : "(no file)");
         std::remove("res/settings");
         if (c.contents) writeFile("res/settings", c.contents);
-        AudioOffsetMs = 99;
-        const std::string output = capturedOutput([] { readSettings(); });
-        EXPECT_EQ(AudioOffsetMs, c.offset);
+        options.audioOffsetMs = 99;
+        const std::string output = capturedOutput([&] { readSettings(options); });
+        EXPECT_EQ(options.audioOffsetMs, c.offset);
         EXPECT_NE(output.find(c.line), std::string::npos) << output;
     }
 }
 
 TEST_F(SettingsTest, HugeOrEndlessLinesAreRefusedWithoutReadingThemWhole) {
     writeFile("res/settings", "offset=" + std::string(1 << 20, '1') + "\n");
-    const std::string output = capturedOutput([] { readSettings(); });
-    EXPECT_EQ(AudioOffsetMs, 0);
+    const std::string output = capturedOutput([&] { readSettings(options); });
+    EXPECT_EQ(options.audioOffsetMs, 0);
     EXPECT_NE(output.find("is not a whole number of ms"), std::string::npos);
     EXPECT_LT(output.size(), 1000u);
 }
@@ -67,8 +67,8 @@ TEST_F(SettingsTest, StoringTheOffsetKeepsTheOtherLinesAndTheOptionsFile) {
     writeFile("res/settings", "# mine\noffset=10\nvolume=2\noffset=11\n");
     EXPECT_TRUE(writeAudioOffset(42));
     EXPECT_EQ(readFile("res/settings"), "# mine\noffset=42\nvolume=2\n");
-    capturedOutput([] { readSettings(); });
-    EXPECT_EQ(AudioOffsetMs, 42);
+    capturedOutput([&] { readSettings(options); });
+    EXPECT_EQ(options.audioOffsetMs, 42);
     EXPECT_EQ(readFile("res/options"), std::string("\xff\x00\x01\x00\x60", 5));
 }
 

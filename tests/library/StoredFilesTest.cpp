@@ -116,7 +116,6 @@ protected:
     StoredFilesTest() { makeFolder("res"); }
     ~StoredFilesTest() override {
         setFileStepHook(nullptr);
-        AudioOffsetMs = 0;
     }
     ScratchFolder folder;
     SimulatedDevices machine;  // an open mixer, so that the options are written
@@ -265,7 +264,8 @@ TEST_F(StoredFilesTest, AFifoInAStoredFilesPlaceIsNeverWaitedOnAndASaveReplacesI
         ASSERT_EQ(mkfifo(file.path, 0644), 0);
         capturedOutput([] {
             readOptions();
-            readSettings();
+            PlayerOptions options;
+            readSettings(options);
             ScoreBook().read(ScoresPath);
         });
         capturedOutput([&] { EXPECT_TRUE(file.save(0)); });
@@ -526,7 +526,8 @@ TEST_F(StoredFilesTest, ALinkedStoredFileIsReplacedAtItsTargetWithItsMode) {
     }
     // Reading through a link to a device says what it is, not "not found".
     ASSERT_EQ(symlink("/dev/zero", SettingsPath), 0);
-    EXPECT_EQ(capturedOutput([] { readSettings(); }), "settings: ./res/settings is not a file, offset 0 ms\n");
+    PlayerOptions options;
+    EXPECT_EQ(capturedOutput([&] { readSettings(options); }), "settings: ./res/settings is not a file, offset 0 ms\n");
 }
 
 }  // namespace

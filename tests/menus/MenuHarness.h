@@ -9,7 +9,7 @@
 #include "platform/Platform.h"
 #include "simulation/SimulatedDevices.h"
 #include "library/SongLibrary.h"
-#include "session/Choices.h"
+#include "session/Session.h"
 #include "support/Fixtures.h"
 #include "support/GameWorld.h"
 #include "support/SceneHelpers.h"
@@ -30,17 +30,10 @@ protected:
         writeGameArt();
         writeMenuArt();
         copyStandardCommands();
-        SavedMixIndex = 0;
-        SavedSongIndex = 0;
-        ChosenDifficulty = 1;
-        ChosenMix.clear();
     }
     ~MenuTest() override {
         while (CurrentScene) CurrentScene->end();
         stopMusic();
-        SongToPlay.clearCharts();
-        freeMusic(SongToPlay);
-        SongToPlay.folder.clear();
     }
     // Initialises scene and runs its frames (update, render and the idle
     // work, as the frame loop does) for the given milliseconds, 16 ms apart.
@@ -58,6 +51,8 @@ protected:
     }
     ScratchFolder folder;
     SimulatedDevices machine;
+    // The run's options, scores and choices, fresh for each test.
+    Session session;
     std::string output;
 };
 

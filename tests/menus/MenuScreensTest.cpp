@@ -1,4 +1,4 @@
-#include "session/Choices.h"
+#include "session/Session.h"
 #include "MenuHarness.h"
 #include "game/StepGame.h"
 #include "menus/StepEndGame.h"
@@ -43,7 +43,7 @@ TEST(SongRowTest, SubtitleFollowsTheTitleWhereItFits) {
 
 TEST_F(MenuTest, ListIgnoresCommandsForItsFirst300MsThenOnePer150Ms) {
     for (const char* name : {"a", "b", "c", "d", "e", "f"}) makeFolder(std::string("songs/") + name);
-    auto* mixes = new StepMenuMix;
+    auto* mixes = new StepMenuMix(session);
     const uint32_t born = machine.now;
     machine.keyAt(born + 100, true, SDLK_DOWN);
     frames(mixes, 280);  // frames up to 288 ms after the list was made
@@ -75,7 +75,7 @@ TEST_F(MenuTest, AMissingOrDamagedMenusMapIsNamedAndTheStandardKeysStillWork) {
         std::remove("res/commandsmenugp2x");
         if (!c.bytes.empty()) writeFile("res/commandsmenugp2x", c.bytes);
         output.clear();
-        auto* mixes = new StepMenuMix;
+        auto* mixes = new StepMenuMix(session);
         frames(mixes, 400);
         EXPECT_NE(output.find(std::string("./res/commandsmenugp2x ") + c.state +
                               ": using the standard keys; run steplane-keymap to write it again\n"),
@@ -97,7 +97,7 @@ TEST_F(MenuTest, AMissingOrDamagedMenusMapIsNamedAndTheStandardKeysStillWork) {
 
 TEST_F(MenuTest, MixSelectStopsAtItsEndsAndReachesMixesBelowTheScreen) {
     for (int i = 0; i < 25; ++i) makeFolder("songs/mix" + std::to_string(100 + i));
-    auto* mixes = new StepMenuMix;
+    auto* mixes = new StepMenuMix(session);
     frames(mixes, 400);
     machine.keyAt(machine.now, true, SDLK_UP);
     frames(mixes, 300);
@@ -108,20 +108,20 @@ TEST_F(MenuTest, MixSelectStopsAtItsEndsAndReachesMixesBelowTheScreen) {
     frames(mixes, 150 * 30);
     machine.keyAt(machine.now, false, SDLK_DOWN);
     EXPECT_EQ(mixes->menuList->current->index, 24u);
-    SavedSongIndex = 3;  // a song played before: the chosen mix still opens on its first
+    session.savedSongIndex = 3;  // a song played before: the chosen mix still opens on its first
     tap(machine, machine.now + 200, SDLK_RETURN, 0);  // shorter than a frame
     frames(mixes, 400);
     ASSERT_NE(current<StepMenuSong>(), nullptr);
-    EXPECT_EQ(ChosenMix, "mix124");
-    EXPECT_EQ(SavedMixIndex, 24);
-    EXPECT_EQ(SavedSongIndex, 0);
+    EXPECT_EQ(session.chosenMix, "mix124");
+    EXPECT_EQ(session.savedMixIndex, 24);
+    EXPECT_EQ(session.savedSongIndex, 0);
     mixes->end();
     EXPECT_FALSE(readFile("res/options").size() > 0);  // leaving by choice writes nothing
 }
 
 TEST_F(MenuTest, QuittingFromTheMixSelectWritesTheOptions) {
     makeFolder("songs/a");
-    auto* mixes = new StepMenuMix;
+    auto* mixes = new StepMenuMix(session);
     machine.keyAt(machine.now + 50, true, SDLK_ESCAPE);
     frames(mixes, 100);
     mixes->run();
@@ -132,7 +132,7 @@ TEST_F(MenuTest, QuittingFromTheMixSelectWritesTheOptions) {
     const std::string stored("\xff\x00\x01\x00\x4d", 5);
     writeFile("res/options", stored);
     machine.audioOpen = false;
-    mixes = new StepMenuMix;
+    mixes = new StepMenuMix(session);
     machine.keyAt(machine.now + 50, true, SDLK_ESCAPE);
     frames(mixes, 100);
     mixes->run();
@@ -141,23 +141,23 @@ TEST_F(MenuTest, QuittingFromTheMixSelectWritesTheOptions) {
 
 TEST_F(MenuTest, SavedIndexPastTheListHighlightsTheFirstEntry) {
     makeFolder("songs/only");
-    SavedMixIndex = 7;
-    auto* mixes = new StepMenuMix;
+    session.savedMixIndex = 7;
+    auto* mixes = new StepMenuMix(session);
     frames(mixes, 16);
     EXPECT_EQ(mixes->menuList->current, &mixes->menuList->entries[0]);
     mixes->quit();
     mixes->end();
     writeSong("songs/only/s1", "One");
-    SavedSongIndex = 5;
-    auto* songs = new StepMenuSong("only");
+    session.savedSongIndex = 5;
+    auto* songs = new StepMenuSong(session, "only");
     frames(songs, 16);
     EXPECT_EQ(songs->menuList->current->index, 0u);
 }
 
 TEST_F(MenuTest, RingOfTwentySongsAroundTheTenth) {
     for (int i = 1; i <= 20; ++i) writeSong("songs/M/" + std::to_string(100 + i), "T" + std::to_string(i));
-    SavedSongIndex = 9;
-    auto* songs = new StepMenuSong("M");
+    session.savedSongIndex = 9;
+    auto* songs = new StepMenuSong(session, "M");
     frames(songs, 16);
     // A row the ring never brought into view has no line yet: it is parked.
     auto rowOf = [&](int title) {
@@ -174,7 +174,7 @@ TEST_F(MenuTest, RingOfTwentySongsAroundTheTenth) {
 TEST_F(MenuTest, RingWrapsAndASingleSongIsItsOwnNeighbour) {
     writeSong("songs/M/a", "A");
     writeSong("songs/M/b", "B");
-    auto* songs = new StepMenuSong("M");
+    auto* songs = new StepMenuSong(session, "M");
     frames(songs, 400);
     tap(machine, machine.now, SDLK_UP);
     frames(songs, 200);
@@ -187,7 +187,7 @@ TEST_F(MenuTest, RingWrapsAndASingleSongIsItsOwnNeighbour) {
     CurrentScene->end();  // the mix select it made
 
     writeSong("songs/One/a", "A");
-    auto* one = new StepMenuSong("One");
+    auto* one = new StepMenuSong(session, "One");
     frames(one, 400);
     const size_t loads = machine.musicLoaded.size();
     tap(machine, machine.now, SDLK_DOWN);
@@ -217,7 +217,7 @@ TEST_F(MenuTest, PreviewLoopsItsOwnStretch) {
         if (c.sampleLength) {
             writeFile(folder + "/steps.dwi", readFile(folder + "/steps.dwi") + "#SAMPLELENGTH:" + c.sampleLength + ";\n");
         }
-        auto* songs = new StepMenuSong(c.name);
+        auto* songs = new StepMenuSong(session, c.name);
         frames(songs, 48);  // the list shows first, the preview starts in the second frame
         ASSERT_EQ(machine.musicLoaded.size(), 1u);
         // Past the end the music stops at once, and the next frame starts it from 0:00.
@@ -254,7 +254,7 @@ TEST_F(MenuTest, APreviewWhoseCommentsPassAMegabyteIsNotPlayed) {
         writeSong("songs/" + mix + "/a", "A", 3, 1.5, true);
         const std::string music = "./songs/" + mix + "/a/music.ogg";
         ASSERT_TRUE(makeTone(music, 8000, 1, 4, 1, commentBytes));
-        auto* songs = new StepMenuSong(mix);
+        auto* songs = new StepMenuSong(session, mix);
         output.clear();
         frames(songs, 48);
         // The mixer would read the comment header whole.
@@ -270,11 +270,10 @@ TEST_F(MenuTest, APreviewWhoseCommentsPassAMegabyteIsNotPlayed) {
 TEST_F(MenuTest, SongSelectShowsTheBestOfTheHighlightedChartAndStoresSpeedAndLife) {
     writeSong("songs/M/a", "A", 4);
     writeSong("songs/M/b", "B", 4);
-    Scores.clear();
-    Scores.noteFinished("M/a", 1, FinishedGame{987654, Grade::AA, true, true});
-    Scores.noteFinished("M/a", 3, FinishedGame{0, Grade::E, false, false});
+    session.scores.noteFinished("M/a", 1, FinishedGame{987654, Grade::AA, true, true});
+    session.scores.noteFinished("M/a", 3, FinishedGame{0, Grade::E, false, false});
     writeFile("res/settings", "# mine\noffset=3\n");
-    auto* songs = new StepMenuSong("M");
+    auto* songs = new StepMenuSong(session, "M");
     frames(songs, 400);
     EXPECT_EQ(textAt(songs, 199), "best AA 987654 FC");
     EXPECT_EQ(textAt(songs, 24), "Speed x1  Life normal");
@@ -297,9 +296,12 @@ TEST_F(MenuTest, SongSelectShowsTheBestOfTheHighlightedChartAndStoresSpeedAndLif
     frames(songs, 400);
     EXPECT_EQ(textAt(songs, 24), "Speed x1.5  Life no fail");
     EXPECT_EQ(readFile("res/settings"), "# mine\noffset=3\nspeed=1.5\nlife=nofail\n");
-    capturedOutput([] { readSettings(); });
-    EXPECT_EQ(SpeedHalves, 3);
-    EXPECT_TRUE(NoFail);
+    EXPECT_EQ(session.options.speedHalves, 3);
+    EXPECT_TRUE(session.options.noFail);
+    PlayerOptions stored;
+    capturedOutput([&] { readSettings(stored); });
+    EXPECT_EQ(stored.speedHalves, 3);
+    EXPECT_TRUE(stored.noFail);
 
     // A card that is full says so in the options row, and the file stays.
     setFileStepHook([](FileStep step) { return step == FileStep::Write ? ENOSPC : 0; });
@@ -315,13 +317,10 @@ TEST_F(MenuTest, SongSelectShowsTheBestOfTheHighlightedChartAndStoresSpeedAndLif
     setFileStepHook(nullptr);
     expectEveryLineFits(songs);
     EXPECT_EQ(readFile("res/settings"), "# mine\noffset=3\nspeed=1.5\nlife=nofail\n");
-    SpeedHalves = 2;
-    NoFail = false;
-    Scores.clear();
 }
 
 TEST_F(MenuTest, ResultsShowTheGradeLargeAndTheMarks) {
-    auto* results = new StepEndGame;
+    auto* results = new StepEndGame(session);
     results->setResults(1, 10, 0, 0, 0, 0, 0, 10, 1000000);
     results->setOutcome(Grade::AAA, true, true, true, "no space left on the card");
     frames(results, 16);
@@ -370,8 +369,8 @@ TEST_F(MenuTest, DifficultyMovesOnlyAmongTheChartsTheSongHas) {
         if (access("songs/D/a/music.ogg", F_OK) != 0) {
             ASSERT_TRUE(makeTone("songs/D/a/music.ogg", 22050, 1, 2));
         }
-        ChosenDifficulty = static_cast<uint8_t>(c.chosen);
-        auto* songs = new StepMenuSong("D");
+        session.chosenDifficulty = static_cast<uint8_t>(c.chosen);
+        auto* songs = new StepMenuSong(session, "D");
         frames(songs, 400);
         auto feetFrames = [&] {
             std::vector<int> result;
@@ -399,10 +398,9 @@ TEST_F(MenuTest, DifficultyMovesOnlyAmongTheChartsTheSongHas) {
         // Entered at the difficulty shown.
         tap(machine, machine.now, SDLK_RETURN);
         frames(songs, 50);
-        EXPECT_EQ(ChosenDifficulty, c.leftward.back());
+        EXPECT_EQ(session.chosenDifficulty, c.leftward.back());
         if (CurrentScene != songs) CurrentScene->end();
         songs->end();
-        ChosenDifficulty = 1;
     }
 }
 
@@ -414,7 +412,7 @@ TEST_F(MenuTest, SongSelectShowsTheHighlightedSongsArtistTempoLengthAndSteps) {
     writeFile("songs/I/b/music.ogg", "");  // no music to be decoded
     writeFile("songs/I/c/steps.sm", "#TITLE:C;\n#BPMS:0=150;\n#NOTES:dance-single::Easy:2::\n4100\n3000\nM000\n0M00\n;\n");
     ASSERT_TRUE(makeTone("songs/I/c/music.ogg", 8000, 1, 5));
-    auto* songs = new StepMenuSong("I");
+    auto* songs = new StepMenuSong(session, "I");
     // The first frame shows the list at once; what needs the whole step
     // file and the music's header follows a frame later.
     frames(songs, 16);
@@ -444,7 +442,7 @@ TEST_F(MenuTest, ATitleTooLongForItsRowIsCutAndScrollsWhileHighlighted) {
     for (int i = 0; i < 60; ++i) title += static_cast<char>('a' + i % 26);
     writeSong("songs/L/a", title);
     writeSong("songs/L/b", "Short");
-    auto* songs = new StepMenuSong("L");
+    auto* songs = new StepMenuSong(session, "L");
     frames(songs, 100);
     auto row = [&](size_t k) {
         const auto* line = dynamic_cast<const TextLine*>(songs->menuList->entries[k].glyphs.at(0));
@@ -463,7 +461,7 @@ TEST_F(MenuTest, ATitleTooLongForItsRowIsCutAndScrollsWhileHighlighted) {
 
 TEST_F(MenuTest, AVolumeKeyShowsTheVolumeForASecond) {
     writeSong("songs/V/a", "A");
-    auto* songs = new StepMenuSong("V");
+    auto* songs = new StepMenuSong(session, "V");
     frames(songs, 400);
     EXPECT_FALSE(songs->volumeBar.shown());
     const int before = musicVolume(-1);
@@ -516,7 +514,7 @@ TEST_F(MenuTest, AMixSelectWithNoMixSaysWhyInTheCheckersWords) {
         std::filesystem::remove_all("songs");
         c.make();
         output.clear();
-        auto* mixes = new StepMenuMix;
+        auto* mixes = new StepMenuMix(session);
         frames(mixes, 100);
         std::string line;
         for (size_t row = 0; row < c.rows.size(); ++row) {
@@ -529,7 +527,7 @@ TEST_F(MenuTest, AMixSelectWithNoMixSaysWhyInTheCheckersWords) {
     // A mix listed says nothing of the kind.
     std::filesystem::remove_all("songs");
     makeFolder("songs/A");
-    auto* mixes = new StepMenuMix;
+    auto* mixes = new StepMenuMix(session);
     frames(mixes, 100);
     EXPECT_EQ(textAt(mixes, 100), "");
     mixes->end();
@@ -557,7 +555,7 @@ TEST_F(MenuTest, AnEmptyMixSaysWhyAndOnlyFoldersAreMixes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mix);
         c.make();
-        auto* songs = new StepMenuSong(c.mix);
+        auto* songs = new StepMenuSong(session, c.mix);
         frames(songs, 100);
         for (size_t row = 0; row < c.rows.size(); ++row) {
             EXPECT_EQ(textAt(songs, 110 + 12 * static_cast<int>(row)), c.rows[row]);
@@ -565,7 +563,7 @@ TEST_F(MenuTest, AnEmptyMixSaysWhyAndOnlyFoldersAreMixes) {
         expectEveryLineFits(songs);
         songs->end();
     }
-    auto* mixes = new StepMenuMix;
+    auto* mixes = new StepMenuMix(session);
     frames(mixes, 100);
     EXPECT_EQ(mixes->mixNames, (std::vector<std::string>{"E", "Nothing", "W"}));
     mixes->end();
@@ -573,8 +571,8 @@ TEST_F(MenuTest, AnEmptyMixSaysWhyAndOnlyFoldersAreMixes) {
 
 TEST_F(MenuTest, QuitFromTheSongSelectStopsThePreviewAndForgetsTheDifficulty) {
     writeSong("songs/M/a", "A", 3, 0, true);
-    ChosenDifficulty = 1;
-    auto* songs = new StepMenuSong("M");
+    session.chosenDifficulty = 1;
+    auto* songs = new StepMenuSong(session, "M");
     frames(songs, 400);
     ASSERT_NE(CurrentMusic, nullptr);  // the preview plays
     tap(machine, machine.now, SDLK_RIGHT);  // BASIC to MANIAC: the song has no ANOTHER chart
@@ -586,13 +584,13 @@ TEST_F(MenuTest, QuitFromTheSongSelectStopsThePreviewAndForgetsTheDifficulty) {
     EXPECT_NE(current<StepMenuMix>(), nullptr);
     EXPECT_EQ(CurrentMusic, nullptr);
     EXPECT_GT(machine.musicHalts, halts);
-    EXPECT_EQ(ChosenDifficulty, 1);
+    EXPECT_EQ(session.chosenDifficulty, 1);
     songs->end();
 }
 
 TEST_F(MenuTest, FailedFullLoadKeepsTheSongSelect) {
     writeSong("songs/M/a", "A");
-    auto* songs = new StepMenuSong("M");
+    auto* songs = new StepMenuSong(session, "M");
     frames(songs, 400);
     remove("songs/M/a/steps.dwi");
     const int halts = machine.musicHalts;
@@ -606,7 +604,7 @@ TEST_F(MenuTest, FailedFullLoadKeepsTheSongSelect) {
 TEST_F(MenuTest, EmptyMixIgnoresCommandsAndTheQuitButtonLeaves) {
     makeFolder("songs/Empty");
     writeFile("songs/Empty/not a song", "");
-    auto* songs = new StepMenuSong("Empty");
+    auto* songs = new StepMenuSong(session, "Empty");
     frames(songs, 400);
     EXPECT_EQ(songs->menuList->current, nullptr);
     EXPECT_EQ(songs->feet[0]->frameIndex, 0);
@@ -623,7 +621,7 @@ TEST_F(MenuTest, EmptyMixIgnoresCommandsAndTheQuitButtonLeaves) {
 
 TEST_F(MenuTest, MixThatIsAPlainFileGivesAnEmptySongSelect) {
     writeFile("songs/not a folder", "");
-    auto* songs = new StepMenuSong("not a folder");
+    auto* songs = new StepMenuSong(session, "not a folder");
     frames(songs, 400);
     EXPECT_TRUE(songs->songs.empty());
     EXPECT_EQ(songs->menuList->current, nullptr);
@@ -636,7 +634,7 @@ TEST_F(MenuTest, MixThatIsAPlainFileGivesAnEmptySongSelect) {
 
 TEST_F(MenuTest, TitleLongerThanTheObjectListIsOneObjectOfWhatTheScreenShows) {
     writeSong("songs/M/a", std::string(70000, 'x'));
-    auto* songs = new StepMenuSong("M");
+    auto* songs = new StepMenuSong(session, "M");
     frames(songs, 400);
     EXPECT_LT(songs->objectCount(), 100);
     ASSERT_EQ(songs->menuList->entries[0].glyphs.size(), 1u);
@@ -649,7 +647,7 @@ TEST_F(MenuTest, TitleLongerThanTheObjectListIsOneObjectOfWhatTheScreenShows) {
 
 TEST_F(MenuTest, QuitAndSelectInOneFrameHandOverOnce) {
     writeSong("songs/M/a", "A");
-    auto* songs = new StepMenuSong("M");
+    auto* songs = new StepMenuSong(session, "M");
     frames(songs, 400);
     machine.keyAt(machine.now + 1, true, SDLK_ESCAPE);
     machine.keyAt(machine.now + 1, true, SDLK_RETURN);
@@ -662,7 +660,7 @@ TEST_F(MenuTest, AnMp3PreviewIsReadFromAFrameBeforeItsSampleStartAndLoopsThere) 
     writeSong("songs/M/a", "A", 3, 3);
     std::filesystem::remove("songs/M/a/music.ogg");
     ASSERT_TRUE(makeTone("songs/M/a/music.mp3", 44100, 2, 4));
-    auto* songs = new StepMenuSong("M");
+    auto* songs = new StepMenuSong(session, "M");
     frames(songs, 32);  // the preview starts in the second frame
     ASSERT_EQ(machine.musicOffsets.size(), 1u);
     EXPECT_GT(machine.musicOffsets[0], 20000);  // some 3 s in, less the lead
@@ -679,8 +677,8 @@ TEST_F(MenuTest, AnMp3PreviewIsReadFromAFrameBeforeItsSampleStartAndLoopsThere) 
 
 TEST_F(MenuTest, LoadingBuildsTheGameOnItsSecondFrameAndTakesNoInput) {
     writeSong("songs/M/a", "A");
-    capturedOutput([] { loadSong(SongToPlay, "songs/M/a", false); });
-    auto* loading = new StepLoading;
+    capturedOutput([&] { loadSong(session.songToPlay, "songs/M/a", false); });
+    auto* loading = new StepLoading(session);
     machine.keyAt(machine.now, true, SDLK_ESCAPE);
     capturedOutput([&] {
         loading->init();
@@ -701,10 +699,10 @@ TEST_F(MenuTest, LoadingBuildsTheGameOnItsSecondFrameAndTakesNoInput) {
 
 TEST_F(MenuTest, LoadingFillsItsBarWithTheMusicsFirstSecondsAndHandsTheDecodeToTheGame) {
     writeSong("songs/M/a", "A", 3, 15, true);  // 4 s of music
-    capturedOutput([] { loadSong(SongToPlay, "songs/M/a", false); });
-    freeMusic(SongToPlay);
+    capturedOutput([&] { loadSong(session.songToPlay, "songs/M/a", false); });
+    freeMusic(session.songToPlay);
     machine.decodeMsPerMs = 0.1;  // decoding takes time, so a second decode shows
-    auto* loading = new StepLoading;
+    auto* loading = new StepLoading(session);
     std::vector<int> fills;  // pixels of the bar shown light after each frame
     capturedOutput([&] {
         loading->init();
@@ -738,9 +736,9 @@ TEST_F(MenuTest, LoadingFillsItsBarWithTheMusicsFirstSecondsAndHandsTheDecodeToT
 }
 
 TEST_F(MenuTest, ResultsShowWhatTheyWereGivenAndBackLeadsToTheSongSelect) {
-    ChosenMix = "M";
+    session.chosenMix = "M";
     for (bool useBack : {true, false}) {
-        auto* results = new StepEndGame;
+        auto* results = new StepEndGame(session);
         results->setResults(0, 65535, 2, 3, 4, 5, 6, 7, 0);
         results->setHolds(38, 2, 41);
         results->setMines(3, 25);
@@ -773,8 +771,8 @@ TEST_F(MenuTest, ResultsShowWhatTheyWereGivenAndBackLeadsToTheSongSelect) {
 TEST_F(MenuTest, ResultsLeftByEveryWayAtOnceHandOverOnce) {
     // The quit key, the quit button and select in one frame: a second
     // successor would never run nor be deleted.
-    ChosenMix = "M";
-    auto* results = new StepEndGame;
+    session.chosenMix = "M";
+    auto* results = new StepEndGame(session);
     results->setResults(1, 0, 0, 0, 0, 0, 0, 0, 0);
     frames(results, 400);
     machine.keyAt(machine.now + 1, true, SDLK_ESCAPE);
@@ -789,7 +787,7 @@ TEST_F(MenuTest, ResultsLeftByEveryWayAtOnceHandOverOnce) {
 }
 
 TEST_F(MenuTest, ResultsTimingRowSaysLateEarlyOrOnTime) {
-    ChosenMix = "M";
+    session.chosenMix = "M";
     const struct {
         int32_t mean;
         uint32_t steps;
@@ -798,7 +796,7 @@ TEST_F(MenuTest, ResultsTimingRowSaysLateEarlyOrOnTime) {
                  {5, 40, "Timing: on time"},      {-5, 40, "Timing: on time"},
                  {6, 40, "Timing: 6 ms late"},    {0, 0, "Timing: no steps pressed"}};
     for (const auto& c : cases) {
-        auto* results = new StepEndGame;
+        auto* results = new StepEndGame(session);
         results->setResults(1, 1, 0, 0, 0, 0, 0, 1, 0);
         results->setTiming(c.mean, c.steps);
         frames(results, 16);

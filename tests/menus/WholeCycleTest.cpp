@@ -101,7 +101,7 @@ TEST_F(MenuTest, WholeCycleFromStartUpToTheLauncher) {
         return false;
     });
 
-    std::string said = capturedOutput([&] { EXPECT_EQ(runProgram([] { new StepMenuMix; }), 0); });
+    std::string said = capturedOutput([&] { EXPECT_EQ(runProgram(session, [](Session& run) { new StepMenuMix(run); }), 0); });
     ASSERT_TRUE(initPlatform());
 
     EXPECT_EQ(stage, 5);
@@ -183,7 +183,7 @@ TEST_F(MenuTest, MusicThatCannotBePlayedSaysWhyAndTheSongSelectStaysUsable) {
         return false;
     });
 
-    const std::string said = capturedOutput([&] { EXPECT_EQ(runProgram([] { new StepMenuMix; }), 0); });
+    const std::string said = capturedOutput([&] { EXPECT_EQ(runProgram(session, [](Session& run) { new StepMenuMix(run); }), 0); });
     ASSERT_TRUE(initPlatform());
 
     EXPECT_EQ(stage, 6) << said;

@@ -3,7 +3,6 @@
 #include "menus/StepMenuSong.h"
 #include "music/MusicDecoder.h"
 #include "library/SongLibrary.h"
-#include "session/Choices.h"
 
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
@@ -55,23 +54,25 @@ void copyStandardCommands() {
     writeCommandsFile("res/commandsmenugp2x", menuCommands());
 }
 
-void loadTestSong(const std::string& dwi, int musicMs, int difficulty) {
-    loadTestFolder({{"song.dwi", dwi}}, musicMs, difficulty);
+void loadTestSong(Session& session, const std::string& dwi, int musicMs, int difficulty) {
+    loadTestFolder(session, {{"song.dwi", dwi}}, musicMs, difficulty);
 }
 
-void loadTestFolder(const std::vector<std::pair<std::string, std::string>>& files, int musicMs, int difficulty) {
+void loadTestFolder(Session& session, const std::vector<std::pair<std::string, std::string>>& files,
+                    int musicMs, int difficulty) {
+    SongInfo& song = session.songToPlay;
     for (const auto& [name, text] : files) writeFile("songs/Test/song/" + name, text);
     writeFile("songs/Test/song/song.ogg", "");
     testing::internal::CaptureStdout();
-    loadSong(SongToPlay, "songs/Test/song", false);
+    loadSong(song, "songs/Test/song", false);
     testing::internal::GetCapturedStdout();
     if (musicMs >= 0) {
-        freeMusic(SongToPlay);
+        freeMusic(song);
         // In 64 bits: on a 32-bit machine the product passes 4 GB after 3 minutes.
         const uint64_t bytes = static_cast<uint64_t>(musicMs) * 22050 / 1000 * 2;
-        SongToPlay.music.abuf = static_cast<Uint8*>(std::calloc(static_cast<size_t>(bytes) + 1, 1));
-        SongToPlay.music.alen = static_cast<Uint32>(bytes);
+        song.music.abuf = static_cast<Uint8*>(std::calloc(static_cast<size_t>(bytes) + 1, 1));
+        song.music.alen = static_cast<Uint32>(bytes);
     }
-    ChosenDifficulty = static_cast<uint8_t>(difficulty);
-    ChosenMix = "Test";
+    session.chosenDifficulty = static_cast<uint8_t>(difficulty);
+    session.chosenMix = "Test";
 }

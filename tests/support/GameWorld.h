@@ -1,8 +1,8 @@
 // A game folder for tests: bitmaps and the commands file under res/, a
-// song in SongToPlay with silent music of a chosen length.
+// song in a session's songToPlay with silent music of a chosen length.
 #pragma once
 
-#include "session/Choices.h"
+#include "session/Session.h"
 #include "framework/StandardMaps.h"
 #include "simulation/SimulatedDevices.h"
 #include "PerfectPlay.h"
@@ -24,9 +24,10 @@ void writeMenuArt();
 // The standard commands files, as steplane-keymap writes them.
 void copyStandardCommands();
 
-// Loads the step-file text as the chosen song, in full, with silent
-// decoded music of musicMs milliseconds (none when musicMs is negative).
-void loadTestSong(const std::string& dwi, int musicMs, int difficulty = 1);
+// Loads the step-file text as the session's chosen song, in full, with
+// silent decoded music of musicMs milliseconds (none when musicMs is
+// negative), its chart of that difficulty chosen in the mix "Test".
+void loadTestSong(Session& session, const std::string& dwi, int musicMs, int difficulty = 1);
 // The same with a song folder of the named files (and song.ogg) instead.
-void loadTestFolder(const std::vector<std::pair<std::string, std::string>>& files, int musicMs,
-                    int difficulty = 1);
+void loadTestFolder(Session& session, const std::vector<std::pair<std::string, std::string>>& files,
+                    int musicMs, int difficulty = 1);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "library/SongLibrary.h"
-#include "session/Choices.h"
+#include "charts/SongInfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,10 +26,10 @@ struct PlannedStep {
 // gap a roll allows.
 constexpr double RollPressEveryMs = 200;
 
-// The steps of SongToPlay's chart of that difficulty.
-inline std::vector<PlannedStep> chosenSteps(int difficulty) {
+// The steps of the song's chart of that difficulty.
+inline std::vector<PlannedStep> chosenSteps(const SongInfo& song, int difficulty) {
     std::vector<PlannedStep> steps;
-    for (StepSongItem* item : SongToPlay.chart(difficulty).items) {
+    for (StepSongItem* item : song.chart(difficulty).items) {
         const bool hold = item->kind == ItemHold;
         steps.push_back({item->getDirection(), item->getTime(),
                          hold ? static_cast<StepSongHold*>(item)->getEndTime() : -1,

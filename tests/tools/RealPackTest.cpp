@@ -151,7 +151,8 @@ bool makeMusic(const std::vector<RealSong>& songs, const std::string& mix) {
 size_t listedSongs(const std::string& mix) {
     writeMenuArt();
     copyStandardCommands();
-    auto* select = new StepMenuSong(mix);
+    Session session;
+    auto* select = new StepMenuSong(session, mix);
     capturedOutput([&] { select->init(); });
     const size_t listed = select->songs.size();
     EXPECT_EQ(select->menuList->entries.size(), listed);

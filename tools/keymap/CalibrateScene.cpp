@@ -137,7 +137,7 @@ void CalibrateScene::finish() {
         medianLag(lags) - static_cast<int32_t>(std::lround(handOverLatencyMs(devices().outputLatencyMs())));
     stored = writeAudioOffset(offset);
     if (stored) {
-        AudioOffsetMs = offset;
+        session.options.audioOffsetMs = offset;
         logf("calibration: offset %d ms (median of %d presses), stored in %s\n", offset, PressesWanted,
              SettingsPath);
         status = "Offset " + std::to_string(offset) + " ms, stored.";

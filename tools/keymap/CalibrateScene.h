@@ -1,6 +1,6 @@
 // steplane-keymap --calibrate: plays a click track and takes the median
 // of the player's presses against the clicks as the audio offset, stored
-// in the settings file.
+// in the settings file and in the session's options.
 #pragma once
 
 #include <SDL/SDL_mixer.h>
@@ -10,6 +10,7 @@
 
 #include "KeymapScreen.h"
 #include "framework/PanelInput.h"
+#include "session/Session.h"
 
 class SceneObject;
 class StepItem;
@@ -32,6 +33,7 @@ int32_t medianLag(std::vector<int32_t> lags);
 
 class CalibrateScene : public KeymapScreen {
 public:
+    explicit CalibrateScene(Session& session) : session(session) {}
     bool init() override;
     bool end() override;
     // Presses are dated as the game dates them: by the moment their input
@@ -43,6 +45,8 @@ public:
     StepItem* flash = nullptr;  // the beat shown; not owned: in the object list; none where it was refused
 
 private:
+    Session& session;  // the run's: its offset is the one stored
+
     // A press sinceTrack ms after the track started.
     void pressed(int32_t sinceTrack);
     void finish();

@@ -64,8 +64,8 @@ int main(int argc, char** argv) {
             fprintf(stderr, "steplane-keymap: no folder %s\n", argv[2]);
             return 1;
         }
-        const FirstSceneFactory learnScene = [] { new KeymapLearnScene; };
-        const FirstSceneFactory calibrateScene = [] { new CalibrateScene; };
+        const FirstSceneFactory learnScene = [](Session&) { new KeymapLearnScene; };
+        const FirstSceneFactory calibrateScene = [](Session& session) { new CalibrateScene(session); };
         return runProgram(learn ? learnScene : calibrateScene);
     }
     const bool keepLearned = std::strcmp(argv[1], "--keep-learned") == 0;

@@ -13,7 +13,7 @@
 #include "app/ProgramEntry.h"
 #include "simulation/SimulatedDevices.h"
 #include "library/SongLibrary.h"
-#include "session/Choices.h"
+#include "session/Session.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     if (!freopen("/dev/null", "w", stdout)) return 1;
 
     SimulatedDevices machine;
+    Session session;  // the run's, read while it runs
     int stage = 0;
     uint32_t stageStart = 0;
     uint32_t songStart = 0;
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
     // hold that starts there.
     auto planPresses = [&](uint32_t songStart) {
         std::map<std::pair<int, double>, double> presses;
-        for (StepSongItem* item : SongToPlay.chart(ChosenDifficulty).items) {
+        for (StepSongItem* item : session.songToPlay.chart(session.chosenDifficulty).items) {
             const double end = item->kind == ItemHold ? static_cast<StepSongHold*>(item)->getEndTime() : 0;
             double& until = presses[{item->getDirection(), item->getTime()}];
             until = std::max({until, item->getTime() + 50, end + 20});
@@ -211,7 +212,7 @@ int main(int argc, char** argv) {
         }
         return false;
     });
-    runProgram([] { new StepMenuMix; });
+    runProgram(session, [](Session& run) { new StepMenuMix(run); });
     fprintf(stderr, "steplane-screens: %d screenshots in %s\n", written, outDir.c_str());
     return written == 7 ? 0 : 1;
 }
