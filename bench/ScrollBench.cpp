@@ -55,6 +55,12 @@ __attribute__((noinline)) long scrollFrame(const ScrollTimeline& scroll, ScrollT
 
 }  // namespace
 
+// Entered before and after the placing: the guest counter of bench/arm.sh
+// notes its count at each entry.
+extern "C" __attribute__((noinline)) void steplane_count_mark(const char* name) {
+    asm volatile("" : : "r"(name) : "memory");
+}
+
 int main(int argc, char** argv) {
     if (argc != 4) {
         fprintf(stderr, "usage: bench-scroll real|speeds SPEED all|busiest\n");
@@ -113,6 +119,7 @@ int main(int argc, char** argv) {
     long sum = 0;
     cursor = ScrollTimeline::Cursor();
     size_t placedFrames = 0;
+    steplane_count_mark("placing");
     if (strcmp(argv[3], "busiest") == 0) {
         for (int round = 0; round < 1000; ++round) {
             sum += scrollFrame(scroll, cursor, speed, frames[busiest], arrows);
@@ -124,6 +131,7 @@ int main(int argc, char** argv) {
             ++placedFrames;
         }
     }
+    steplane_count_mark("placed");
     printf("%s %s %s: %zu frames placed, %zu steps, %.1f arrows on screen a frame, %zu at most (%.0f ms); sum %ld\n",
            argv[1], speed.text().c_str(), argv[3], placedFrames, arrows.size(),
            static_cast<double>(shown) / static_cast<double>(frames.size()), frames[busiest].arrows.size(),
