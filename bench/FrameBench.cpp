@@ -151,7 +151,9 @@ bool play(const BenchChart& chart, const fs::path& folder) {
         uint32_t marvelous, perfect, great, good, boo, missed, maxCombo;
     } counts{}, *results = nullptr;
     if (auto* end = CurrentScene != game ? dynamic_cast<StepEndGame*>(CurrentScene) : nullptr) {
-        counts = {end->won, end->marvelous, end->perfect, end->great, end->good, end->boo, end->missed, end->maxCombo};
+        const JudgementSummary& judged = end->result().summary;
+        counts = {end->result().won ? 1 : 0, judged.marvelous, judged.perfect, judged.great, judged.good,
+                  judged.boo,                judged.missed,    judged.maxCombo};
         results = &counts;
     }
     if (CurrentScene != game) CurrentScene->end();

@@ -106,7 +106,7 @@ bool runCycle(bool& won) {
             break;
         case 3:  // results: back to the song select
             if (StepEndGame* results = running<StepEndGame>()) {
-                won = results->won;
+                won = results->result().won;
                 tap(300, SDLK_RETURN);
                 ++stage;
             }

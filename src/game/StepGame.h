@@ -78,7 +78,8 @@ public:
     void spawnArrow(StepSongItem* item);
     void spawnHold(StepSongItem* item);
     void spawnMine(const Mine& mine);
-    // Hands the counts to a new results scene.
+    // Scores the round, notes it in the scores file and hands its result
+    // whole to a new results scene.
     void endGame(bool won);
     // Gives each of this frame's presses to the earliest unjudged arrow of
     // its lane whose hit window holds it, early or late, and judges the
@@ -113,6 +114,8 @@ public:
     double lookAheadMs = 0;  // how far ahead of the song time items are spawned
     uint8_t speedHalves = 2;  // the scroll speed in halves, from the settings at init
     bool noFail = false;      // the life rule, from the settings at init
+    uint8_t chosenChart = 1;  // the difficulty played, 1 to 4
+    int32_t songLengthMs = 0;  // of the music, by its headers or its decode; 0 when unknown
     ScrollTable scroll;  // scrollX's offsets, for pixelsPerMs
     uint16_t padX = 0;
     Scorekeeper scorekeeper;
@@ -138,6 +141,8 @@ private:
     // Judges the step of arrow (every arrow due at the same time) once all
     // of them have their presses: the worst error decides, once for all.
     void judgeStep(const StepArrow* arrow);
+    // Scores one judgement and writes its console line from its log entry.
+    void judge(uint8_t judgement, int32_t stepMs, int32_t pressMs = NoPress, bool endsHold = false);
     void moveObjects();
     void missArrow(StepArrow* arrow);
     // The combo and the score as they stand now.

@@ -36,7 +36,7 @@ TEST_F(GameSceneTest, SetUpAt150Bpm) {
     EXPECT_EQ(game->tickLength, 100);
     EXPECT_DOUBLE_EQ(game->pixelsPerMs, 0.16);
     EXPECT_EQ(game->padX, 24);
-    EXPECT_EQ(game->scorekeeper.life, 120);
+    EXPECT_EQ(game->scorekeeper.life(), 120);
     EXPECT_EQ(game->scorekeeper.cover->y, -120);
     auto pads = objectsOf<StepItem>(KindPad);
     ASSERT_EQ(pads.size(), 4u);
@@ -96,7 +96,7 @@ TEST_F(GameSceneTest, MissingBarBitmapKeepsTheLifeOfAScreenHighBar) {
     loadTestSong("#BPM:150;\n#SINGLE:BASIC:1:2;\n", 10000);
     std::remove("res/bar.bmp");
     capturedOutput([&] { start(); });
-    EXPECT_EQ(game->scorekeeper.life, ScreenHeight / 2);
+    EXPECT_EQ(game->scorekeeper.life(), ScreenHeight / 2);
     frame();
     EXPECT_TRUE(game->running);
 }
@@ -187,7 +187,7 @@ TEST_F(GameSceneTest, AnUnpressedStepIsMissedOnceMoreThan200MsLate) {
     const auto at = [&](int songMs) {
         machine.now = game->songStart + static_cast<uint32_t>(songMs);
         capturedOutput([&] { game->update(); });
-        return game->scorekeeper.missedCount;
+        return game->scorekeeper.log().summary().missed;
     };
     EXPECT_EQ(at(600), 0u);
     EXPECT_EQ(at(622 + 180), 0u);  // past its hit window: no press can take it, but not yet missed
@@ -206,7 +206,7 @@ TEST_F(GameSceneTest, HoldClosedBeforeItStartsOrNeverIsPlayedWithLengthZero) {
         EXPECT_EQ(piece->endTime, piece->startTime);
     }
     frame();
-    EXPECT_EQ(game->scorekeeper.combo, 0);  // no HoldOK at song time 0
+    EXPECT_EQ(game->scorekeeper.combo(), 0);  // no HoldOK at song time 0
 }
 
 TEST_F(GameSceneTest, LongHoldsAreCutNearTheirHeadToTenMinutesOrTheRoomLeft) {
@@ -353,7 +353,7 @@ TEST_F(GameSceneTest, FastArrowLeavingWhileACandidateIsNeverJudgedAfterRemoval) 
     start();
     machine.buttonAt(game->songStart + 1000 + 150, true, gameButton(DirectionLeft));
     while (game->elapsed() < 1400) frame();
-    EXPECT_EQ(game->scorekeeper.marvelousCount + game->scorekeeper.booCount, 0);
+    EXPECT_EQ(game->scorekeeper.log().summary().marvelous + game->scorekeeper.log().summary().boo, 0u);
 }
 
 TEST_F(GameSceneTest, OneFrameByItsPixels) {

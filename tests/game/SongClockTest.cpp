@@ -62,8 +62,7 @@ protected:
         game = nullptr;
         if (auto* results = dynamic_cast<StepEndGame*>(CurrentScene)) {
             outcome.results = true;
-            outcome.endGame.won = results->won;
-            outcome.endGame.missed = static_cast<int>(results->missed);
+            outcome.result = results->result();
         }
         if (CurrentScene) CurrentScene->end();
         return outcome;
@@ -109,8 +108,8 @@ TEST_F(SongClockTest, OverTenMinutesWithTheSoundCardsClockOffTheClockFollowsTheS
         const GameOutcome outcome = play();
         machine.watchers.clear();
         ASSERT_TRUE(outcome.results);
-        EXPECT_EQ(outcome.endGame.won, 1);
-        EXPECT_EQ(outcome.endGame.missed, 0);
+        EXPECT_EQ(outcome.result.won, 1);
+        EXPECT_EQ(outcome.counts().missed, 0);
         EXPECT_EQ(checked, pressTicks.size());
         // Against the ticks alone the sound moves 180 ms over the song.
         EXPECT_LE(worstError, 2.0);
@@ -162,8 +161,8 @@ TEST_F(SongClockTest, AThreeMinuteSongNeverWaitsForItsDecodeAtTheConsolesFrameRa
         double meanFrameMs = 0;
         const GameOutcome outcome = playInFrames(c.frameMs, meanFrameMs);
         ASSERT_TRUE(outcome.results);
-        EXPECT_EQ(outcome.endGame.won, 1);
-        EXPECT_EQ(outcome.endGame.missed, 0);
+        EXPECT_EQ(outcome.result.won, 1);
+        EXPECT_EQ(outcome.counts().missed, 0);
         EXPECT_EQ(outcome.lines("the song waited"), 0);
         EXPECT_EQ(machine.feedUnderruns, 0);
         EXPECT_NEAR(meanFrameMs, c.frameMs, 0.5);
@@ -189,8 +188,8 @@ TEST_F(SongClockTest, AThreeMinuteSongKeepsItsFrameRateOnATenMillisecondKernel) 
     watchFrames();
     const GameOutcome outcome = play();
     ASSERT_TRUE(outcome.results);
-    EXPECT_EQ(outcome.endGame.won, 1);
-    EXPECT_EQ(outcome.endGame.missed, 0);
+    EXPECT_EQ(outcome.result.won, 1);
+    EXPECT_EQ(outcome.counts().missed, 0);
     EXPECT_EQ(outcome.lines("the song waited"), 0);
     EXPECT_EQ(machine.feedUnderruns, 0);
     ASSERT_GT(frameStarts.size(), 1000u);

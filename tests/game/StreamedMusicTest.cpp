@@ -59,11 +59,11 @@ TEST_F(StreamedMusicTest, ACutFileEndsTheSongCleanlyAtTheCut) {
     PerfectPlay plan;
     const GameOutcome outcome = playPerfectly(steps, plan);
     ASSERT_TRUE(outcome.results);
-    EXPECT_EQ(outcome.endGame.won, 1);  // the music stopped: the song is over
+    EXPECT_EQ(outcome.result.won, 1);  // the music stopped: the song is over
     // Every tap before the cut was met on time; none after it was shown.
-    EXPECT_GT(outcome.endGame.marvelous, 5);
-    EXPECT_LT(outcome.endGame.marvelous, plan.judgedGroups);
-    EXPECT_EQ(outcome.endGame.missed + outcome.endGame.boo, 0);
+    EXPECT_GT(outcome.counts().marvelous, 5);
+    EXPECT_LT(outcome.counts().marvelous, plan.judgedGroups);
+    EXPECT_EQ(outcome.counts().missed + outcome.counts().boo, 0);
     const int32_t endedAt = static_cast<int32_t>(machine.now - songStart);
     EXPECT_NEAR(endedAt, static_cast<int32_t>(cutMs) - AudioOffsetMs, 40);
     EXPECT_EQ(outcome.lines("damaged music file, the song ends with its music at " + std::to_string(cutMs)), 1);
@@ -80,9 +80,9 @@ TEST_F(StreamedMusicTest, ADecodeThatFallsBehindHoldsTheSongAndLosesNoStep) {
     PerfectPlay plan;
     const GameOutcome outcome = playPerfectly(steps, plan);
     ASSERT_TRUE(outcome.results);
-    EXPECT_EQ(outcome.endGame.won, 1);
-    EXPECT_EQ(outcome.endGame.marvelous, plan.judgedGroups);
-    EXPECT_EQ(outcome.endGame.missed, 0);
+    EXPECT_EQ(outcome.result.won, 1);
+    EXPECT_EQ(outcome.counts().marvelous, plan.judgedGroups);
+    EXPECT_EQ(outcome.counts().missed, 0);
     EXPECT_GE(outcome.lines("the song waited"), 4);  // 12 s brought 2 s ahead at a time
     EXPECT_EQ(outcome.lines("damaged music file"), 0);
     EXPECT_EQ(machine.feedUnderruns, 0);

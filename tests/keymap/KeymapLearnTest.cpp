@@ -341,10 +341,10 @@ TEST_F(LearnedMapGameTest, AWholeSongOnADanceMatWithJumpsAndHolds) {
     });
     const GameOutcome o = play();
     ASSERT_TRUE(o.results);
-    EXPECT_EQ(o.endGame.won, 1);
-    EXPECT_EQ(o.endGame.marvelous, plan.judgedGroups);
-    EXPECT_EQ(o.endGame.missed + o.endGame.boo + o.endGame.good + o.endGame.great + o.endGame.perfect, 0);
-    EXPECT_EQ(o.endGame.maxCombo, plan.judgedGroups + plan.holdPieces);
+    EXPECT_EQ(o.result.won, 1);
+    EXPECT_EQ(o.counts().marvelous, plan.judgedGroups);
+    EXPECT_EQ(o.counts().missed + o.counts().boo + o.counts().good + o.counts().great + o.counts().perfect, 0);
+    EXPECT_EQ(o.counts().maxCombo, plan.judgedGroups + plan.holdPieces);
 }
 
 TEST_F(LearnedMapGameTest, TheKeyboardAndTheConsoleButtonsStillPlay) {
@@ -358,15 +358,16 @@ TEST_F(LearnedMapGameTest, TheKeyboardAndTheConsoleButtonsStillPlay) {
             machine.buttonAt(game->songStart + 2000, true, gameButton(DirectionLeft));
         }
         const GameOutcome o = play();
-        EXPECT_EQ(o.endGame.marvelous, 1) << (keyboard ? "keyboard" : "console button");
+        EXPECT_EQ(o.counts().marvelous, 1) << (keyboard ? "keyboard" : "console button");
     }
 }
 
 TEST_F(KeymapLearnTest, LearnedBackLeavesAMenuScreen) {
     learnDanceMat(machine);
     ChosenMix = "M";
-    auto* results = new StepEndGame;
-    results->setResults(1, 0, 0, 0, 0, 0, 0, 0, 0);
+    RoundResult won;
+    won.won = true;
+    auto* results = new StepEndGame(won);
     capturedOutput([&] { results->init(); });
     auto frames = [&](uint32_t ms) {
         capturedOutput([&] {

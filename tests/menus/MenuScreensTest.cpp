@@ -321,9 +321,15 @@ TEST_F(MenuTest, SongSelectShowsTheBestOfTheHighlightedChartAndStoresSpeedAndLif
 }
 
 TEST_F(MenuTest, ResultsShowTheGradeLargeAndTheMarks) {
-    auto* results = new StepEndGame;
-    results->setResults(1, 10, 0, 0, 0, 0, 0, 10, 1000000);
-    results->setOutcome(Grade::AAA, true, true, true, "no space left on the card");
+    RoundResult round;
+    round.won = true;
+    round.summary.marvelous = 10;
+    round.summary.maxCombo = 10;
+    round.score = 1000000;
+    round.grade = Grade::AAA;
+    round.fullCombo = round.noFail = round.newRecord = true;
+    round.saveProblem = "no space left on the card";
+    auto* results = new StepEndGame(round);
     frames(results, 16);
     EXPECT_EQ(textAt(results, 180), "Score: 1000000");
     EXPECT_EQ(textAt(results, 64), "Full combo");
@@ -734,10 +740,21 @@ TEST_F(MenuTest, LoadingFillsItsBarWithTheMusicsFirstSecondsAndHandsTheDecodeToT
 TEST_F(MenuTest, ResultsShowWhatTheyWereGivenAndBackLeadsToTheSongSelect) {
     ChosenMix = "M";
     for (bool useBack : {true, false}) {
-        auto* results = new StepEndGame;
-        results->setResults(0, 65535, 2, 3, 4, 5, 6, 7, 0);
-        results->setHolds(38, 2, 41);
-        results->setMines(3, 25);
+        RoundResult round;
+        JudgementSummary& counts = round.summary;
+        counts.marvelous = 65535;
+        counts.perfect = 2;
+        counts.great = 3;
+        counts.good = 4;
+        counts.boo = 5;
+        counts.missed = 6;
+        round.summary.maxCombo = 7;
+        round.summary.holdsKept = 38;
+        round.summary.holdsLetGo = 2;
+        round.holds = 41;
+        round.summary.minesHit = 3;
+        round.mines = 25;
+        auto* results = new StepEndGame(round);
         frames(results, 16);
         EXPECT_EQ(textAt(results, 30), "You lose!");
         EXPECT_EQ(textAt(results, 72), "Marvelous: 65535");
@@ -768,8 +785,9 @@ TEST_F(MenuTest, ResultsLeftByEveryWayAtOnceHandOverOnce) {
     // The quit key, the quit button and select in one frame: a second
     // successor would never run nor be deleted.
     ChosenMix = "M";
-    auto* results = new StepEndGame;
-    results->setResults(1, 0, 0, 0, 0, 0, 0, 0, 0);
+    RoundResult won;
+    won.won = true;
+    auto* results = new StepEndGame(won);
     frames(results, 400);
     machine.keyAt(machine.now + 1, true, SDLK_ESCAPE);
     machine.buttonAt(machine.now + 1, true, QuitButton);
@@ -792,9 +810,12 @@ TEST_F(MenuTest, ResultsTimingRowSaysLateEarlyOrOnTime) {
                  {5, 40, "Timing: on time"},      {-5, 40, "Timing: on time"},
                  {6, 40, "Timing: 6 ms late"},    {0, 0, "Timing: no steps pressed"}};
     for (const auto& c : cases) {
-        auto* results = new StepEndGame;
-        results->setResults(1, 1, 0, 0, 0, 0, 0, 1, 0);
-        results->setTiming(c.mean, c.steps);
+        RoundResult round;
+        round.won = true;
+        round.summary.marvelous = round.summary.maxCombo = 1;
+        round.summary.timing.meanMs = c.mean;
+        round.summary.timing.steps = c.steps;
+        auto* results = new StepEndGame(round);
         frames(results, 16);
         EXPECT_EQ(textAt(results, 192), c.row);
         EXPECT_EQ(textAt(results, 180), "Score: 0");  // the row comes under the score
