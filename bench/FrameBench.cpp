@@ -125,7 +125,7 @@ bool play(const BenchChart& chart, const fs::path& folder) {
     const PerfectPlay plan = planPerfectPlay(
         steps, SongToPlay.bpm,
         [&](int d, double t, bool down) {
-            machine.buttonAt(game->songStart + static_cast<uint32_t>(std::max(0.0, std::ceil(t))), down,
+            machine.buttonAt(game->songStartTicks() + static_cast<uint32_t>(std::max(0.0, std::ceil(t))), down,
                              gameButton(d));
         },
         SongToPlay.chart(chart.difficulty).mines);

@@ -129,7 +129,7 @@ bool runCycle(bool& won) {
         StepGame* game = running<StepGame>();
         if (!game) return false;
         for (const Press& press : presses) {
-            machine.buttonAt(game->songStart + static_cast<uint32_t>(std::max(0.0, press.songMs)), press.down,
+            machine.buttonAt(game->songStartTicks() + static_cast<uint32_t>(std::max(0.0, press.songMs)), press.down,
                              gameButton(press.panel));
         }
         return true;

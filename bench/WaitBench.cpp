@@ -109,7 +109,7 @@ int start(SimulatedDevices& machine) {
             uint8_t buttons[5] = {};
             for (int d = DirectionLeft; d <= DirectionRight; ++d) buttons[d] = gameButton(d);
             for (const auto& [time, direction] : steps) {
-                const uint32_t at = game->songStart + static_cast<uint32_t>(std::max(0.0, time));
+                const uint32_t at = game->songStartTicks() + static_cast<uint32_t>(std::max(0.0, time));
                 machine.buttonAt(at, true, buttons[direction]);
                 machine.buttonAt(at + 40, false, buttons[direction]);
             }
@@ -117,7 +117,7 @@ int start(SimulatedDevices& machine) {
             stage = 3;
         } else if (stage == 3 && frameStep) {
             auto* game = dynamic_cast<StepGame*>(CurrentScene);
-            MusicStream* music = game && game->playback ? game->playback->stream() : nullptr;
+            MusicStream* music = game && game->songPlayback() ? game->songPlayback()->stream() : nullptr;
             if (music && !music->finished()) {
                 mark("game frame");
             } else {

@@ -74,16 +74,27 @@ protected:
         SongToPlay.clearCharts();
         freeMusic(SongToPlay);
     }
-    // The game scene, initialised; presses are planned relative to songStart.
-    StepGame* start() {
-        game = new StepGame;
+    // The game scene, initialised; presses are planned from its song start.
+    StepGame* start(std::unique_ptr<SongPlayback> playback = nullptr) {
+        game = new StepGame(std::move(playback));
         game->init();
         return game;
+    }
+    // The game over SongToPlay's music streamed as the loading screen hands
+    // it over, its lead decoded, decoding nothing ahead of the mixer beyond
+    // its waits.
+    StepGame* startWithoutDecodeAhead() {
+        std::unique_ptr<SongPlayback> playback = SongPlayback::open(SongToPlay.musicPath);
+        if (playback) {
+            playback->decodeLead();
+            playback->decodeShare = 0;
+        }
+        return start(std::move(playback));
     }
     void press(int direction, double songMs) { presses(direction, songMs, true); }
     void release(int direction, double songMs) { presses(direction, songMs, false); }
     void presses(int direction, double songMs, bool down) {
-        machine.buttonAt(game->songStart + static_cast<uint32_t>(std::max(0.0, std::ceil(songMs))), down,
+        machine.buttonAt(game->songStartTicks() + static_cast<uint32_t>(std::max(0.0, std::ceil(songMs))), down,
                          gameButton(direction));
     }
     // Runs the frame loop to its end and collects the hand-over.

@@ -14,7 +14,7 @@ protected:
     PressTimingTest() { machine.kernelTickMs = GetParam(); }
     // A press at song time songMs (whole ms) held for lengthMs.
     void tap(int direction, int32_t songMs, uint32_t lengthMs) {
-        const uint32_t at = game->songStart + static_cast<uint32_t>(songMs);
+        const uint32_t at = game->songStartTicks() + static_cast<uint32_t>(songMs);
         machine.buttonAt(at, true, gameButton(direction));
         machine.buttonAt(at + lengthMs, false, gameButton(direction));
     }

@@ -162,7 +162,7 @@ TEST_F(ScoreTest, PlayedAgainKeepsTheBetterResultAndCountsEveryPlay) {
     // A game left with Back counts as played, and nothing else.
     loadTestSong(tapsChart(4), 5000);
     start();
-    machine.keyAt(game->songStart + 500, true, SDLK_ESCAPE);
+    machine.keyAt(game->songStartTicks() + 500, true, SDLK_ESCAPE);
     EXPECT_TRUE(play().backToSongs);
 
     for (bool fromFile : {false, true}) {
@@ -198,8 +198,11 @@ TEST_F(ScoreTest, EverySpeedJudgesAlikeAndNoArrowAppearsOnScreen) {
         // screen's far edge, scrolling that many times as fast as at x1.
         loadTestSong(tapsChart(6), 6000);
         start();
-        EXPECT_DOUBLE_EQ(game->pixelsPerMs, 64.0 / StepApartMs * halves / 2);
-        const double dueAtStart = DisplayWidth / game->pixelsPerMs;
+        // 64 pixels a beat at x1.
+        const double pixelsPerMs = 64.0 / StepApartMs * halves / 2;
+        const double dueAtStart = DisplayWidth / pixelsPerMs;
+        int32_t seenAt = INT32_MIN;  // the song time at which the first arrow was first seen
+        int firstX = 0;
         std::set<std::pair<double, int>> seen;
         int early = 0;
         StepGame* watched = game;
@@ -213,6 +216,16 @@ TEST_F(ScoreTest, EverySpeedJudgesAlikeAndNoArrowAppearsOnScreen) {
                     arrow->x < DisplayWidth - 16) {
                     ++early;
                 }
+                // The first step's arrow moves pixelsPerMs a millisecond (as
+                // placed by the last frame, which may lie a frame back).
+                if (arrow->time != FirstStepMs) continue;
+                const int32_t now = watched->elapsed();
+                if (seenAt == INT32_MIN) {
+                    seenAt = now;
+                    firstX = arrow->x;
+                } else if (now - seenAt >= 400) {
+                    EXPECT_NEAR(firstX - arrow->x, (now - seenAt) * pixelsPerMs, 20 * pixelsPerMs + 1);
+                }
             }
             return false;
         });
@@ -220,6 +233,8 @@ TEST_F(ScoreTest, EverySpeedJudgesAlikeAndNoArrowAppearsOnScreen) {
         EXPECT_EQ(seen.size(), 6u);
         EXPECT_EQ(early, 0);
         EXPECT_EQ(unplayed.counts().missed, 6);
+        EXPECT_EQ(unplayed.result.speedHalves, halves);
+        EXPECT_NE(seenAt, INT32_MIN);
         machine.watchers.clear();
     }
 }

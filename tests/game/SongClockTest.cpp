@@ -152,7 +152,7 @@ TEST_F(SongClockTest, AThreeMinuteSongNeverWaitsForItsDecodeAtTheConsolesFrameRa
         loadToneSong(beatTaps(180), c.music, 180);
         const std::vector<PlannedStep> steps = chosenSteps(Basic);
         capturedOutput([&] { start(); });
-        ASSERT_NE(game->playback->stream(), nullptr);
+        ASSERT_NE(game->songPlayback()->stream(), nullptr);
         for (const PlannedStep& step : steps) {
             machine.buttonAt(heardTick(step.time), true, gameButton(DirectionLeft));
             machine.buttonAt(heardTick(step.time) + 80, false, gameButton(DirectionLeft));
@@ -201,8 +201,7 @@ TEST_F(SongClockTest, AWaitForTheDecodeHoldsTheClockWithTheSound) {
     machine.decodeMsPerMs = 0.3;  // each wait for two seconds of music lasts 0.6 s
     NoFail = true;                // nothing is pressed: the song plays to its end
     loadToneSong(beatTaps(12), "song.ogg", 12);
-    capturedOutput([&] { start(); });
-    game->playback->decodeShare = 0;  // only the waits decode
+    capturedOutput([&] { startWithoutDecodeAhead(); });  // only the waits decode
     double worstError = 0, worstSettled = 0;
     int32_t worstJump = 0;
     // The start is a wait of its own: the clock's first guess at the
@@ -212,8 +211,8 @@ TEST_F(SongClockTest, AWaitForTheDecodeHoldsTheClockWithTheSound) {
     machine.watchers.push_back([&] {
         if (!game || CurrentScene != game || !game->running) return false;
         const int32_t song = game->songTimeAt(machine.now);
-        if (game->playback->waits != waits) {
-            waits = game->playback->waits;
+        if (game->songPlayback()->waits != waits) {
+            waits = game->songPlayback()->waits;
             lastWaitEnd = machine.now;
         } else if (lastTick != 0) {
             worstJump = std::max(worstJump, std::abs(song - lastSong - static_cast<int32_t>(machine.now - lastTick)));

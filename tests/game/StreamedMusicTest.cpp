@@ -54,8 +54,8 @@ TEST_F(StreamedMusicTest, ACutFileEndsTheSongCleanlyAtTheCut) {
     ASSERT_LT(cutMs, 8000u);
     const std::vector<PlannedStep> steps = chosenSteps(Basic);
     capturedOutput([&] { start(); });
-    ASSERT_NE(game->playback->stream(), nullptr);  // begun, not decoded whole
-    const uint32_t songStart = game->songStart;
+    ASSERT_NE(game->songPlayback()->stream(), nullptr);  // begun, not decoded whole
+    const uint32_t songStart = game->songStartTicks();
     PerfectPlay plan;
     const GameOutcome outcome = playPerfectly(steps, plan);
     ASSERT_TRUE(outcome.results);
@@ -74,9 +74,8 @@ TEST_F(StreamedMusicTest, ACutFileEndsTheSongCleanlyAtTheCut) {
 TEST_F(StreamedMusicTest, ADecodeThatFallsBehindHoldsTheSongAndLosesNoStep) {
     loadToneSong(12, 1);
     const std::vector<PlannedStep> steps = chosenSteps(Basic);
-    capturedOutput([&] { start(); });
-    ASSERT_NE(game->playback->stream(), nullptr);
-    game->playback->decodeShare = 0;  // only the hold decodes
+    capturedOutput([&] { startWithoutDecodeAhead(); });  // only the hold decodes
+    ASSERT_NE(game->songPlayback()->stream(), nullptr);
     PerfectPlay plan;
     const GameOutcome outcome = playPerfectly(steps, plan);
     ASSERT_TRUE(outcome.results);
@@ -91,8 +90,8 @@ TEST_F(StreamedMusicTest, ADecodeThatFallsBehindHoldsTheSongAndLosesNoStep) {
 TEST_F(StreamedMusicTest, LeavingMidSongDropsTheUnfinishedDecode) {
     loadToneSong(12, 1);
     capturedOutput([&] { start(); });
-    ASSERT_NE(game->playback->stream(), nullptr);
-    machine.keyAt(game->songStart + 500, true, SDLK_ESCAPE);
+    ASSERT_NE(game->songPlayback()->stream(), nullptr);
+    machine.keyAt(game->songStartTicks() + 500, true, SDLK_ESCAPE);
     const GameOutcome outcome = play();
     EXPECT_TRUE(outcome.backToSongs);
     EXPECT_EQ(machine.feed, nullptr);      // the mixer was let go of the samples

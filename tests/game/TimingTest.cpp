@@ -31,7 +31,7 @@ TEST_F(TimingTest, APressAtTheStepTimePlusTheOffsetIsMarvelous) {
         AudioOffsetMs = offset;
         loadTestSong(OneTap, 4000);
         start();
-        EXPECT_EQ(game->songStart, musicStart() + static_cast<uint32_t>(offset));
+        EXPECT_EQ(game->songStartTicks(), musicStart() + static_cast<uint32_t>(offset));
         pressAtTicks(DirectionLeft, musicStart() + 2000 + offset);
         const GameOutcome o = play();
         EXPECT_EQ(o.counts().marvelous, 1);

@@ -253,7 +253,7 @@ TEST_F(GameTest, AnEmptyChartEndsAsWonAndMusicThatCannotBePlayedGoesBackToTheSon
 TEST_F(GameTest, EscapeGoesBackToTheSongSelectWithoutResults) {
     loadTestSong(OwnChart, 20000, Maniac);
     start();
-    machine.keyAt(game->songStart + 500, true, SDLK_ESCAPE);
+    machine.keyAt(game->songStartTicks() + 500, true, SDLK_ESCAPE);
     const GameOutcome o = play();
     EXPECT_FALSE(o.results);
     EXPECT_TRUE(o.backToSongs);
@@ -262,7 +262,7 @@ TEST_F(GameTest, EscapeGoesBackToTheSongSelectWithoutResults) {
 TEST_F(GameTest, EscapeInTheFrameTheMusicEndsHandsOverOnce) {
     loadTestSong("#BPM:125;\n#SINGLE:BASIC:1:;\n", 160);
     start();
-    machine.keyAt(game->songStart + 160, true, SDLK_ESCAPE);
+    machine.keyAt(game->songStartTicks() + 160, true, SDLK_ESCAPE);
     const GameOutcome o = play();
     EXPECT_TRUE(o.backToSongs);
     EXPECT_FALSE(o.results);

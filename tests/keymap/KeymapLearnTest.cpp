@@ -336,7 +336,7 @@ TEST_F(LearnedMapGameTest, AWholeSongOnADanceMatWithJumpsAndHolds) {
     const std::vector<PlannedStep> steps = chosenSteps(Maniac);
     start();
     const PerfectPlay plan = planPerfectPlay(steps, SongToPlay.bpm, [&](int d, double t, bool down) {
-        machine.buttonAt(game->songStart + static_cast<uint32_t>(std::ceil(t)), down,
+        machine.buttonAt(game->songStartTicks() + static_cast<uint32_t>(std::ceil(t)), down,
                          static_cast<uint8_t>(d - 1));
     });
     const GameOutcome o = play();
@@ -353,9 +353,9 @@ TEST_F(LearnedMapGameTest, TheKeyboardAndTheConsoleButtonsStillPlay) {
         loadTestSong("#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:4;\n", 4000);
         start();
         if (keyboard) {
-            machine.keyAt(game->songStart + 2000, true, SDLK_d);
+            machine.keyAt(game->songStartTicks() + 2000, true, SDLK_d);
         } else {
-            machine.buttonAt(game->songStart + 2000, true, gameButton(DirectionLeft));
+            machine.buttonAt(game->songStartTicks() + 2000, true, gameButton(DirectionLeft));
         }
         const GameOutcome o = play();
         EXPECT_EQ(o.counts().marvelous, 1) << (keyboard ? "keyboard" : "console button");

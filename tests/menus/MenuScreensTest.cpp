@@ -730,10 +730,10 @@ TEST_F(MenuTest, LoadingFillsItsBarWithTheMusicsFirstSecondsAndHandsTheDecodeToT
     ASSERT_GT(charged, 150u);
     capturedOutput([&] { game->init(); });
     EXPECT_EQ(machine.decodeChargedMs, charged);  // the game decodes nothing anew before it starts
-    ASSERT_NE(game->playback, nullptr);  // the loading screen's decode, two seconds on
-    ASSERT_NE(game->playback->stream(), nullptr);
-    EXPECT_GE(game->playback->stream()->frames(), 44100u);
-    EXPECT_LT(game->playback->stream()->frames(), 44100u + 2048);
+    ASSERT_NE(game->songPlayback(), nullptr);  // the loading screen's decode, two seconds on
+    ASSERT_NE(game->songPlayback()->stream(), nullptr);
+    EXPECT_GE(game->songPlayback()->stream()->frames(), 44100u);
+    EXPECT_LT(game->songPlayback()->stream()->frames(), 44100u + 2048);
     game->end();
 }
 
