@@ -75,8 +75,8 @@ struct FrameEnds {
             scene = CurrentScene;
             seen = 0;
         }
-        if (!scene || scene->framesRun == seen) return false;
-        seen = scene->framesRun;
+        if (!scene || scene->framesBegun() == seen) return false;
+        seen = scene->framesBegun();
         return true;
     }
 };

@@ -48,8 +48,8 @@ protected:
         StepGame* watched = game;
         machine.watchers.push_back([this, watched] {
             if (CurrentScene != watched) return false;
-            if (watched->framesRun != framesSeen) {
-                framesSeen = watched->framesRun;
+            if (watched->framesBegun() != framesSeen) {
+                framesSeen = watched->framesBegun();
                 frameStarts.push_back(machine.now);
             }
             return false;

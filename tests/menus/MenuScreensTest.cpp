@@ -471,12 +471,12 @@ TEST_F(MenuTest, AVolumeKeyShowsTheVolumeForASecond) {
     writeSong("songs/V/a", "A");
     auto* songs = new StepMenuSong("V");
     frames(songs, 400);
-    EXPECT_FALSE(songs->volumeBar.shown());
+    EXPECT_FALSE(songs->volumeBarShown());
     const int before = musicVolume(-1);
     machine.buttonAt(machine.now, true, VolumeDownButton);  // the console's volume key
     machine.buttonAt(machine.now + 40, false, VolumeDownButton);
     frames(songs, 100);
-    ASSERT_TRUE(songs->volumeBar.shown());
+    ASSERT_TRUE(songs->volumeBarShown());
     // The fill is the volume's share of the bar, along the screen's width
     // here, drawn over its track.
     const SceneObject* fill = nullptr;
@@ -494,7 +494,7 @@ TEST_F(MenuTest, AVolumeKeyShowsTheVolumeForASecond) {
     EXPECT_GT(shade(fill->x + 1, fill->y + 1), 200);             // lit
     EXPECT_LT(shade(fill->x + fill->width + 1, fill->y + 1), 60);  // the track beyond it
     frames(songs, 1000);
-    EXPECT_FALSE(songs->volumeBar.shown());
+    EXPECT_FALSE(songs->volumeBarShown());
     musicVolume(before);
     channelVolume(before);
     songs->end();
