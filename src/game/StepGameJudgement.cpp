@@ -37,7 +37,9 @@ StepArrow* StepGame::arrowForPress(int direction, int32_t at) {
 }
 
 void StepGame::judge(uint8_t judgement, int32_t stepMs, int32_t pressMs, bool endsHold) {
+    const size_t before = scorekeeper.log().entries().size();
     scorekeeper.record(judgement, stepMs, pressMs, endsHold);
+    if (scorekeeper.log().entries().size() == before) return;  // no judgement: nothing logged
     // The console's line of the judgement, from its entry in the log.
     const JudgementEntry& entry = scorekeeper.log().entries().back();
     static const char* const Lines[] = {"", "Marvelous!\n", "Perfect!\n", "Great!\n", "Good!\n", "Boo!\n", "Missed\n"};

@@ -125,6 +125,9 @@ TEST_F(ScoreTest, AJumpIsOneUnitAndAHoldIsOneUnitKeptOrLetGo) {
         EXPECT_EQ(o.result.score, kept ? 1000000 : 500000);
         EXPECT_EQ(o.result.grade, kept ? Grade::AAA : Grade::D);
         EXPECT_EQ(o.result.fullCombo, kept);
+        EXPECT_EQ(o.counts().holdsKept, kept ? 1u : 0u);
+        EXPECT_EQ(o.counts().holdsLetGo, kept ? 0u : 1u);
+        EXPECT_EQ(o.result.holds, 1u);
     }
 }
 
@@ -237,6 +240,31 @@ TEST_F(ScoreTest, EverySpeedJudgesAlikeAndNoArrowAppearsOnScreen) {
         EXPECT_NE(seenAt, INT32_MIN);
         machine.watchers.clear();
     }
+}
+
+TEST_F(ScoreTest, TheResultCarriesTheSongTheChartTheOptionsAndALogOverTheSongsLength) {
+    SpeedHalves = 3;
+    NoFail = true;
+    loadTestSong("#TITLE:Own;\n#ARTIST:Us;\n#BPM:125;\n#GAP:2128;\n#SINGLE:MANIAC:7:4040;\n", 6000, Maniac);
+    start();
+    const GameOutcome o = play();
+    ASSERT_TRUE(o.results);
+    // As the song select shows them: a DWI value's closing ";" reads as a space.
+    EXPECT_EQ(o.result.title, "Own ");
+    EXPECT_EQ(o.result.artist, "Us ");
+    EXPECT_EQ(o.result.difficulty, Maniac);
+    EXPECT_EQ(o.result.rating, 7);
+    EXPECT_EQ(o.result.speedHalves, 3);
+    EXPECT_TRUE(o.result.noFail);
+    EXPECT_NEAR(o.result.songLengthMs, 6000, 50);
+    // Two misses, each at its step's time, within the song, life falling.
+    const std::vector<JudgementEntry>& entries = o.result.log.entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].stepMs, FirstStepMs);
+    EXPECT_EQ(entries[1].stepMs, FirstStepMs + StepApartMs);
+    EXPECT_LT(entries[1].stepMs, o.result.songLengthMs);
+    EXPECT_GT(o.result.log.lifeShare(entries[0]), o.result.log.lifeShare(entries[1]));
+    EXPECT_NEAR(o.result.log.lifeShare(entries[0]), 0.5 - 0.08, 0.01);
 }
 
 TEST_F(ScoreTest, PerfectPlayScoresInFullAtEverySpeed) {
