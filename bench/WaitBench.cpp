@@ -75,8 +75,8 @@ struct FrameEnds {
             scene = CurrentScene;
             seen = 0;
         }
-        if (!scene || scene->framesRun == seen) return false;
-        seen = scene->framesRun;
+        if (!scene || scene->framesBegun() == seen) return false;
+        seen = scene->framesBegun();
         return true;
     }
 };
@@ -110,7 +110,7 @@ int start(SimulatedDevices& machine) {
             uint8_t buttons[5] = {};
             for (int d = DirectionLeft; d <= DirectionRight; ++d) buttons[d] = gameButton(d);
             for (const auto& [time, direction] : steps) {
-                const uint32_t at = game->songStart + static_cast<uint32_t>(std::max(0.0, time));
+                const uint32_t at = game->songStartTicks() + static_cast<uint32_t>(std::max(0.0, time));
                 machine.buttonAt(at, true, buttons[direction]);
                 machine.buttonAt(at + 40, false, buttons[direction]);
             }
@@ -118,7 +118,7 @@ int start(SimulatedDevices& machine) {
             stage = 3;
         } else if (stage == 3 && frameStep) {
             auto* game = dynamic_cast<StepGame*>(CurrentScene);
-            MusicStream* music = game && game->playback ? game->playback->stream() : nullptr;
+            MusicStream* music = game && game->songPlayback() ? game->songPlayback()->stream() : nullptr;
             if (music && !music->finished()) {
                 mark("game frame");
             } else {

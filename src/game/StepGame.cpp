@@ -79,6 +79,7 @@ bool StepGame::init() {
     // the object pass only. The music still decoding, its headers tell its length.
     const SongInfo& song = session.songToPlay;
     const double musicMs = hasMusic(song) ? musicLengthMs(song) : probeMusicMs(song.musicPath);
+    songLengthMs = musicMs > 0 ? truncateToInt(musicMs) : 0;
     const size_t late = dropItemsAfterMusic(session.songToPlay, musicMs);
     if (late > 0) logf("%lu steps more than 10 s after the music's end left out\n", static_cast<unsigned long>(late));
     // Song time 0 is the moment the music is heard: the buffers' latency
@@ -136,10 +137,10 @@ void StepGame::setUpComment() {
 }
 
 void StepGame::showCounts() {
-    const bool combo = scorekeeper.combo >= ComboShownFrom;
-    comboNumber.show(scorekeeper.combo, combo);
+    const bool combo = scorekeeper.combo() >= ComboShownFrom;
+    comboNumber.show(scorekeeper.combo(), combo);
     for (StepItem* letter : comboWord) letter->shown = combo;
-    scoreNumber.show(static_cast<uint32_t>(scorekeeper.score), true);
+    scoreNumber.show(static_cast<uint32_t>(scorekeeper.score()), true);
 }
 
 void StepGame::setUpLifeBar() {
@@ -269,6 +270,7 @@ bool StepGame::playMusic(const std::string&, uint16_t) { return true; }
 
 void StepGame::selectChart(int difficulty) {
     if (difficulty < Basic || difficulty > SManiac) difficulty = Basic;
+    chosenChart = static_cast<uint8_t>(difficulty);
     chart = &session.songToPlay.chart(difficulty).items;
     mines = &session.songToPlay.chart(difficulty).mines;
     nextMine = 0;
@@ -302,21 +304,20 @@ void StepGame::endGame(bool won) {
     if (!running) return;
     RoundResult result;
     result.won = won;
-    result.marvelous = scorekeeper.marvelousCount;
-    result.perfect = scorekeeper.perfectCount;
-    result.great = scorekeeper.greatCount;
-    result.good = scorekeeper.goodCount;
-    result.boo = scorekeeper.booCount;
-    result.missed = scorekeeper.missedCount;
-    result.maxCombo = scorekeeper.longestCombo();
-    result.holdsKept = scorekeeper.holdsKept;
-    result.holdsLetGo = scorekeeper.holdsLetGo;
-    result.holds = scorekeeper.holds;
-    result.minesHit = scorekeeper.minesHit;
+    result.log = scorekeeper.log();
+    result.summary = result.log.summary();
+    const JudgementSummary& summary = result.summary;
+    result.score = scorekeeper.score();
+    result.grade = gradeFor(result.score, !won, summary.perfectOrBetterOnly());
+    result.fullCombo = won && summary.fullCombo() && scorekeeper.hasUnits();
+    result.title = session.songToPlay.title;
+    result.artist = session.songToPlay.artist;
+    result.songLengthMs = songLengthMs;
+    result.difficulty = chosenChart;
+    result.rating = session.songToPlay.chart(chosenChart).rating;
+    result.holds = scorekeeper.holds();
     result.mines = static_cast<uint32_t>(mines->size());
-    result.score = scorekeeper.score;
-    result.grade = gradeFor(result.score, !won, scorekeeper.perfectOrBetterOnly());
-    result.fullCombo = won && scorekeeper.fullCombo() && scorekeeper.units > 0;
+    result.speedHalves = speedHalves;
     result.noFail = noFail;
     FinishedGame finished;
     finished.score = result.score;
@@ -327,14 +328,11 @@ void StepGame::endGame(bool won) {
     session.scores.save(&result.saveProblem);
     logf("score: %ld, grade %s%s%s\n", static_cast<long>(result.score), gradeText(result.grade),
          result.fullCombo ? ", full combo" : "", result.newRecord ? ", new record" : "");
-    const TimingSummary timing = scorekeeper.timing();
-    result.timingMeanMs = timing.meanMs;
-    result.timedSteps = timing.steps;
-    makeResults(session, result);
-    if (!mines->empty()) {
-        logf("mines: %u of %u hit\n", static_cast<unsigned>(result.minesHit), static_cast<unsigned>(result.mines));
+    if (result.mines > 0) {
+        logf("mines: %u of %u hit\n", static_cast<unsigned>(summary.minesHit), static_cast<unsigned>(result.mines));
     }
-    log(timingLine(timing));
+    log(timingLine(summary.timing));
+    makeResults(session, result);
     running = false;
 }
 
@@ -415,9 +413,8 @@ void StepGame::moveObjects() {
                         candidateHolds[piece->direction] = piece;
                     }
                 } else {
-                    scorekeeper.record(HoldOK);
                     piece->finished = 1;
-                    if (piece->wholeHoldFinished()) scorekeeper.scoreHold();
+                    judge(HoldOK, truncateToInt(piece->endMark.ms()), NoPress, piece->wholeHoldFinished());
                 }
             }
             piece->setX(scrollX(d));
@@ -433,8 +430,7 @@ bool StepGame::crossMine(StepMine* mine) {
     const int d = mine->direction;
     // Its panel as it stood at the mine's own time, not at the frame's.
     if (!panels.downAt(d, mine->time)) return false;  // avoided: nothing to say
-    log("Mine\n");
-    scorekeeper.record(MineHit);
+    judge(MineHit, truncateToInt(mine->time));
     if (flashes[d]) flashes[d]->start();
     removeObject(mine);
     return true;
@@ -452,12 +448,11 @@ void StepGame::driveRoll(StepHold* head) {
     const bool ended = !head->rollEnd.after(now);
     const double until = ended ? std::min<double>(now, head->rollEnd.ms()) : now;
     if (until - head->lastPress > RollGapMs) {
-        scorekeeper.record(HoldNG);
+        judge(HoldNG, truncateToInt(until));
         head->finishHold();
         head->setHoldState(HoldBroken);
     } else if (ended) {
-        scorekeeper.record(HoldOK);
-        scorekeeper.scoreHold();
+        judge(HoldOK, truncateToInt(head->rollEnd.ms()), NoPress, true);
         head->finishHold();
         head->setHoldState(HoldIdle);
     } else {
@@ -466,8 +461,7 @@ void StepGame::driveRoll(StepHold* head) {
 }
 
 void StepGame::missArrow(StepArrow* arrow) {
-    log("Missed\n");
-    scorekeeper.record(Missed);
+    judge(Missed, arrow->wholeTime);
     arrow->missed = 1;
 }
 
