@@ -1,6 +1,7 @@
 #include "StepMenuMix.h"
 
 #include "StepMenuSong.h"
+#include "text/FontText.h"
 #include "session/Choices.h"
 #include "session/SceneMakers.h"
 #include "library/Options.h"
