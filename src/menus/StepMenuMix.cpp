@@ -1,6 +1,5 @@
 #include "StepMenuMix.h"
 
-#include "StepMenuSong.h"
 #include "text/FontText.h"
 #include "session/Choices.h"
 #include "session/SceneMakers.h"
@@ -59,7 +58,7 @@ void StepMenuMix::onMenuCommand(MenuEntry* entry, CommandRecord* command) {
     SavedMixIndex = static_cast<uint16_t>(entry->index);
     ChosenMix = mixNames[entry->index];
     SavedSongIndex = 0;
-    new StepMenuSong(ChosenMix);
+    makeSongSelect(ChosenMix);
     running = false;
 }
 
