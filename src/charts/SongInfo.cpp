@@ -8,20 +8,6 @@
 
 double measureLengthOf(double bpm) { return 60000 / bpm * 4; }
 
-bool isValidTempo(double bpm) {
-    // From 1 BPM up four beats always last a finite, positive time: only
-    // slower tempos need the division (a soft-float call on the handheld).
-    if (bpm >= 1) return std::isfinite(bpm);
-    const double measure = measureLengthOf(bpm);
-    return std::isfinite(bpm) && bpm > 0 && std::isfinite(measure) && measure > 0;
-}
-
-std::string_view cutHeaderValue(std::string_view value, ReaderNotes& notes) {
-    if (value.size() <= HeaderValueCap) return value;
-    ++notes.cutHeaderValues;
-    return value.substr(0, HeaderValueCap);
-}
-
 SongInfo::SongInfo() : music{0, nullptr, 0, MusicChunkVolume} {}
 
 SongInfo::SongInfo(const SongInfo& other) : SongInfo() { *this = other; }

@@ -41,7 +41,7 @@ struct ReaderNotes {
     int keysounds = 0;
     int unclosedHolds = 0;  // holds and rolls no "3" ends: their heads stay taps
     // Every kind of step file:
-    int cutHeaderValues = 0;  // text values (title, artist, ...) longer than HeaderValueCap, cut
+    int cutHeaderValues = 0;  // text values (title, artist, ...) longer than HeaderValueCap (stepfiles), cut
     int droppedSteps = 0;     // steps and mines past a chart's MaxChartItems, left out
     int overCapEntries = 0;   // valid timing entries past a list's MaxTimingEntries, left out
     bool unreadableGap = false;  // a "#GAP:" that is not finite or not within 32 bits, read as 0
@@ -51,19 +51,9 @@ struct ReaderNotes {
     std::map<std::pair<double, bool>, int> passedSteps;
 };
 
-// The most of a text header value (title, subtitle, artist, music name)
-// that is kept: a row of the song select shows 40 characters.
-constexpr size_t HeaderValueCap = 1024;
-
-// value cut to HeaderValueCap bytes, counted in notes when it was longer.
-std::string_view cutHeaderValue(std::string_view value, ReaderNotes& notes);
-
 // Preview start, in seconds, of a step file that gives none.
 constexpr double DefaultSampleStart = 15;
 
-// A tempo is usable when it is above 0 and four beats of it last a finite
-// time: a tiny positive tempo would make every step infinitely long.
-bool isValidTempo(double bpm);
 // Milliseconds of four beats at a tempo.
 double measureLengthOf(double bpm);
 

@@ -1,6 +1,7 @@
 #include "StepEndGame.h"
 
 #include "StepMenuSong.h"
+#include "text/FontText.h"
 #include "surfaces/KivSurface.h"
 
 #include <algorithm>

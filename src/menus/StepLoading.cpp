@@ -1,7 +1,6 @@
 #include "StepLoading.h"
 
-#include "StepMenuSong.h"
-
+#include "text/FontText.h"
 #include "surfaces/KivSurface.h"
 #include "framework/StepItem.h"
 #include "session/SceneMakers.h"

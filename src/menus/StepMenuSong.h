@@ -7,23 +7,18 @@
 #include "StepMenu.h"
 #include "framework/StepItem.h"
 #include "charts/SongInfo.h"
+#include "library/SongDetails.h"
+#include "music/MusicPreview.h"
 #include "session/Session.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
-// Characters of one row of the list (320 pixels of 8-pixel glyphs).
-constexpr size_t SongRowCharacters = 40;
-
 // A song's row in the list, in the font's characters: its title, and its
 // subtitle after it when both fit in the row; a title too long for the row
-// is cut with "...".
+// is cut with "..." (rows of RowCharacters, text/FontText.h).
 std::string songRowText(const SongInfo& song);
-// A text in UTF-8 as the font's characters, cut with "..." when it passes the row.
-std::string fittedRow(const std::string& utf8);
-// A title or artist without the space a DWI value's ";" became: centred, the row would lean.
-std::string withoutTrailingSpaces(std::string text);
 
 class StepMenuSong : public StepMenu {
 public:
@@ -74,13 +69,10 @@ private:
     Session& session;
 
     void changeDifficulty(int step);
-    void loopPreview();
     void changeSpeed();
     void changeLife();
     // Replaces the glyphs of a row with text's.
     void redrawRow(std::vector<SceneObject*>& glyphs, const std::string& text, int x, int y, int align);
-    // Plays the song's music once from its sample start, or from 0:00.
-    void startPreview(const SongInfo& song, bool fromStart);
     // Stops what plays and starts the song's preview at its sample start.
     void playPreview(const SongInfo& song);
     // Moves an entry's row to y, drawing its text when it comes into view the first time.
@@ -103,12 +95,7 @@ private:
 
     Marquee titleMarquee, artistMarquee;
     MenuEntry* marqueeEntry = nullptr;  // the entry whose title scrolls; not owned: menuList's
-    uint32_t previewStartedAt = 0;  // ticks when the preview's stretch last began
-    bool previewFromStart = false;  // the stretch last began at 0:00
+    MusicPreview preview;           // the highlighted song's music
     bool previewPending = false;    // the highlighted song's preview waits for the next frame
     bool listShown = false;         // the first frame, the list alone, is drawn
-    // The music loaded is the file from a frame before the sample start on;
-    // a seek of previewSeek into it reaches the sample start.
-    bool previewWindowed = false;
-    double previewSeek = 0;
 };

@@ -8,6 +8,7 @@
 #include "charts/SongInfo.h"
 #include "library/PlayerOptions.h"
 #include "library/Scores.h"
+#include "library/SongDetails.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,7 @@ struct Session {
 
     PlayerOptions options;  // as the settings file keeps them
     ScoreBook scores;       // read at start-up, saved after every game
+    SongDetailsBook details;  // what the song select has learnt of each song folder, kept for the run
     // The offset given on the command line, for this run only; none when
     // the settings file's stands.
     std::optional<int32_t> offsetArgument;

@@ -3,6 +3,7 @@
 #include "BeatTimeline.h"
 #include "BoundedFile.h"
 #include "LineReader.h"
+#include "SimfileTiming.h"
 #include "Utf8Text.h"
 #include "charts/PlainDecimal.h"
 
@@ -136,6 +137,33 @@ void readTempoChanges(SongInfo& song, std::string_view value) {
             inSecond = false;
         }
     }
+}
+
+// The rest of a "#FREEZE:" entry holds no more than blanks.
+bool isBlank(const std::string& text) {
+    return text.find_first_not_of(" \t\r") == std::string::npos;
+}
+
+// The whole of text as a finite number (spaces around it allowed).
+bool readFreezeNumber(const std::string& text, double& value) {
+    if (readPlainDecimal(text, value)) return true;
+    const char* start = text.c_str();
+    char* end = nullptr;
+    value = strtod(start, &end);
+    if (end == start || !std::isfinite(value)) return false;
+    return isBlank(end);
+}
+
+bool readFreezeEntry(const std::string& entry, Freeze& freeze) {
+    const size_t equals = entry.find('=');
+    if (equals == std::string::npos) return false;
+    double sixteenths = 0, length = 0;
+    if (!readFreezeNumber(entry.substr(0, equals), sixteenths) || !readFreezeNumber(entry.substr(equals + 1), length)) {
+        return false;
+    }
+    // A negative length moves the later steps earlier: time runs back.
+    freeze = {sixteenths * 0.25, length};
+    return true;
 }
 
 // Where a hold was released, for the steps a negative freeze passes over.
@@ -345,4 +373,26 @@ bool readDwi(SongInfo& song, const std::string& path, bool headerOnly, FileRefus
         song.highestBpm = std::max(song.highestBpm, change.bpm);
     }
     return true;
+}
+
+int readFreezes(std::vector<Freeze>& freezes, const std::string& value) {
+    int dropped = 0;
+    std::string entry;
+    for (char c : value) {
+        if (c != ',' && c != ';') {
+            entry += c;
+            continue;
+        }
+        Freeze freeze;
+        if (readFreezeEntry(entry, freeze) && freezes.size() < MaxTimingEntries) {
+            freezes.push_back(freeze);
+        } else if (!isBlank(entry) || c == ',') {
+            ++dropped;
+        }
+        entry.clear();
+        if (c == ';') return dropped;
+    }
+    // The list was never ended: what is left of it is not taken.
+    if (!isBlank(entry)) ++dropped;
+    return dropped;
 }

@@ -2,6 +2,7 @@
 // beside the repository: every file reads with a tempo, and each played
 // chart holds as many taps, holds, rolls and mines as its note text shows.
 #include "stepfiles/SimfileReader.h"
+#include "stepfiles/SimfileTiming.h"
 #include "support/TestFiles.h"
 
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "stepfiles/SimfileReader.h"
 #include "stepfiles/BoundedFile.h"
+#include "stepfiles/Utf8Text.h"
 #include "support/TestFiles.h"
 
 #include <cmath>

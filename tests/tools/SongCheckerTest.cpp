@@ -3,6 +3,7 @@
 #include "check/SongChecker.h"
 #include "simulation/SimulatedDevices.h"
 #include "stepfiles/BoundedFile.h"
+#include "stepfiles/Utf8Text.h"
 #include "library/SongLibrary.h"
 #include "music/MusicDecoder.h"
 #include "music/OggHeaders.h"

@@ -7,6 +7,7 @@
 #include "music/MusicStream.h"
 #include "music/OggHeaders.h"
 #include "library/SongLibrary.h"
+#include "stepfiles/Utf8Text.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>
