@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -114,11 +115,22 @@ PictureProblem checkBitmap(const std::vector<uint8_t>& bytes, const std::string&
     return readableBitmap(path) ? PictureProblem::None : PictureProblem::Damaged;
 }
 
-// The whole file, when it is a regular one of at most PictureByteCap bytes.
+// The whole file, when it is a regular one of at most PictureByteCap bytes
+// (one that grows while it is read is cut a byte past its size, for the
+// checks to find it cut).
 PictureProblem readBytes(const std::string& path, std::vector<uint8_t>& bytes) {
     FILE* file = openStoredFile(path);
     if (!file) return errno == EINVAL ? PictureProblem::NotAPicture : PictureProblem::Missing;
-    bytes.resize(PictureByteCap + 1);
+    struct stat status;
+    if (fstat(fileno(file), &status) != 0 || status.st_size < 0) {
+        fclose(file);
+        return PictureProblem::Damaged;
+    }
+    if (static_cast<uint64_t>(status.st_size) > PictureByteCap) {
+        fclose(file);
+        return PictureProblem::TooLarge;
+    }
+    bytes.resize(static_cast<size_t>(status.st_size) + 1);
     const size_t got = fread(bytes.data(), 1, bytes.size(), file);
     const bool failed = ferror(file) != 0;
     fclose(file);

@@ -135,6 +135,34 @@ SDL_Surface* resamplePicture(SDL_Surface* picture, PictureSize size, const SDL_P
     }
     SDL_Surface* source = owned ? owned : picture;
     const int outWidth = size.width, outHeight = size.height;
+    const bool sixteen = !format || format->BytesPerPixel == 2;
+    const uint32_t rMask = format ? format->Rmask : 0xf800, gMask = format ? format->Gmask : 0x07e0,
+                   bMask = format ? format->Bmask : 0x001f;
+    if (sixteen && source->w == outWidth && source->h == outHeight) {
+        // At its own size (the usual banner in the usual strip) each pixel
+        // is only put in the screen's format.
+        SDL_Surface* out = SDL_CreateRGBSurface(SDL_SWSURFACE, outWidth, outHeight, 16, rMask, gMask, bMask, 0);
+        if (out) {
+            const SDL_PixelFormat& to = *out->format;
+            std::vector<uint32_t> row(source->w);
+            SDL_LockSurface(source);
+            SDL_LockSurface(out);
+            for (int y = 0; y < outHeight; ++y) {
+                reader.read(source, y, row.data());
+                auto* line = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+                for (int x = 0; x < outWidth; ++x) {
+                    const uint32_t p = row[x];
+                    line[x] = static_cast<uint16_t>(((p >> 16) >> to.Rloss) << to.Rshift |
+                                                    ((p >> 8 & 0xff) >> to.Gloss) << to.Gshift |
+                                                    ((p & 0xff) >> to.Bloss) << to.Bshift);
+                }
+            }
+            SDL_UnlockSurface(out);
+            SDL_UnlockSurface(source);
+        }
+        if (owned) SDL_FreeSurface(owned);
+        return out;
+    }
     const Taps across = tapsFor(source->w, outWidth);
     const Taps down = tapsFor(source->h, outHeight);
 
@@ -173,9 +201,6 @@ SDL_Surface* resamplePicture(SDL_Surface* picture, PictureSize size, const SDL_P
 
     // 5-6-5 unless the format says otherwise; a format of other than 16
     // bits gets 32-bit pixels converted by SDL.
-    const bool sixteen = !format || format->BytesPerPixel == 2;
-    const uint32_t rMask = format ? format->Rmask : 0xf800, gMask = format ? format->Gmask : 0x07e0,
-                   bMask = format ? format->Bmask : 0x001f;
     SDL_Surface* out = sixteen ? SDL_CreateRGBSurface(SDL_SWSURFACE, outWidth, outHeight, 16, rMask, gMask, bMask, 0)
                                : SDL_CreateRGBSurface(SDL_SWSURFACE, outWidth, outHeight, 32, 0x00ff0000,
                                                       0x0000ff00, 0x000000ff, 0);
