@@ -4,7 +4,10 @@
 // between the marks are counted from outside (bench/arm.sh's qemu plugin,
 // or callgrind's --dump-before=steplane_count_mark on the desktop):
 //
-//   bench-pictures      marks "png", "jpeg" and "end", each printed as it is passed
+//   bench-pictures      marks "png-read", "jpeg-read", "png", "jpeg" and "end",
+//                       each printed as it is passed: from each "-read" mark
+//                       the file is only read and decoded (readPicture),
+//                       from the next one also scaled and converted
 #include "common/PngWriter.h"
 #include "platform/Platform.h"
 #include "surfaces/PictureFile.h"
@@ -83,6 +86,13 @@ int main() {
     if (!mkdtemp(folder)) return 1;
     const std::string png = std::string(folder) + "/banner.png", jpeg = std::string(folder) + "/banner.jpg";
     if (!writePng(png, 256, 80, artwork(256, 80)) || !writeJpeg(jpeg, 418, 164)) return 1;
+    SDL_Surface* decoded = nullptr;
+    mark("png-read");
+    const bool pngRead = readPicture(png, decoded) == PictureProblem::None;
+    SDL_FreeSurface(decoded);
+    mark("jpeg-read");
+    const bool jpegRead = readPicture(jpeg, decoded) == PictureProblem::None;
+    SDL_FreeSurface(decoded);
     KivSurface banner;
     mark("png");
     const bool pngLoaded = loadFittedPicture(png, 256, 80, banner) == PictureProblem::None;
@@ -98,5 +108,5 @@ int main() {
     unlink(jpeg.c_str());
     rmdir(folder);
     shutdownPlatform();
-    return pngLoaded && jpegLoaded ? 0 : 1;
+    return pngRead && jpegRead && pngLoaded && jpegLoaded ? 0 : 1;
 }
