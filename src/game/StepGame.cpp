@@ -267,10 +267,13 @@ bool StepGame::end() {
 
 bool StepGame::playMusic(const std::string&, uint16_t) { return true; }
 
-void StepGame::selectChart(int difficulty) {
-    if (difficulty < Basic || difficulty > SManiac) difficulty = Basic;
-    chart = &SongToPlay.chart(difficulty).items;
-    mines = &SongToPlay.chart(difficulty).mines;
+void StepGame::selectChart(const ChartId& id) {
+    // A song of no chart plays an empty one: nothing to step on, to its end.
+    static Chart none;
+    const int index = SongToPlay.nearestChart(id);
+    Chart& picked = index < 0 ? none : SongToPlay.charts[static_cast<size_t>(index)];
+    chart = &picked.items;
+    mines = &picked.mines;
     nextMine = 0;
 }
 

@@ -66,7 +66,8 @@ public:
     // The game plays its song itself.
     bool playMusic(const std::string& path, uint16_t count) override;
 
-    void selectChart(int difficulty);
+    // Plays the song's chart of that id, else the nearest it has (see SongInfo::nearestChart).
+    void selectChart(const ChartId& id);
     // The frame's song time: songTimeAt(ticks()).
     int32_t elapsed() const;
     // The song time at platform ticks, by the song clock, which follows the

@@ -13,7 +13,6 @@ namespace {
 constexpr int BarX = 60, BarY = 222, BarWidth = 200, BarHeight = 6;
 // The song's rows, under the picture's own words; centred on the screen.
 constexpr int TextX = 160, TitleY = 166, ArtistY = 178, DifficultyY = 194;
-const char* const DifficultyNames[] = {"BASIC", "ANOTHER", "MANIAC", "SMANIAC"};
 constexpr int32_t TrackLayer = 10, FillLayer = 11;
 // Music decoded in each frame of the loading screen.
 constexpr uint32_t SliceMs = 500;
@@ -41,10 +40,9 @@ bool StepLoading::init() {
     font.cutGlyphFrames(true, 0, 0, 320, 56, 8, 8);
     font.drawText(fittedRow(withoutTrailingSpaces(SongToPlay.title)), TextX, TitleY, AlignCentre, 0, nullptr, 1);
     font.drawText(fittedRow(withoutTrailingSpaces(SongToPlay.artist)), TextX, ArtistY, AlignCentre, 0, nullptr, 1);
-    if (ChosenDifficulty >= Basic && ChosenDifficulty <= SManiac) {
-        const Chart& chart = SongToPlay.chart(ChosenDifficulty);
-        font.drawText(std::string(DifficultyNames[ChosenDifficulty - 1]) + " " + std::to_string(chart.rating),
-                      TextX, DifficultyY, AlignCentre, 0, nullptr, 1);
+    if (const Chart* chart = SongToPlay.findChart(ChosenDifficulty)) {
+        font.drawText(fittedRow(chartName(chart->id()) + " " + std::to_string(chart->rating)), TextX, DifficultyY,
+                      AlignCentre, 0, nullptr, 1);
     }
     if (hasMusic(SongToPlay)) return true;
     playback = SongPlayback::open(SongToPlay.musicPath);

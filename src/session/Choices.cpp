@@ -2,5 +2,5 @@
 
 std::string ChosenMix;
 uint16_t SavedSongIndex = 0;
-uint8_t ChosenDifficulty = 1;
+ChartId ChosenDifficulty = Basic;
 SongInfo SongToPlay;
