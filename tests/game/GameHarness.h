@@ -114,7 +114,7 @@ protected:
     SimulatedDevices machine;
     StepGame* game = nullptr;
     // Plays the chosen chart of SongToPlay perfectly and checks what that scores.
-    void expectPerfectPlay(int difficulty) {
+    void expectPerfectPlay(const ChartId& difficulty) {
         const std::vector<PlannedStep> steps = chosenSteps(difficulty);
         ASSERT_FALSE(steps.empty());
         start();

@@ -27,7 +27,7 @@ struct PlannedStep {
 constexpr double RollPressEveryMs = 200;
 
 // The steps of SongToPlay's chart of that difficulty.
-inline std::vector<PlannedStep> chosenSteps(int difficulty) {
+inline std::vector<PlannedStep> chosenSteps(const ChartId& difficulty) {
     std::vector<PlannedStep> steps;
     for (StepSongItem* item : SongToPlay.chart(difficulty).items) {
         const bool hold = item->kind == ItemHold;
