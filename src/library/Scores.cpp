@@ -36,14 +36,19 @@ std::string chartWord(const ChartId& chart) {
     return std::string(EditPrefix) + chart.description;
 }
 
-// Whether a line's second field names a chart this game writes.
-bool knownChartWord(std::string_view word) {
-    for (const char* known : ChartWords) {
-        if (word == known) return true;
+// The chart a line's second field names; false unless it is a word this game writes.
+bool parseChartWord(std::string_view word, ChartId& chart) {
+    for (int kind = Beginner; kind <= Edit; ++kind) {
+        if (word == ChartWords[kind]) {
+            chart = ChartId(kind);
+            return true;
+        }
     }
     if (word.compare(0, EditPrefix.size(), EditPrefix) != 0) return false;
     const std::string_view description = word.substr(EditPrefix.size());
-    return !description.empty() && editDescription(description) == description;
+    if (description.empty() || editDescription(description) != description) return false;
+    chart = ChartId(Edit, std::string(description));
+    return true;
 }
 const char* const GradeNames[] = {"E", "D", "C", "B", "A", "AA", "AAA"};
 
@@ -80,7 +85,22 @@ bool splitTabs(std::string_view line, std::string_view (&fields)[Fields]) {
 
 // A record line's song, chart word and record; false unless it is one
 // this game writes.
-bool parseRecord(std::string_view line, std::string_view& song, std::string_view& chart, BestRecord& record);
+bool parseRecord(std::string_view line, std::string_view& song, ChartId& chart, BestRecord& record);
+
+// A record's key: the folder, a tab, the chart's kind as a digit and an
+// Edit's description. One string, so a record costs no more than one of
+// the first files; the kind's digit keeps a song's lines in the field's
+// order. Empty for a chart or folder that cannot be stored.
+ScoreBook::Key recordKey(std::string_view song, const ChartId& chart) {
+    if (!storableFolder(song) || chartWord(chart).empty()) return {};
+    ScoreBook::Key key;
+    key.reserve(song.size() + 2 + chart.description.size());
+    key.append(song);
+    key += '\t';
+    key += static_cast<char>('0' + chart.kind);
+    key += chart.description;
+    return key;
+}
 
 // Cuts bytes into lines, never holding more than MaxLineLength of one:
 // take(line, tooLong) gets each without its line end (nor a '\r' before
@@ -152,10 +172,11 @@ public:
         const auto take = [this](const std::string& line, bool tooLong) {
             const bool wasFirst = first;
             first = false;
-            std::string_view song, chart;
+            std::string_view song;
+            ChartId chart;
             BestRecord record;
             if (tooLong || wasFirst || !parseRecord(line, song, chart, record)) return;
-            if (held.count(ScoreBook::Key(std::string(song), std::string(chart)))) return;
+            if (held.count(recordKey(song, chart))) return;
             out += line;
             out += '\n';
         };
@@ -183,11 +204,11 @@ private:
     std::string out;
 };
 
-bool parseRecord(std::string_view line, std::string_view& song, std::string_view& chart, BestRecord& record) {
+bool parseRecord(std::string_view line, std::string_view& song, ChartId& chart, BestRecord& record) {
     std::string_view fields[Fields];
     if (!splitTabs(line, fields)) return false;
     uint32_t score = 0;
-    if (!storableFolder(fields[0]) || !knownChartWord(fields[1]) || !parseCount(fields[2], MaxScore, score) ||
+    if (!storableFolder(fields[0]) || !parseChartWord(fields[1], chart) || !parseCount(fields[2], MaxScore, score) ||
         !parseGrade(fields[3], record.grade) || (fields[4] != "yes" && fields[4] != "no") ||
         !parseCount(fields[5], MaxCount, record.played) ||
         !parseCount(fields[6], record.played, record.cleared)) {
@@ -196,7 +217,6 @@ bool parseRecord(std::string_view line, std::string_view& song, std::string_view
     record.score = static_cast<int32_t>(score);
     record.fullCombo = fields[4] == "yes";
     song = fields[0];
-    chart = fields[1];
     return true;
 }
 
@@ -268,13 +288,14 @@ bool ScoreBook::read(const std::string& path) {
             return;
         }
         if (line.empty()) return;
-        std::string_view song, chart;
+        std::string_view song;
+        ChartId chart;
         BestRecord record;
         if (!parseRecord(line, song, chart, record)) {
             ++skippedLines;
             return;
         }
-        Key key{std::string(song), std::string(chart)};
+        Key key = recordKey(song, chart);
         // The first line of a chart stands; a repeat is skipped.
         if (records.size() >= MaxRecords) {
             // Past what memory holds, a record stays in the file, which every save carries over.
@@ -314,9 +335,10 @@ void appendLine(std::string& out, const ScoreBook::Key& key, const BestRecord& r
     char numbers[96];
     snprintf(numbers, sizeof numbers, "\t%ld\t%s\t%s\t%lu\t%lu\n", static_cast<long>(record.score), gradeText(record.grade), record.fullCombo ? "yes" : "no",
              static_cast<unsigned long>(record.played), static_cast<unsigned long>(record.cleared));
-    out += key.first;
-    out += '\t';
-    out += key.second;
+    // The folder holds no tab, the kind's digit follows the first.
+    const size_t tab = key.find('\t');
+    out.append(key, 0, tab + 1);
+    out += chartWord(ChartId(static_cast<Difficulty>(key[tab + 1] - '0'), key.substr(tab + 2)));
     out += numbers;
 }
 
@@ -342,13 +364,13 @@ bool ScoreBook::save(std::string* problem, const std::string& path) const {
 }
 
 const BestRecord* ScoreBook::find(const std::string& song, const ChartId& chart) const {
-    const auto found = records.find(Key(song, chartWord(chart)));
+    const auto found = records.find(recordKey(song, chart));
     return found == records.end() ? nullptr : &found->second;
 }
 
 BestRecord* ScoreBook::recordFor(const std::string& song, const ChartId& chart) {
-    const Key key(song, chartWord(chart));
-    if (key.second.empty() || !storableFolder(song)) return nullptr;
+    const Key key = recordKey(song, chart);
+    if (key.empty()) return nullptr;
     const auto found = records.find(key);
     if (found != records.end()) return &found->second;
     // Past the records read, the book grows only by the games played; a
@@ -365,10 +387,11 @@ bool ScoreBook::findInFile(const Key& key, BestRecord& record) const {
     forEachLine(file, [&](const std::string& line, bool tooLong) {
         const bool wasFirst = first;
         first = false;
-        std::string_view song, chart;
+        std::string_view song;
+        ChartId chart;
         BestRecord read;
         if (found || tooLong || wasFirst || !parseRecord(line, song, chart, read)) return;
-        if (chart != key.second || song != key.first) return;
+        if (recordKey(song, chart) != key) return;
         record = read;
         found = true;
     });

@@ -72,8 +72,8 @@ public:
     // Good records the last read left in the file, past what the book holds.
     size_t unloadedLines = 0;
 
-    // A song's folder part and its chart's word in the file ("basic", "edit:Mine").
-    using Key = std::pair<std::string, std::string>;
+    // A song's folder part and its chart, in one string (see recordKey in Scores.cpp).
+    using Key = std::string;
 
 private:
     // Creates the record unless the song cannot be stored; a chart whose
