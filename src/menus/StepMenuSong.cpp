@@ -38,7 +38,7 @@ constexpr int FeetX = 215, FeetY = 217, FootWidth = 10, FootHeight = 17;
 // SMANIAC, then Beginner's and the Edits'.
 constexpr int FootFrames = 14;
 int footFrame(Difficulty kind, bool lit) {
-    const int pair = kind == Beginner ? 5 : kind == Edit ? 6 : kind;
+    const int pair = kind == Beginner ? 5 : kind == Edit ? 6 : isKnownKind(kind) ? kind : 0;
     return 2 * pair + (lit ? 0 : 1);
 }
 // The options row above the ring; the highlighted song's three rows below
@@ -225,7 +225,8 @@ int StepMenuSong::shownChart(uint16_t songIndex) const { return songs[songIndex]
 
 void StepMenuSong::showChartName(const ChartId& id) {
     const bool edit = id.kind == Edit;
-    if (difficultyItem) difficultyItem->setFrame(id.kind == Beginner ? BeginnerFrame : edit ? 0 : id.kind);
+    const int frame = id.kind == Beginner ? BeginnerFrame : edit || !isKnownKind(id.kind) ? 0 : id.kind;
+    if (difficultyItem) difficultyItem->setFrame(frame);
     std::string name;
     if (edit) {
         name = fontText(chartName(id));
