@@ -20,7 +20,8 @@ std::string editDescription(std::string_view text) {
     std::string out;
     for (size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
-        size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        const size_t length =
+            c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
         bool whole = length > 0 && i + length <= text.size() && (length != 2 || c >= 0xC2);
         for (size_t k = 1; whole && k < length; ++k) whole = continuationByte(static_cast<unsigned char>(text[i + k]));
         if (!whole) {

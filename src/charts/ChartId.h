@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The most Edits a song keeps, and the most bytes of an Edit's description:
 // a file of thousands of Edits costs no more than these.
@@ -20,7 +21,9 @@ struct ChartId {
     Difficulty kind;
     std::string description;  // an Edit's, UTF-8 without control characters; empty for the other kinds
 
-    bool operator==(const ChartId& other) const { return kind == other.kind && description == other.description; }
+    bool operator==(const ChartId& other) const {
+        return kind == other.kind && description == other.description;
+    }
     bool operator!=(const ChartId& other) const { return !(*this == other); }
 };
 

@@ -333,7 +333,8 @@ namespace {
 // A record's line as the file holds it.
 void appendLine(std::string& out, const ScoreBook::Key& key, const BestRecord& record) {
     char numbers[96];
-    snprintf(numbers, sizeof numbers, "\t%ld\t%s\t%s\t%lu\t%lu\n", static_cast<long>(record.score), gradeText(record.grade), record.fullCombo ? "yes" : "no",
+    snprintf(numbers, sizeof numbers, "\t%ld\t%s\t%s\t%lu\t%lu\n", static_cast<long>(record.score),
+             gradeText(record.grade), record.fullCombo ? "yes" : "no",
              static_cast<unsigned long>(record.played), static_cast<unsigned long>(record.cleared));
     // The folder holds no tab, the kind's digit follows the first.
     const size_t tab = key.find('\t');

@@ -141,8 +141,9 @@ TEST_F(ScoresTest, TodaysFileReadsUnchangedBesideBeginnerAndEditRecords) {
     EXPECT_FALSE(book.noteFinished("Mix/Song", ChartId(Basic, "named"), FinishedGame{}));
     ASSERT_TRUE(book.save());
     const std::string saved = readFile(ScoresPath);
-    for (const char* line : {"Mix/Song\tbeginner\t600000\tD\tno\t1\t1\n", "Mix/Song\tedit:My Own\t990000\tAAA\tyes\t1\t1\n",
-                             "Mix/Song\tedit\t0\tE\tno\t1\t0\n", "Mix/Song\tmaniac\t900000\tA\tyes\t4\t3\n"}) {
+    for (const char* line :
+         {"Mix/Song\tbeginner\t600000\tD\tno\t1\t1\n", "Mix/Song\tedit:My Own\t990000\tAAA\tyes\t1\t1\n",
+          "Mix/Song\tedit\t0\tE\tno\t1\t0\n", "Mix/Song\tmaniac\t900000\tA\tyes\t4\t3\n"}) {
         EXPECT_NE(saved.find(line), std::string::npos) << line;
     }
     ScoreBook again;

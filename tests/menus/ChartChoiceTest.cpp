@@ -3,8 +3,6 @@
 #include "MenuHarness.h"
 #include "menus/StepLoading.h"
 
-#include <unistd.h>
-
 namespace {
 
 // An SM song of one tap per rating point on each chart: Beginner, Easy and

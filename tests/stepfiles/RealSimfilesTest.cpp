@@ -179,7 +179,8 @@ TEST(RealSimfiles, EveryFileReadsAndCountsMatchTheNoteText) {
         for (const Chart& chart : full.charts) {
             if (chart.kind == Edit) offeredEdits.push_back(&chart);
         }
-        const size_t fileEdits = std::count_if(charts.begin(), charts.end(), [](const auto& c) { return c.first == "edit"; });
+        const auto fileEdits = static_cast<size_t>(
+            std::count_if(charts.begin(), charts.end(), [](const auto& c) { return c.first == "edit"; }));
         size_t nextEdit = 0;
         for (const auto& [name, counts] : charts) {
             if (name == "edit") {

@@ -451,7 +451,9 @@ TEST(SimfileReader, EachEditIsOfferedUnderItsDescriptionUpToTheLimit) {
         SongInfo header;
         readSimfileText(header, c.text, std::string(c.extension) == ".ssc", true);
         ASSERT_EQ(header.charts.size(), read.song.charts.size());
-        for (size_t i = 0; i < header.charts.size(); ++i) EXPECT_TRUE(header.charts[i].id() == read.song.charts[i].id());
+        for (size_t i = 0; i < header.charts.size(); ++i) {
+            EXPECT_TRUE(header.charts[i].id() == read.song.charts[i].id());
+        }
     }
     // A hostile file of thousands of Edits keeps the first MaxEditCharts.
     std::string many = Tempo;

@@ -261,8 +261,8 @@ void warnAboutSimfile(const SongInfo& song, std::vector<Finding>& warnings) {
                                 "each Edit under its description, so they are not offered"});
     }
     if (notes.droppedEdits) {
-        warnings.push_back({"too-many-edits", "has " + plural(notes.droppedEdits, "Edit", "Edits") + " past the first " +
-                                                  std::to_string(MaxEditCharts) +
+        warnings.push_back({"too-many-edits", "has " + plural(notes.droppedEdits, "Edit", "Edits") +
+                                                  " past the first " + std::to_string(MaxEditCharts) +
                                                   ": the game offers at most that many, so they are not offered"});
     }
     if (notes.duplicateDifficultyCharts) {
