@@ -1,4 +1,4 @@
-// One song: header values, four charts and its decoded music, plus the
+// One song: header values, its charts and its decoded music, plus the
 // cursor state of the step-file reader while a file is read.
 #pragma once
 
@@ -32,8 +32,9 @@ struct ReaderNotes {
     int droppedScrolls = 0;
     int droppedSpeeds = 0;
     int otherStepsTypeCharts = 0;       // charts for other games than dance-single
-    int unplayedDifficultyCharts = 0;   // Edit and other difficulties, Beginner beside Easy
-    int duplicateDifficultyCharts = 0;  // a later chart of a difficulty already taken
+    int unplayedDifficultyCharts = 0;   // charts of a difficulty no player is offered
+    int duplicateDifficultyCharts = 0;  // a later chart of a difficulty (or Edit description) already taken
+    int droppedEdits = 0;               // Edits past MaxEditCharts
     int warps = 0;                      // warp ranges read
     // Counted in the played charts' notes only, so not by a header-only read:
     int lifts = 0;
@@ -70,8 +71,20 @@ public:
     // Forgets the reader state and the timing lists a step file read
     // before left; called by each reader before it starts on a file.
     void resetReader();
-    Chart& chart(int difficulty) { return charts[difficulty - 1]; }
-    const Chart& chart(int difficulty) const { return charts[difficulty - 1]; }
+    // The chart of that kind and description; an empty one of no rating
+    // when the song has none.
+    const Chart& chart(const ChartId& id) const;
+    // The same, nullptr when the song has none.
+    Chart* findChart(const ChartId& id);
+    const Chart* findChart(const ChartId& id) const;
+    // The chart of id, added empty in its place in the field's order when
+    // the song has none yet. Charts after it may move: references to them
+    // from before the call do not hold.
+    Chart& addChart(const ChartId& id);
+    // Where in charts a player who chose id is taken: that chart, else the
+    // first of its kind, else the nearest kind (the easier of two as near);
+    // -1 for a song of no chart.
+    int nearestChart(const ChartId& id) const;
 
     // Reader operations: one step of the cursor, and a step on one panel.
     // A step that crosses tempo changes is timed stretch by stretch, each at
@@ -125,7 +138,10 @@ public:
     double sampleStart = 0;
     double sampleLength = 0;  // seconds the preview plays before it starts again; 0: to the end
     Mix_Chunk music;  // buffer owned; empty until decoded
-    std::array<Chart, 4> charts;
+    // The charts offered, in the field's order: Beginner, BASIC to SMANIAC,
+    // then the Edits in file order; one of each kind but Edit, at most
+    // MaxEditCharts Edits, each under its own description.
+    std::vector<Chart> charts;
 };
 
 // Replaces song's music with its decoded musicPath (see decodeMusicFile).

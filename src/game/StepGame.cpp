@@ -268,11 +268,15 @@ bool StepGame::end() {
 
 bool StepGame::playMusic(const std::string&, uint16_t) { return true; }
 
-void StepGame::selectChart(int difficulty) {
-    if (difficulty < Basic || difficulty > SManiac) difficulty = Basic;
-    chosenChart = static_cast<uint8_t>(difficulty);
-    chart = &session.songToPlay.chart(difficulty).items;
-    mines = &session.songToPlay.chart(difficulty).mines;
+void StepGame::selectChart(const ChartId& id) {
+    // A song of no chart plays an empty one: nothing to step on, to its end.
+    static Chart none;
+    const int index = session.songToPlay.nearestChart(id);
+    Chart& picked = index < 0 ? none : session.songToPlay.charts[static_cast<size_t>(index)];
+    chosenChart = index < 0 ? id : ChartId(picked.kind, picked.description);
+    chartRating = picked.rating;
+    chart = &picked.items;
+    mines = &picked.mines;
     nextMine = 0;
 }
 
@@ -293,7 +297,7 @@ void StepGame::leave(bool played) {
     if (!running) return;
     if (played) {
         // Left with Back: played, but nothing reached counts.
-        session.scores.notePlayed(songKeyOfRound(), session.chosenDifficulty);
+        session.scores.notePlayed(songKeyOfRound(), chosenChart);
         session.scores.save();
     }
     makeSongSelect(session, session.chosenMix);
@@ -314,7 +318,7 @@ void StepGame::endGame(bool won) {
     result.artist = session.songToPlay.artist;
     result.songLengthMs = songLengthMs;
     result.difficulty = chosenChart;
-    result.rating = session.songToPlay.chart(chosenChart).rating;
+    result.rating = chartRating;
     result.holds = scorekeeper.holds();
     result.mines = static_cast<uint32_t>(mines->size());
     result.speedHalves = speedHalves;
@@ -324,7 +328,7 @@ void StepGame::endGame(bool won) {
     finished.grade = result.grade;
     finished.fullCombo = result.fullCombo;
     finished.cleared = won && !noFail;
-    result.newRecord = session.scores.noteFinished(songKeyOfRound(), session.chosenDifficulty, finished);
+    result.newRecord = session.scores.noteFinished(songKeyOfRound(), chosenChart, finished);
     session.scores.save(&result.saveProblem);
     logf("score: %ld, grade %s%s%s\n", static_cast<long>(result.score), gradeText(result.grade),
          result.fullCombo ? ", full combo" : "", result.newRecord ? ", new record" : "");

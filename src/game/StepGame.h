@@ -86,7 +86,8 @@ public:
     const SongPlayback* songPlayback() const { return playback.get(); }
 
 private:
-    void selectChart(int difficulty);
+    // Plays the song's chart of that id, else the nearest it has (see SongInfo::nearestChart).
+    void selectChart(const ChartId& id);
     bool playSong();
     // Turns the chart items before the look-ahead horizon into objects.
     void spawnDue();
@@ -162,7 +163,8 @@ private:
     double lookAheadMs = 0;  // how far ahead of the song time items are spawned
     uint8_t speedHalves = 2;  // the scroll speed in halves, from the settings at init
     bool noFail = false;      // the life rule, from the settings at init
-    uint8_t chosenChart = 1;  // the difficulty played, 1 to 4
+    ChartId chosenChart;      // the chart played: the one chosen, else the nearest the song has
+    uint8_t chartRating = 0;  // its feet
     int32_t songLengthMs = 0;  // of the music, by its headers or its decode; 0 when unknown
     ScrollTable scroll;  // scrollX's offsets, for pixelsPerMs
     uint16_t padX = 0;

@@ -3,10 +3,9 @@
 #include "SongLibrary.h"
 #include "music/MusicLength.h"
 
-const ChartDetails& SongDetails::chart(int difficulty) const {
+const ChartDetails& SongDetails::chart(int place) const {
     static const ChartDetails none;
-    const size_t index = static_cast<size_t>(difficulty - 1);
-    return difficulty >= 1 && index < charts.size() ? charts[index] : none;
+    return place >= 0 && static_cast<size_t>(place) < charts.size() ? charts[static_cast<size_t>(place)] : none;
 }
 
 const SongDetails* SongDetailsBook::find(const SongInfo& song) const {

@@ -24,12 +24,13 @@ struct SongDetails {
     // Why the music cannot be played ("cannot be decoded"); empty when it
     // can, or when that is not known (the mixer closed).
     std::string musicProblem;
-    // One per chart of the song, in its order (difficulty 1 first); all
-    // empty when the step file could not be read again.
+    // One per chart of the song, in the order of its charts; all empty
+    // when the step file could not be read again.
     std::vector<ChartDetails> charts;
 
-    // The chart's counts (empty ones for a chart the song lacks).
-    const ChartDetails& chart(int difficulty) const;
+    // The counts of the song's chart at that place in its charts (empty
+    // ones for a place the song lacks).
+    const ChartDetails& chart(int place) const;
 };
 
 class SongDetailsBook {

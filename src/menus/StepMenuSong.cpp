@@ -22,7 +22,19 @@ constexpr int TopRowLimit = 34;      // a row above must lie lower than this
 constexpr int BottomRowLimit = 174;  // a row below must lie at or above this
 constexpr int ParkedY = -20;
 constexpr int DifficultyX = 0, DifficultyY = 214, DifficultyWidth = 122, DifficultyHeight = 24;
+// The strip's frames: none, BASIC to SMANIAC, BEGINNER. An Edit shows no
+// frame but its description, cut to the strip's width in the font.
+constexpr int DifficultyFrames = 6, BeginnerFrame = 5;
+constexpr size_t EditNameCharacters = DifficultyWidth / 8;
+constexpr int EditNameY = DifficultyY + 8;
 constexpr int FeetX = 215, FeetY = 217, FootWidth = 10, FootHeight = 17;
+// The feet sheet: a lit and an unlit foot of each kind, none and BASIC to
+// SMANIAC, then Beginner's and the Edits'.
+constexpr int FootFrames = 14;
+int footFrame(Difficulty kind, bool lit) {
+    const int pair = kind == Beginner ? 5 : kind == Edit ? 6 : isKnownKind(kind) ? kind : 0;
+    return 2 * pair + (lit ? 0 : 1);
+}
 // The options row above the ring; the highlighted song's three rows below
 // it: its artist, its details, the best of its chart.
 constexpr int OptionsX = 160, OptionsY = 24;
@@ -76,21 +88,21 @@ bool StepMenuSong::init() {
     strip->setColorKey(255, 0, 0);
     surfaces.push_back(strip);
     difficultyItem = new StepItem;
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < DifficultyFrames; ++k) {
         difficultyItem->addFrame(Frame{strip, 0, DifficultyHeight * k, DifficultyWidth, DifficultyHeight});
     }
     difficultyItem->setPosition(DifficultyX, DifficultyY);
     difficultyItem->shown = 1;
     difficulty = session.chosenDifficulty;
-    difficultyItem->setFrame(difficulty);
     // A refused object is gone: the screen then goes on without it.
     if (!addObject(difficultyItem, ItemLayer)) difficultyItem = nullptr;
+    showChartName(difficulty);
 
     auto* footSheet = new KivSurface;
     footSheet->load("./res/feet.bmp");
     surfaces.push_back(footSheet);
     StepItem prototype;
-    for (int k = 0; k < 10; ++k) prototype.addFrame(Frame{footSheet, FootWidth * k, 0, FootWidth, FootHeight});
+    for (int k = 0; k < FootFrames; ++k) prototype.addFrame(Frame{footSheet, FootWidth * k, 0, FootWidth, FootHeight});
     prototype.setPosition(FeetX, FeetY);
     prototype.shown = 1;
     for (size_t i = 0; i < feet.size(); ++i) {
@@ -144,16 +156,18 @@ bool StepMenuSong::init() {
     return true;
 }
 
-uint8_t StepMenuSong::shownDifficulty(uint16_t songIndex) const {
-    const SongInfo& song = songs[songIndex];
-    // The chosen difficulty when the song has it, else the nearest it has
-    // (the easier of two as near).
-    for (int distance = 0; distance < DifficultyCount; ++distance) {
-        for (int d : {difficulty - distance, difficulty + distance}) {
-            if (d >= Basic && d <= SManiac && song.chart(d).offered) return static_cast<uint8_t>(d);
-        }
+int StepMenuSong::shownChart(uint16_t songIndex) const { return songs[songIndex].nearestChart(difficulty); }
+
+void StepMenuSong::showChartName(const ChartId& id) {
+    const bool edit = id.kind == Edit;
+    const int frame = id.kind == Beginner ? BeginnerFrame : edit || !isKnownKind(id.kind) ? 0 : id.kind;
+    if (difficultyItem) difficultyItem->setFrame(frame);
+    std::string name;
+    if (edit) {
+        name = fontText(chartName(id));
+        if (name.size() > EditNameCharacters) name = name.substr(0, EditNameCharacters - 3) + "...";
     }
-    return difficulty;
+    redrawRow(editGlyphs, name, DifficultyX + DifficultyWidth / 2, EditNameY, AlignCentre);
 }
 
 void StepMenuSong::startMarquee(Marquee& marquee, const std::string& fontChars) {
@@ -197,12 +211,12 @@ void StepMenuSong::showTempoRow(uint16_t songIndex) {
     // Learnt at once, but for the song highlighted on entering: the list shows first.
     const SongDetails* known = listShown ? &session.details.learn(song) : session.details.find(song);
     std::string text = tempoText(song) + "  ";
-    const uint8_t shown = shownDifficulty(songIndex);
+    const int shown = shownChart(songIndex);
     if (known && !known->musicProblem.empty()) {
         text += "music " + known->musicProblem;
     } else {
         text += lengthText(known ? known->seconds : -1);
-        if (known && song.chart(shown).offered) {
+        if (known && shown >= 0 && static_cast<size_t>(shown) < known->charts.size()) {
             text += "  " + counted(known->chart(shown).steps, "step", "steps");
         }
     }
@@ -289,11 +303,13 @@ void StepMenuSong::idle() {
 }
 
 void StepMenuSong::showFeet(uint16_t songIndex) {
-    const uint8_t shown = shownDifficulty(songIndex);
-    if (difficultyItem) difficultyItem->setFrame(shown);
-    const uint8_t rating = songs[songIndex].chart(shown).rating;
+    const int shown = shownChart(songIndex);
+    const SongInfo& song = songs[songIndex];
+    const ChartId id = shown >= 0 ? song.charts[static_cast<size_t>(shown)].id() : difficulty;
+    showChartName(id);
+    const uint8_t rating = shown >= 0 ? song.charts[static_cast<size_t>(shown)].rating : 0;
     for (size_t i = 0; i < feet.size(); ++i) {
-        if (feet[i]) feet[i]->setFrame(i < rating ? 2 * shown : 2 * shown + 1);
+        if (feet[i]) feet[i]->setFrame(footFrame(id.kind, i < rating));
     }
     // The details first: the record's row shows the rolls and mines they count.
     showDetails(songIndex);
@@ -308,12 +324,14 @@ void StepMenuSong::redrawRow(std::vector<SceneObject*>& glyphs, const std::strin
 }
 
 void StepMenuSong::showRecord(uint16_t songIndex) {
-    const uint8_t shown = shownDifficulty(songIndex);
-    const BestRecord* record = session.scores.find(songKey(songs[songIndex].folder), shown);
+    const int shown = shownChart(songIndex);
+    const BestRecord* record =
+        shown < 0 ? nullptr : session.scores.find(songKey(songs[songIndex].folder), songs[songIndex].charts[shown].id());
     // The chart's rolls and mines when it has any, then the best reached on it.
     std::string text;
     const auto add = [&](const std::string& part) { text += (text.empty() ? "" : "  ") + part; };
-    if (const SongDetails* known = session.details.find(songs[songIndex]); known && songs[songIndex].chart(shown).offered) {
+    if (const SongDetails* known = session.details.find(songs[songIndex]);
+        known && shown >= 0 && static_cast<size_t>(shown) < known->charts.size()) {
         const ChartDetails& chart = known->chart(shown);
         if (chart.rolls) add(counted(chart.rolls, "roll", "rolls"));
         if (chart.mines) add(counted(chart.mines, "mine", "mines"));
@@ -354,15 +372,19 @@ void StepMenuSong::changeLife() {
 
 void StepMenuSong::changeDifficulty(int step) {
     // Only among the charts the highlighted song has; with no song listed, freely.
-    const uint16_t index = menuList->current ? static_cast<uint16_t>(menuList->current->index) : 0;
-    const int from = menuList->current ? shownDifficulty(index) : difficulty;
-    for (int next = from + step; next >= Basic && next <= SManiac; next += step) {
-        if (menuList->current && !songs[index].chart(next).offered) continue;
-        difficulty = static_cast<uint8_t>(next);
-        if (difficultyItem) difficultyItem->setFrame(difficulty);
-        if (menuList->current) showFeet(index);
+    if (!menuList->current) {
+        const int next = difficulty.kind + step;
+        if (next < Beginner || next > SManiac) return;
+        difficulty = ChartId(next);
+        showChartName(difficulty);
         return;
     }
+    const auto index = static_cast<uint16_t>(menuList->current->index);
+    const std::vector<Chart>& charts = songs[index].charts;
+    const int next = shownChart(index) + step;
+    if (next < 0 || next >= static_cast<int>(charts.size())) return;
+    difficulty = charts[static_cast<size_t>(next)].id();
+    showFeet(index);
 }
 
 void StepMenuSong::onMenuCommand(MenuEntry* entry, CommandRecord* command) {
@@ -381,7 +403,8 @@ void StepMenuSong::onMenuCommand(MenuEntry* entry, CommandRecord* command) {
         if (loadSongToPlay(session.songToPlay, songs[entry->index].folder)) {
             stopMusic();
             new StepLoading(session);
-            session.chosenDifficulty = shownDifficulty(static_cast<uint16_t>(entry->index));
+            const int shown = shownChart(static_cast<uint16_t>(entry->index));
+            session.chosenDifficulty = shown >= 0 ? songs[entry->index].charts[static_cast<size_t>(shown)].id() : difficulty;
             running = false;
         }
         break;

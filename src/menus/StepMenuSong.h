@@ -50,14 +50,16 @@ public:
     // ring; on entering the mix, the length and count show as "-:--" and
     // none until the next frame has learnt them.
     void showDetails(uint16_t songIndex);
-    // The difficulty shown and played for the song: the chosen one when
-    // the song has that chart, else the nearest it has.
-    uint8_t shownDifficulty(uint16_t songIndex) const;
+    // The chart shown and played for the song, by its place in the song's
+    // charts: the chosen one when the song has it, else the nearest it has
+    // (see SongInfo::nearestChart); -1 for a song of no chart.
+    int shownChart(uint16_t songIndex) const;
 
     std::string mixPath;
     std::vector<SongInfo> songs;        // header-only copies, in listing order
-    uint8_t difficulty = 1;
+    ChartId difficulty;                  // the chart chosen on this screen
     StepItem* difficultyItem = nullptr;  // not owned: in the object list
+    std::vector<SceneObject*> editGlyphs;  // an Edit's description over the strip; not owned: in the object list
     std::array<StepItem*, 10> feet{};    // not owned: in the object list
     std::vector<SceneObject*> recordGlyphs;   // not owned: in the object list
     std::vector<SceneObject*> optionsGlyphs;  // not owned: in the object list
@@ -69,6 +71,8 @@ private:
     Session& session;
 
     void changeDifficulty(int step);
+    // The strip's name of a kind, or an Edit's description in the font over it.
+    void showChartName(const ChartId& id);
     void changeSpeed();
     void changeLife();
     // Replaces the glyphs of a row with text's.

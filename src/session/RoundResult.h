@@ -22,7 +22,7 @@ struct RoundResult {
     std::string title;
     std::string artist;
     int32_t songLengthMs = 0;  // of its music, the time a life graph spans; 0 when unknown
-    uint8_t difficulty = 0;    // 1 to 4
+    ChartId difficulty;        // the chart played: its kind, and an Edit's description
     uint8_t rating = 0;        // the chart's feet
     uint32_t holds = 0;        // the chart's holds and rolls
     uint32_t mines = 0;        // the chart's mines

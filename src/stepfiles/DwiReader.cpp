@@ -223,13 +223,15 @@ size_t startChart(SongInfo& song, std::string_view value, bool headerOnly) {
         if (!startsWith(value, DifficultyNames[d])) continue;
         const size_t rating = strlen(DifficultyNames[d]);
         size_t used;
-        song.charts[d].rating = static_cast<uint8_t>(leadingInteger(value.substr(rating), used));
-        song.charts[d].offered = true;
+        // A repeated difficulty goes on in the chart it first named. The
+        // charts after it may move, but none of them is being read.
+        Chart& chart = song.addChart(ChartId(Basic + d));
+        chart.rating = static_cast<uint8_t>(leadingInteger(value.substr(rating), used));
         notes = rating + used;
         if (notes < value.size()) ++notes;
         if (headerOnly) return notes;
         // Without a usable tempo the steps cannot be timed: they are skipped.
-        song.currentChart = isValidTempo(song.bpm) ? &song.charts[d].items : nullptr;
+        song.currentChart = isValidTempo(song.bpm) ? &chart.items : nullptr;
         break;
     }
     if (!headerOnly && isValidTempo(song.bpm)) song.moveToChartOrigin();
@@ -363,9 +365,7 @@ bool readDwi(SongInfo& song, const std::string& path, bool headerOnly, FileRefus
         const auto scroll = std::make_shared<const ScrollTimeline>(timeline.scrollStretches(),
                                                                    std::vector<ScrollTimeline::Scroll>(),
                                                                    std::vector<ScrollTimeline::Speed>());
-        for (Chart& chart : song.charts) {
-            if (chart.offered) chart.scroll = scroll;
-        }
+        for (Chart& chart : song.charts) chart.scroll = scroll;
     }
     song.lowestBpm = song.highestBpm = song.bpm;
     for (const TempoChange& change : song.tempoChanges) {

@@ -109,7 +109,7 @@ protected:
     Session session;
     StepGame* game = nullptr;
     // Plays the chosen chart of the session's song perfectly and checks what that scores.
-    void expectPerfectPlay(int difficulty) {
+    void expectPerfectPlay(const ChartId& difficulty) {
         const SongInfo& song = session.songToPlay;
         const std::vector<PlannedStep> steps = chosenSteps(song, difficulty);
         ASSERT_FALSE(steps.empty());

@@ -33,7 +33,7 @@ protected:
         hold->setDirection(direction);
         hold->setTime(from);
         hold->setEndTime(to);
-        std::list<StepSongItem*>& items = session.songToPlay.chart(Basic).items;
+        std::list<StepSongItem*>& items = session.songToPlay.charts.front().items;  // the song's one chart, its BASIC
         auto at = std::find_if(items.begin(), items.end(), [&](StepSongItem* item) { return item->getTime() > from; });
         items.insert(at, hold);
     }

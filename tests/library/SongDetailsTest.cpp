@@ -35,20 +35,21 @@ TEST(SongDetails, EachChartsCountsAreLearntOnceAndKept) {
     const SongDetails* learnt = nullptr;
     capturedOutput([&] { learnt = &book.learn(song); });
     EXPECT_EQ(book.find(song), learnt);
-    EXPECT_EQ(learnt->chart(Basic).steps, 4u);
-    EXPECT_EQ(learnt->chart(Basic).mines, 1u);
-    EXPECT_EQ(learnt->chart(Basic).rolls, 0u);
-    EXPECT_EQ(learnt->chart(Maniac).steps, 2u);
-    EXPECT_EQ(learnt->chart(Maniac).rolls, 1u);
-    // A chart the song lacks, or no chart at all, counts nothing.
-    EXPECT_EQ(learnt->chart(Another).steps, 0u);
-    EXPECT_EQ(learnt->chart(0).steps, 0u);
+    // By the place in the song's charts: its BASIC first, its MANIAC next.
+    EXPECT_EQ(learnt->chart(0).steps, 4u);
+    EXPECT_EQ(learnt->chart(0).mines, 1u);
+    EXPECT_EQ(learnt->chart(0).rolls, 0u);
+    EXPECT_EQ(learnt->chart(1).steps, 2u);
+    EXPECT_EQ(learnt->chart(1).rolls, 1u);
+    // A place past the song's charts, or before them, counts nothing.
+    EXPECT_EQ(learnt->chart(2).steps, 0u);
+    EXPECT_EQ(learnt->chart(-1).steps, 0u);
     EXPECT_EQ(learnt->chart(99).steps, 0u);
 
     // Learnt once: a file changed later is not read again in this run.
     writeFile("songs/M/a/a.sm", "#TITLE:Song;\n#BPMS:0=120;\n" + chart("Easy", "1000\n"));
     EXPECT_EQ(&book.learn(song), learnt);
-    EXPECT_EQ(learnt->chart(Basic).steps, 4u);
+    EXPECT_EQ(learnt->chart(0).steps, 4u);
 }
 
 TEST(SongDetails, AStepFileGoneSinceTheScanCountsNothing) {
@@ -60,8 +61,8 @@ TEST(SongDetails, AStepFileGoneSinceTheScanCountsNothing) {
     SongDetailsBook book;
     const SongDetails* learnt = nullptr;
     capturedOutput([&] { learnt = &book.learn(song); });
-    EXPECT_EQ(learnt->chart(Basic).steps, 0u);
-    EXPECT_EQ(learnt->chart(Maniac).rolls, 0u);
+    EXPECT_EQ(learnt->chart(0).steps, 0u);
+    EXPECT_EQ(learnt->chart(1).rolls, 0u);
 }
 
 }  // namespace

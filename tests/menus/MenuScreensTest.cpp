@@ -384,7 +384,7 @@ TEST_F(MenuTest, DifficultyMovesOnlyAmongTheChartsTheSongHas) {
             return result;
         };
         auto expectShown = [&](int d) {
-            EXPECT_EQ(songs->shownDifficulty(0), d);
+            EXPECT_EQ(songs->songs[0].charts[songs->shownChart(0)].kind, d);
             EXPECT_EQ(songs->difficultyItem->frameIndex, d);
             std::vector<int> lit(10, 2 * d + 1);
             for (int i = 0; i < c.ratings[d - 1]; ++i) lit[i] = 2 * d;
