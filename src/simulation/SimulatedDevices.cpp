@@ -49,8 +49,20 @@ void SimulatedDevices::advance(uint32_t ms) {
         if (due > published && !feed->complete.load()) ++feedUnderruns;
         const auto played = static_cast<uint32_t>(std::min(due, published));
         if (played != feed->played.load()) feed->stamp(played, now);
-        feed->played.store(played);
+        takeFrames(played);
     }
+}
+
+void SimulatedDevices::takeFrames(uint32_t played) {
+    if (takenSamples) {
+        const auto channelCount = static_cast<uint32_t>(feed->channels);
+        for (uint32_t frame = feed->played.load(); frame < played; ++frame) {
+            const uint32_t at = feed->capacity ? frame % feed->capacity : frame;
+            takenSamples->insert(takenSamples->end(), feed->samples + at * channelCount,
+                                 feed->samples + (at + 1) * channelCount);
+        }
+    }
+    feed->played.store(played);
 }
 
 void SimulatedDevices::takeFeed() {
@@ -67,7 +79,7 @@ void SimulatedDevices::takeFeed() {
         const uint32_t frames = std::min(bufferFrames, feed->published.load() - played);
         if (frames < bufferFrames && !feed->complete.load()) ++feedUnderruns;
         if (frames == 0) continue;
-        feed->played.store(played + frames);
+        takeFrames(played + frames);
         feed->stamp(played + frames, static_cast<uint32_t>(due));
     }
 }

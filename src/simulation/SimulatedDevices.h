@@ -103,6 +103,9 @@ public:
     double heardMsAt(double at) const;
     int feedUnderruns = 0;
     int feedsPlayed = 0;
+    // When set, every sample the mixer takes from a feed is appended to it,
+    // as the sound card would play it.
+    std::vector<int16_t>* takenSamples = nullptr;
     int feedLocks = 0;
 
     std::vector<std::string> musicLoaded;  // every path loadMusic or loadMusicFrom was given
@@ -123,6 +126,8 @@ private:
     // A wait of ms: the clock moves on, then the watchers look.
     void waitFor(uint32_t ms);
     void takeFeed();
+    // Moves the feed's played count on to played, keeping the samples taken.
+    void takeFrames(uint32_t played);
     double decodeOwedMs = 0;
 };
 
