@@ -84,6 +84,22 @@ void SimulatedDevices::takeFeed() {
     }
 }
 
+bool SimulatedDevices::displaySize(int* width, int* height) {
+    if (displayWidth <= 0 || displayHeight <= 0) return PlatformDevices::displaySize(width, height);
+    *width = displayWidth;
+    *height = displayHeight;
+    return true;
+}
+
+SDL_Rect** SimulatedDevices::fullscreenModes() {
+    if (!modesGiven) return PlatformDevices::fullscreenModes();
+    if (modes.empty()) return nullptr;
+    modeList.clear();
+    for (SDL_Rect& mode : modes) modeList.push_back(&mode);
+    modeList.push_back(nullptr);
+    return modeList.data();
+}
+
 double SimulatedDevices::heardMsAt(double at) const {
     if (bufferFrames == 0) return at - feedStart - feedHeldMs;
     return (at - feedStart) * (1 + skewPpm * 1e-6) -

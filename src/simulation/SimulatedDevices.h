@@ -46,6 +46,8 @@ public:
     int setMusicPosition(double seconds) override;
     int playingMusic() override;
     void execLauncher() override { ++launcherExecs; }
+    bool displaySize(int* width, int* height) override;
+    SDL_Rect** fullscreenModes() override;
 
     // Input scheduled at simulated milliseconds.
     void at(uint32_t time, const SDL_Event& event);
@@ -120,6 +122,13 @@ public:
     uint32_t musicPositionAt = 0;
     int launcherExecs = 0;
 
+    // The display: its size before any mode is set (0 by 0: as SDL's driver
+    // tells it), and, with modesGiven, its only fullscreen modes (none
+    // when empty); else those SDL's driver offers.
+    int displayWidth = 0, displayHeight = 0;
+    bool modesGiven = false;
+    std::vector<SDL_Rect> modes;
+
 private:
     // The clock moves on by ms; the mixer takes what it plays meanwhile.
     void advance(uint32_t ms);
@@ -129,6 +138,7 @@ private:
     // Moves the feed's played count on to played, keeping the samples taken.
     void takeFrames(uint32_t played);
     double decodeOwedMs = 0;
+    std::vector<SDL_Rect*> modeList;  // modes as SDL lists them
 };
 
 SDL_Event keyEvent(bool down, int key);
