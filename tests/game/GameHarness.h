@@ -79,17 +79,27 @@ protected:
         freeMusic(SongToPlay);
     }
     // The game scene, initialised; presses are planned relative to songStart.
+    // At a practice rate the game is handed its music opened at it, the
+    // lead decoded, as the loading screen hands it over.
     StepGame* start() {
-        game = new StepGame;
+        std::unique_ptr<SongPlayback> playback;
+        if (!rate.normal()) {
+            playback = SongPlayback::open(SongToPlay.musicPath, rate);
+            if (playback) playback->decodeLead();
+        }
+        game = new StepGame(std::move(playback));
         game->init();
         return game;
     }
     void press(int direction, double songMs) { presses(direction, songMs, true); }
     void release(int direction, double songMs) { presses(direction, songMs, false); }
+    // At the tick the song's ms are reached: at a practice rate, rate of them a tick.
     void presses(int direction, double songMs, bool down) {
-        machine.buttonAt(game->songStart + static_cast<uint32_t>(std::max(0.0, std::ceil(songMs))), down,
+        const double ms = rate.normal() ? songMs : songMs * PracticeRate::NormalPercent / rate.percent();
+        machine.buttonAt(game->songStart + static_cast<uint32_t>(std::max(0.0, std::ceil(ms))), down,
                          gameButton(direction));
     }
+    PracticeRate rate;
     // Runs the frame loop to its end and collects the hand-over.
     GameOutcome play() {
         GameOutcome outcome;

@@ -2,6 +2,7 @@
 // (longer or shorter, its pitch following), and the song clock tells the
 // song's own ms, so that every step falls where it is heard.
 #include "GameHarness.h"
+#include "session/Choices.h"
 #include "support/Fixtures.h"
 
 #include <cstdlib>
@@ -167,6 +168,23 @@ TEST_F(PracticeRateTest, OverAMinuteTheSongClockRunsAtTheRateWithTheSound) {
         EXPECT_NEAR(lastSong, (lastTick - firstTick) * rate * (1 + c.skewPpm * 1e-6), 20);
         EXPECT_LE(worstError, 2.0);
         EXPECT_LE(worstJump, 2.0);  // a millisecond a frame, and the rounding
+        SongToPlay.clearCharts();
+    }
+}
+
+// The planned play of a whole demo song, its arrows, holds and mines, at
+// both rates: every step Marvelous, every hold kept.
+TEST_F(PracticeRateTest, ADemoSongPlaysPerfectlyAtAPracticeRate) {
+    // The song whose tempo changes, with holds.
+    const std::string folder = std::string(STEPLANE_BUILD_DIR) + "/game/songs/Demo Mix/2 Tempo Twist";
+    for (int percent : {75, 125}) {
+        SCOPED_TRACE(std::to_string(percent) + "%");
+        rate = PracticeRate::ofPercent(percent);
+        capturedOutput([&] { ASSERT_TRUE(loadSong(SongToPlay, folder, false)); });
+        ChosenDifficulty = Maniac;
+        ChosenMix = "Demo Mix";
+        expectPerfectPlay(Maniac);
+        EXPECT_EQ(machine.feedUnderruns, 0);
         SongToPlay.clearCharts();
     }
 }
