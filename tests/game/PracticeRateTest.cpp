@@ -37,9 +37,12 @@ protected:
     ~PracticeRateTest() override { machine.takenSamples = nullptr; }
     // SongToPlay with the chart given and, as its music, the tone tool's
     // sweep of the given length and format (its first channel at 220 Hz
-    // and 200 Hz higher every second).
-    void loadToneSong(const std::string& dwi, int rate, int channels, double seconds) {
+    // and 200 Hz higher every second), as the file named (Ogg or MP3).
+    void loadToneSong(const std::string& dwi, int rate, int channels, double seconds,
+                      const std::string& name = "song.ogg") {
         loadTestFolder({{"song.dwi", dwi}}, -1);
+        std::remove("songs/Test/song/song.ogg");
+        SongToPlay.musicPath = "songs/Test/song/" + name;
         ASSERT_TRUE(makeTone(SongToPlay.musicPath, rate, channels, seconds));
     }
     // The game at the given rate, its music's lead decoded as the loading screen does.
@@ -87,23 +90,29 @@ protected:
 
 TEST_F(PracticeRateTest, TheMixerPlaysTheMusicResampledItsLengthAndPitchByTheRate) {
     machine.bufferFrames = 128;
-    for (int percent : {75, 125}) {
-        SCOPED_TRACE(std::to_string(percent) + "%");
-        loadToneSong(sparseTaps(1), 44100, 2, 4);
+    const struct {
+        int percent;
+        const char* music;
+    } cases[] = {{75, "song.ogg"}, {125, "song.ogg"}, {75, "song.mp3"}};
+    for (const auto& c : cases) {
+        const int percent = c.percent;
+        SCOPED_TRACE(std::string(c.music) + " at " + std::to_string(percent) + "%");
+        loadToneSong(sparseTaps(1), 44100, 2, 4, c.music);
         const std::vector<int16_t> whole = wholeMusic();
         const std::vector<int16_t> played = playedMusic(PracticeRate::ofPercent(percent));
         const double rate = percent / 100.0;
         // Within one of the mixer's buffers of the music's length over the rate.
         EXPECT_NEAR(static_cast<double>(played.size()), whole.size() / rate, 128.0);
         // From 0.5 s to 2.5 s of play the listener hears the song from 0.5 ×
-        // rate s to 2.5 × rate s: the sweep's mean frequency there, times the rate.
+        // rate s to 2.5 × rate s: the frequency the music has there at the
+        // normal rate (about the sweep's mean, an MP3's encoder delay
+        // aside), times the rate.
         ASSERT_GE(played.size(), 22050u * 5 / 2);
         const double heardHz = cyclesIn(played, 22050 / 2, 22050 * 5 / 2) / 2.0;
-        const double songHz = 220 + 100 * (0.5 * rate + 2.5 * rate);
-        EXPECT_NEAR(heardHz, songHz * rate, songHz * rate * 0.01);
-        // The same stretch of song at the normal rate has the song's own frequency.
         const auto from = static_cast<size_t>(22050 * 0.5 * rate), to = static_cast<size_t>(22050 * 2.5 * rate);
-        EXPECT_NEAR(cyclesIn(whole, from, to) / (2.0 * rate), songHz, songHz * 0.01);
+        const double songHz = cyclesIn(whole, from, to) / (2.0 * rate);
+        EXPECT_NEAR(songHz, 220 + 100 * (0.5 * rate + 2.5 * rate), 10);
+        EXPECT_NEAR(heardHz, songHz * rate, songHz * rate * 0.01);
         SongToPlay.clearCharts();
     }
 }
