@@ -67,7 +67,13 @@ protected:
         copyStandardCommands();
     }
     // The game scene, initialised; presses are planned from its song start.
+    // Given no playback at a practice rate, the game is handed its music
+    // opened at it, the lead decoded, as the loading screen hands it over.
     StepGame* start(std::unique_ptr<SongPlayback> playback = nullptr) {
+        if (!playback && !rate.normal()) {
+            playback = SongPlayback::open(session.songToPlay.musicPath, rate);
+            if (playback) playback->decodeLead();
+        }
         game = new StepGame(session, std::move(playback));
         game->init();
         return game;
@@ -85,10 +91,13 @@ protected:
     }
     void press(int direction, double songMs) { presses(direction, songMs, true); }
     void release(int direction, double songMs) { presses(direction, songMs, false); }
+    // At the tick the song's ms are reached: at a practice rate, rate of them a tick.
     void presses(int direction, double songMs, bool down) {
-        machine.buttonAt(game->songStartTicks() + static_cast<uint32_t>(std::max(0.0, std::ceil(songMs))), down,
+        const double ms = rate.normal() ? songMs : songMs * PracticeRate::NormalPercent / rate.percent();
+        machine.buttonAt(game->songStartTicks() + static_cast<uint32_t>(std::max(0.0, std::ceil(ms))), down,
                          gameButton(direction));
     }
+    PracticeRate rate;
     // Runs the frame loop to its end and collects the hand-over.
     GameOutcome play() {
         GameOutcome outcome;
