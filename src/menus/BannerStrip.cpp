@@ -29,6 +29,8 @@ void BannerStrip::addTo(Scene& scene, int32_t layer) {
 }
 
 void BannerStrip::want(const std::string& wantedFolder, const std::string& wantedName) {
+    // The same row again (another of its charts chosen, say): its banner stays.
+    if (wantedFolder == folder && wantedName == named) return;
     folder = wantedFolder;
     named = wantedName;
     pending = true;

@@ -23,7 +23,7 @@ public:
     void addTo(Scene& scene, int32_t layer);
     // A row is highlighted whose banner is the picture findBanner gives for
     // folder and named (a step file's "#BANNER", or ""); the strip is plain
-    // until the row has settled.
+    // until the row has settled. The row wanted already keeps its banner.
     void want(const std::string& folder, const std::string& named);
     // Called from the scene's idle: counts a frame of the row standing
     // still and, once it has settled, reads the banner (a missing or damaged
