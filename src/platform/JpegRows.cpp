@@ -100,11 +100,18 @@ private:
     }
 
     RowsStep decodeSome(int pixelBudget, std::vector<uint32_t>& rows) {
+        // The decoder's set-up, and its end, are a call's work each.
         if (!begun) {
             jpeg_start_decompress(&info);
             begun = true;
             line.resize(static_cast<size_t>(info.output_width) * static_cast<size_t>(info.output_components));
-            if (info.buffered_image) return RowsStep::More;
+            return RowsStep::More;
+        }
+        if (info.output_scanline == info.output_height && info.output_height > 0) {
+            if (info.buffered_image) jpeg_finish_output(&info);
+            jpeg_finish_decompress(&info);
+            closed = true;
+            return RowsStep::Done;
         }
         if (info.buffered_image && !scansRead) {
             // A call reads a row of blocks of one scan: as many rows of the
@@ -123,19 +130,16 @@ private:
             jpeg_start_output(&info, info.input_scan_number);
             return RowsStep::More;
         }
-        const int width = static_cast<int>(info.output_width);
-        int budget = pixelBudget / (width > 0 ? width : 1);
-        if (budget < 1) budget = 1;
-        for (; budget > 0 && info.output_scanline < info.output_height; --budget) {
+        // A row shrunk to 1/denominator still costs the decoding of the
+        // picture's whole rows under it: the budget counts those.
+        const long sourceRow = static_cast<long>(info.output_width) * static_cast<long>(info.scale_denom);
+        long budget = pixelBudget / (sourceRow > 0 ? sourceRow : 1);
+        for (budget = budget < 1 ? 1 : budget; budget > 0 && info.output_scanline < info.output_height; --budget) {
             JSAMPROW out = line.data();
             if (jpeg_read_scanlines(&info, &out, 1) == 0) return RowsStep::Failed;
             put(line.data(), rows);
         }
-        if (info.output_scanline < info.output_height) return RowsStep::More;
-        if (info.buffered_image) jpeg_finish_output(&info);
-        jpeg_finish_decompress(&info);
-        closed = true;
-        return RowsStep::Done;
+        return RowsStep::More;
     }
 };
 
