@@ -8,8 +8,8 @@
 # first game frame), the worst game frame while the rest of its music
 # decodes (and the Ogg one's frames at a practice rate of 0.75x), a preview starting 60 s in, the song select standing still, and
 # entering a 220-song mix of the real step files (../shared/realdata/dwi),
-# and a step down the song select until the banner of the song stepped onto
-# is shown, loaded a slice an idle call (with the largest slice).
+# and a step up the song select until the banner of the song stepped onto
+# is shown, loaded a slice an idle call (with the largest frame, its slice in it).
 # Then the whole cycle's memory playing a 3-minute and a 20-minute song (the
 # music decoded a few seconds ahead: the two peaks differ by little), and the soft-float
 # and division helper calls per frame of the dense charts (our own 200 BPM
@@ -89,15 +89,14 @@ else
   echo "entering a 220-song mix: skipped (no $realdata)"
 fi
 
-# Marks: the step's press, each idle slice's start and end, the frame end
-# at which the banner is there to show.
+# Marks: the step, each frame's end after it, the last the one at which the
+# banner is shown.
 for kind in png jpeg; do
   counted banner "$work/song.ogg" "$kind" >"$work/banner-$kind"
-  label=$([ "$kind" = png ] && echo "256x80 PNG" || echo "418x164 JPEG into 256x80")
-  awk -v label="$label" 'NR == 1 { step = $1; next } { v[NR] = $1; last = NR }
-       END { for (i = 2; i + 1 < last; i += 2) if (v[i + 1] - v[i] > w) w = v[i + 1] - v[i]
-             printf "banner shown after a scroll step: %.1f M guest instructions, %s (largest idle slice: %.0f k)\n",
-                    (v[last] - step) / 1e6, label, w / 1000 }' "$work/banner-$kind"
+  label=$([ "$kind" = png ] && echo "256x80 PNG" || echo "418x164 JPEG")
+  awk -v label="$label" 'NR == 1 { step = $1; prev = $1; next } { if ($1 - prev > w) w = $1 - prev; prev = $1; n++ }
+       END { printf "banner shown after a scroll step: %.1f M guest instructions over %d frames, %s (largest frame: %.0f k)\n",
+                    (prev - step) / 1e6, n, label, w / 1000 }' "$work/banner-$kind"
 done
 
 "$host/tools/steplane-tone" "$work/long.ogg" 44100 2 1200 >/dev/null

@@ -3,6 +3,7 @@
 #include "text/FontText.h"
 #include "surfaces/KivSurface.h"
 #include "session/SceneMakers.h"
+#include "library/BannerFinder.h"
 #include "library/Options.h"
 #include "library/SongLibrary.h"
 
@@ -37,7 +38,6 @@ bool StepMenuMix::init() {
     auto* background = new KivSurface;
     background->load("./res/menumix.bmp");
     setBackground(background);
-    banner.addTo(*this, BannerLayer);
     std::vector<SceneObject*> fixed;  // the hint's glyphs; not owned: in the object list
     font.drawText(Hint, MixColumnX, HintY, AlignCentre, 0, &fixed, 1);
     // Only folders are mixes: a stray readme beside them is no entry.
@@ -64,6 +64,9 @@ bool StepMenuMix::init() {
         addEntry(static_cast<uint32_t>(i), fittedRow(mixNames[i]), MixColumnX, ParkedY, AlignCentre);
     }
     linkEntries(false);
+    banner.addTo(*this, BannerLayer, static_cast<int>(count), [this](int row) {
+        return findBanner(std::string(SongsFolder) + "/" + mixNames[static_cast<size_t>(row)], "");
+    });
     highlight(session.savedMixIndex);
     if (menuList->current) showMix(menuList->current->index);
     return true;
@@ -86,7 +89,7 @@ void StepMenuMix::showMix(uint32_t index) {
     };
     place(oldFirst, false);
     place(firstShown, true);
-    banner.want(std::string(SongsFolder) + "/" + mixNames[index], "");
+    banner.show(static_cast<int>(index));
 }
 
 void StepMenuMix::onMenuCommand(MenuEntry* entry, CommandRecord* command) {

@@ -5,6 +5,7 @@
 #include "text/FontText.h"
 #include "surfaces/KivSurface.h"
 #include "platform/Platform.h"
+#include "library/BannerFinder.h"
 #include "library/Scores.h"
 #include "library/Settings.h"
 #include "library/SongDetails.h"
@@ -111,8 +112,6 @@ bool StepMenuSong::init() {
     if (!addObject(difficultyItem, ItemLayer)) difficultyItem = nullptr;
     showChartName(difficulty);
 
-    banner.addTo(*this, ItemLayer);
-
     auto* footSheet = new KivSurface;
     footSheet->load("./res/feet.bmp");
     surfaces.push_back(footSheet);
@@ -159,6 +158,10 @@ bool StepMenuSong::init() {
     menuList->entries.resize(songs.size());
     for (size_t n = 0; n < songs.size(); ++n) menuList->entries[n].index = static_cast<uint32_t>(n);
     linkEntries(true);
+    banner.addTo(*this, ItemLayer, static_cast<int>(songs.size()), [this](int row) {
+        const SongInfo& song = songs[static_cast<size_t>(row)];
+        return findBanner(song.folder, song.bannerTag);
+    });
     showOptions();
     highlight(session.savedSongIndex);
     if (menuList->current) {
@@ -330,7 +333,7 @@ void StepMenuSong::showFeet(uint16_t songIndex) {
         if (feet[i]) feet[i]->setFrame(footFrame(id.kind, i < rating));
     }
     redrawRow(ratingGlyphs, shown >= 0 ? std::to_string(rating) : "", RatingX, RatingY, AlignRight);
-    banner.want(song.folder, song.bannerTag);
+    banner.show(songIndex);
     // The details first: the record's row shows the rolls and mines they count.
     showDetails(songIndex);
     showRecord(songIndex);

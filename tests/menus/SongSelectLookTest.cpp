@@ -114,7 +114,8 @@ TEST_F(MenuTest, NoRowOfTheListTouchesTheBannerOrTheSongsRowsAndLongTextStaysInI
 }
 
 TEST_F(MenuTest, ABannerShowsOnceTheRowHasSettledAndADamagedOneLeavesThePlainStrip) {
-    // A PNG found by its name, a JPEG the step file names, a PNG cut short, none.
+    // A PNG found by its name, a JPEG the step file names, a PNG cut short,
+    // two songs of none, and a last PNG far from the first row in the ring.
     writeRatedSong("songs/B/1 png", "Png", 3);
     ASSERT_TRUE(writePng("songs/B/1 png/Song-BN.png", 256, 80, solid(256, 80, 250, 40, 40)));
     writeRatedSong("songs/B/2 jpeg", "Jpeg", 3, "#BANNER:art/wide.jpg;\n");
@@ -125,38 +126,48 @@ TEST_F(MenuTest, ABannerShowsOnceTheRowHasSettledAndADamagedOneLeavesThePlainStr
     const std::string whole = readFile("songs/B/3 damaged/banner.png");
     writeFile("songs/B/3 damaged/banner.png", whole.substr(0, whole.size() / 2));
     writeRatedSong("songs/B/4 none", "None", 3);
+    writeRatedSong("songs/B/5 none", "None", 3);
+    writeRatedSong("songs/B/6 last", "Last", 3);
+    ASSERT_TRUE(writePng("songs/B/6 last/banner.png", 256, 80, solid(256, 80, 240, 240, 240)));
     auto* songs = new StepMenuSong(session, "B");
-    frames(songs, 400);
+    frames(songs, 1000);
     const uint32_t plain = screenPixel(66, 134);
-    struct Case {
-        std::string shown;
-        uint8_t r, g, b;
-        int left, top;  // the picture's top left corner, fitted and centred in the 192 x 42 strip
+    // The banner fitted and centred in the 192 x 42 strip: its colour in the
+    // middle and at its top left corner, the plain strip just left of it.
+    auto expectShown = [&](const std::string& path, uint8_t r, uint8_t g, uint8_t b, int left) {
+        EXPECT_EQ(songs->banner.shownPath(), path);
+        EXPECT_TRUE(near(screenPixel(160, 152), r, g, b));
+        EXPECT_TRUE(near(screenPixel(left, 132), r, g, b));
+        EXPECT_EQ(screenPixel(left - 1, 132), plain);
     };
-    for (const Case& c : {Case{"songs/B/1 png/Song-BN.png", 250, 40, 40, 160 - 67, 132},
-                          Case{"songs/B/2 jpeg/art/wide.jpg", 40, 40, 250, 160 - 84, 132}}) {
-        SCOPED_TRACE(c.shown);
-        EXPECT_EQ(songs->banner.shownPath(), c.shown);
-        EXPECT_TRUE(near(screenPixel(160, 152), c.r, c.g, c.b));
-        EXPECT_TRUE(near(screenPixel(c.left, c.top), c.r, c.g, c.b));
-        EXPECT_EQ(screenPixel(c.left - 1, c.top), plain);
-        // The next row: the strip is plain in the frame of the move and while the row settles.
+    auto step = [&](int key) {
         frames(songs, 200);
         const uint32_t row = songs->menuList->current->index;
-        tap(machine, machine.now, SDLK_DOWN);
+        tap(machine, machine.now, key);
         for (int k = 0; k < 20 && songs->menuList->current->index == row; ++k) frames(songs, 16);
-        EXPECT_EQ(songs->banner.shownPath(), "");
-        EXPECT_EQ(screenPixel(160, 152), plain);
-        frames(songs, 16 * BannerSettleFrames);
-    }
+    };
+    expectShown("songs/B/1 png/Song-BN.png", 250, 40, 40, 160 - 67);
+    // Up the ring onto the last song, far from the rows kept: the strip is
+    // plain in the frame of the move, its banner shown once the row has settled.
+    step(SDLK_UP);
+    EXPECT_EQ(songs->banner.shownPath(), "");
+    EXPECT_EQ(screenPixel(160, 152), plain);
+    frames(songs, 1000);
+    expectShown("songs/B/6 last/banner.png", 240, 240, 240, 160 - 67);
+    step(SDLK_DOWN);
+    frames(songs, 1000);
+    // The next row's banner is read while the row before it stands: shown at once.
+    step(SDLK_DOWN);
+    expectShown("songs/B/2 jpeg/art/wide.jpg", 40, 40, 250, 160 - 84);
     // The damaged one: a plain strip and one line, however long the row stays.
+    step(SDLK_DOWN);
     frames(songs, 1000);
     EXPECT_EQ(songs->banner.shownPath(), "");
     EXPECT_EQ(screenPixel(160, 152), plain);
     const std::string line = "file songs/B/3 damaged/banner.png is damaged\n";
     EXPECT_NE(output.find(line), std::string::npos) << output;
     EXPECT_EQ(output.find(line), output.rfind(line));
-    tap(machine, machine.now, SDLK_DOWN);
+    step(SDLK_DOWN);
     frames(songs, 1000);
     EXPECT_EQ(songs->banner.shownPath(), "");
     EXPECT_EQ(screenPixel(160, 152), plain);
@@ -174,7 +185,7 @@ TEST_F(MenuTest, TheMixSelectSaysWhatToPressAndShowsAMixsBanner) {
     EXPECT_EQ(mixes->banner.shownPath(), "");
     const uint32_t plain = screenPixel(160, 164);
     tap(machine, machine.now, SDLK_DOWN);
-    frames(mixes, 400);
+    frames(mixes, 1000);
     EXPECT_EQ(mixes->banner.shownPath(), "./songs/B drawn/mix banner.png");
     EXPECT_TRUE(near(screenPixel(160, 164), 250, 200, 40));
     EXPECT_NE(screenPixel(160, 164), plain);
