@@ -133,7 +133,7 @@ bool readSimfile(SongInfo& song, const std::string& path, bool headerOnly, FileR
 }
 
 void readSimfileText(SongInfo& song, std::string_view text, bool ssc, bool headerOnly) {
-    song.resetReader();
+    song.clearReadings();
     song.gap = 0;
 
     ChartTiming songTiming;
