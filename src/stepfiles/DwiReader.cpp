@@ -2,8 +2,8 @@
 
 #include "BeatTimeline.h"
 #include "BoundedFile.h"
-#include "DwiCursor.h"
-#include "LineReader.h"
+#include "stepcursor/DwiCursor.h"
+#include "steptext/LineReader.h"
 #include "SimfileTiming.h"
 #include "Utf8Text.h"
 #include "charts/PlainDecimal.h"

@@ -3,7 +3,7 @@
 #include "BeatTimeline.h"
 #include "BoundedFile.h"
 #include "NoteDataReader.h"
-#include "SimfileTags.h"
+#include "steptext/SimfileTags.h"
 #include "SimfileTiming.h"
 #include "Utf8Text.h"
 

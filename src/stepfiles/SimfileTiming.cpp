@@ -1,6 +1,6 @@
 #include "SimfileTiming.h"
 
-#include "SimfileTags.h"
+#include "steptext/SimfileTags.h"
 #include "charts/Chart.h"
 #include "charts/PlainDecimal.h"
 
