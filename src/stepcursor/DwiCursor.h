@@ -3,10 +3,10 @@
 // holds still open; it adds the steps to the chart's items.
 #pragma once
 
+#include "FreezeCursor.h"
+#include "TempoChangeCursor.h"
 #include "charts/Chart.h"
-#include "charts/FreezeCursor.h"
 #include "charts/Freezes.h"
-#include "charts/TempoChangeCursor.h"
 
 #include <cstdint>
 #include <list>
