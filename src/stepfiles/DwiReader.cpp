@@ -2,11 +2,11 @@
 
 #include "BeatTimeline.h"
 #include "BoundedFile.h"
-#include "stepcursor/DwiCursor.h"
-#include "steptext/LineReader.h"
 #include "SimfileTiming.h"
 #include "Utf8Text.h"
 #include "charts/PlainDecimal.h"
+#include "stepcursor/DwiCursor.h"
+#include "steptext/LineReader.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,9 +3,9 @@
 #include "BeatTimeline.h"
 #include "BoundedFile.h"
 #include "NoteDataReader.h"
-#include "steptext/SimfileTags.h"
 #include "SimfileTiming.h"
 #include "Utf8Text.h"
+#include "steptext/SimfileTags.h"
 
 #include <algorithm>
 #include <cctype>

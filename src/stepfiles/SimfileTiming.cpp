@@ -1,8 +1,8 @@
 #include "SimfileTiming.h"
 
-#include "steptext/SimfileTags.h"
 #include "charts/Chart.h"
 #include "charts/PlainDecimal.h"
+#include "steptext/SimfileTags.h"
 
 #include <algorithm>
 #include <cmath>
