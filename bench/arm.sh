@@ -94,8 +94,8 @@ fi
 for kind in png jpeg; do
   counted banner "$work/song.ogg" "$kind" >"$work/banner-$kind"
   label=$([ "$kind" = png ] && echo "256x80 PNG" || echo "418x164 JPEG")
-  awk -v label="$label" 'NR == 1 { step = $1; prev = $1; next } { if ($1 - prev > w) w = $1 - prev; prev = $1; n++ }
-       END { printf "banner shown after a scroll step: %.1f M guest instructions over %d frames, %s (largest frame: %.0f k)\n",
+  awk -v label="$label" 'NR == 1 { step = $1; prev = $1; next } { if (NR > 2 && $1 - prev > w) w = $1 - prev; prev = $1; n++ }
+       END { printf "banner shown after a scroll step: %.1f M guest instructions over %d frames, %s (largest frame after the step'"'"'s own, which starts the preview: %.0f k)\n",
                     (prev - step) / 1e6, n, label, w / 1000 }' "$work/banner-$kind"
 done
 
