@@ -123,8 +123,8 @@ protected:
         const std::vector<PlannedStep> steps = chosenSteps(song, difficulty);
         ASSERT_FALSE(steps.empty());
         start();
-        // Hold pieces tile in pixels: at a faster speed a piece covers less time.
-        const PerfectPlay plan = planPerfectPlay(steps, song.bpm * session.options.speedHalves / 2,
+        // Hold pieces tile in pixels: at a faster speed a piece covers less of the hold.
+        const PerfectPlay plan = planPerfectPlay(steps, HoldPieces(song.bpm, session.options.speed, song.chart(difficulty).scroll != nullptr),
                                                  [&](int d, double t, bool down) { presses(d, t, down); },
                                                  song.chart(difficulty).mines);
         const GameOutcome outcome = play();
