@@ -4,6 +4,8 @@
 // still through a stop.
 #include "GameHarness.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -202,6 +204,29 @@ TEST_F(BeatScrollTest, AHoldsBodyStandsStillThroughAStopAndIsAsLongAsItsBeats) {
         }
         game->end();
         game = nullptr;
+    }
+}
+
+// A real chart written to be seen by its beats, beside the repository when it is there.
+const std::string AntsChart = std::string(STEPLANE_SHARED_DIR) +
+                              "/realdata/sm/noahm__simfile-parser/Bhop Ball__[T07] Ants (No CMOD)__02 Ants.sm";
+
+TEST_F(BeatScrollTest, ARealChartOfTempoChangesAndStopsPlaysPerfectlyAtEveryScroll) {
+    if (!std::filesystem::exists(AntsChart)) GTEST_SKIP() << "no shared step files here";
+    const std::string text = readFile(AntsChart);
+    for (const auto& [speed, reverse] : {std::make_pair(ScrollSpeed(), false),
+                                         std::make_pair(ScrollSpeed::followingTempo(16), false),
+                                         std::make_pair(ScrollSpeed::constant(450), false),
+                                         std::make_pair(ScrollSpeed(), true)}) {
+        SCOPED_TRACE(speed.text() + (reverse ? " reversed" : ""));
+        session.options.speed = speed;
+        session.options.reverse = reverse;
+        loadTestFolder(session, {{"song.sm", text}}, 0, SManiac);
+        double end = 0;
+        for (const PlannedStep& step : chosenSteps(session.songToPlay, SManiac)) end = std::max({end, step.time, step.endTime});
+        ASSERT_GT(end, 60000);
+        loadTestFolder(session, {{"song.sm", text}}, static_cast<int>(end) + 3000, SManiac);
+        expectPerfectPlay(SManiac);
     }
 }
 
