@@ -207,6 +207,45 @@ TEST_F(BeatScrollTest, AHoldsBodyStandsStillThroughAStopAndIsAsLongAsItsBeats) {
     }
 }
 
+TEST_F(BeatScrollTest, AStepComesIntoViewByItsPositionLongBeforeItIsDueAndOutOfTurn) {
+    // Through a stop of ten seconds at beat 5 (120 BPM) the tap at beat 6
+    // stands a beat from the pads; under a scroll of 10, then -15, the tap
+    // at beat 5.5 comes into view before the one at beat 5, far off at 640,
+    // and the one at 6 stands behind the pads.
+    struct Case {
+        const char* timing;
+        int t;                          // song ms
+        std::map<int, int> shown;       // taps on the scene then: their beat (in halves) and their pixels from the pads
+    };
+    const Case cases[] = {
+        {"#STOPS:5=10;\n", 2372 + 5000, {{10, 0}, {11, 32}, {12, 64}}},
+        {"#SCROLLS:0=1,4=10,5=-15,6=1;\n", 1872, {{10, 640}, {11, 160}, {12, -320}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timing);
+        const std::string song = std::string("#TITLE:Far;\n#MUSIC:song.ogg;\n#OFFSET:0;\n#BPMS:0=120;\n") + c.timing +
+                                 "#NOTEDATA:;\n#STEPSTYPE:dance-single;\n#DIFFICULTY:Easy;\n#METER:5;\n#NOTES:\n"
+                                 "0000\n0000\n0000\n0000\n,\n0000\n0000\n1000\n0100\n0010\n0000\n0000\n0000\n;\n";
+        session.options.speed = ScrollSpeed();
+        loadTestFolder(session, {{"song.ssc", song}}, 30000);
+        std::map<double, int> halves;  // the taps' times to their beats in halves
+        for (StepSongItem* item : session.songToPlay.chart(Basic).items) halves[item->getTime()] = static_cast<int>(item->getBeat() * 2);
+        capturedOutput([&] { start(); });
+        frameAt(c.t);
+        std::map<int, int> shown;
+        for (auto& entry : game->objects) {
+            StepItem* item = entry.first->asItem();
+            if (item && item->kind == KindArrow) {
+                auto* arrow = static_cast<StepArrow*>(item);
+                shown[halves.at(arrow->time)] = arrow->x - padX();
+            }
+        }
+        EXPECT_EQ(shown, c.shown);
+        game->end();
+        game = nullptr;
+    }
+}
+
 // A real chart written to be seen by its beats, beside the repository when it is there.
 const std::string AntsChart = std::string(STEPLANE_SHARED_DIR) +
                               "/realdata/sm/noahm__simfile-parser/Bhop Ball__[T07] Ants (No CMOD)__02 Ants.sm";
