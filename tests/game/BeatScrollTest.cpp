@@ -32,6 +32,8 @@ protected:
     void startTimed(ScrollSpeed speed, bool reverse = false, std::vector<PlannedStep>* steps = nullptr) {
         session.options.speed = speed;
         session.options.reverse = reverse;
+        // Left unplayed, the song goes on to its end.
+        session.options.noFail = true;
         loadTestFolder(session, {{"song.ssc", TimedSong}}, 8000);
         if (steps) *steps = chosenSteps(session.songToPlay, Basic);
         capturedOutput([&] { start(); });
