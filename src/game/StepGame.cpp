@@ -522,20 +522,18 @@ void StepGame::setUpScroll() {
         positions.push_back(positionOf(mine.beat));
     }
     mineReach.build(times, positions);
+    // A constant speed's frame stays as it is; without a timeline (a chart
+    // of no timed steps) the song's first tempo stands for the chart's, x1
+    // 64 pixels a beat of it.
+    if (speed.isConstant()) {
+        frame = ScrollFrame::constant(speed.pixelsPerSecond());
+    } else if (!timeline) {
+        frame = ScrollFrame::constant(truncateToInt(PixelsPerBeat * session.songToPlay.bpm / 60 * speed.quarters() / 4));
+    }
 }
 
 void StepGame::moveScroll() {
-    // Without a timeline (a chart of no timed steps) the song's first
-    // tempo stands for the chart's: x1 is 64 pixels a beat of it.
-    if (speed.isConstant() || !timeline) {
-        const double multiple = speed.isConstant() ? 1 : speed.quarters() / 4.0;
-        const int pixelsPerSecond = speed.isConstant() ? speed.pixelsPerSecond()
-                                                       : truncateToInt(PixelsPerBeat * session.songToPlay.bpm / 60 * multiple);
-        if (!frame.isConstant() || frameSpeed != pixelsPerSecond) frame = ScrollFrame::constant(pixelsPerSecond);
-        frameSpeed = pixelsPerSecond;
-        return;
-    }
-    frame = speed.frame(timeline->at(elapsed(), cursor));
+    if (!speed.isConstant() && timeline) frame = speed.frame(timeline->at(elapsed(), cursor));
 }
 
 void StepGame::removePiece(StepHold* piece) {

@@ -101,7 +101,7 @@ private:
     // The chart's timeline and the positions of its steps and mines, for
     // the scroll and the spawning.
     void setUpScroll();
-    // This frame's scroll, from the song time.
+    // This frame's scroll, from the song time (a constant one stays).
     void moveScroll();
     // Turns the chart items that come into view, or are due within the hit
     // window, into objects.
@@ -192,7 +192,6 @@ private:
     const ScrollTimeline* timeline = nullptr;  // not owned: the chart's; none when it has no timed steps
     ScrollTimeline::Cursor cursor;             // the frame's place along it
     ScrollFrame frame;  // this frame's: offsets from the pads along the lanes, unturned
-    int frameSpeed = 0;  // a constant frame's pixels per second
     SpawnReach itemReach;  // of the chart's items, in their list's order
     SpawnReach mineReach;
     size_t nextItem = 0;  // how many of the chart's items were spawned: the next one's place in itemReach
