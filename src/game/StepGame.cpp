@@ -105,7 +105,7 @@ void StepGame::countUnits() {
 }
 
 void StepGame::openMusic() {
-    const PracticeRate rate = PracticeRate::ofPercent(session.options.rateHundredths);
+    const PracticeRate rate = session.options.rate;
     // A chunk decoded whole plays at the normal rate only.
     if (hasMusic(session.songToPlay) && rate.normal()) {
         playback = SongPlayback::ofChunk(session.songToPlay.music);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ScrollSpeed.h"
+#include "music/PracticeRate.h"
 
 #include <cstdint>
 
@@ -22,6 +23,6 @@ struct PlayerOptions {
     ScrollSpeed speed;
     // The pads at the far end of the lanes, the arrows coming the other way.
     bool reverse = false;
-    // How fast the song is played for practice, in hundredths (100: as written).
-    uint16_t rateHundredths = 100;
+    // How fast the song is played for practice (in hundredths: 1.0x as written).
+    PracticeRate rate;
 };

@@ -45,7 +45,7 @@ bool StepLoading::init() {
     }
     // At the practice rate the session asks for; a song decoded whole plays
     // that at the normal rate only.
-    const PracticeRate rate = PracticeRate::ofPercent(session.options.rateHundredths);
+    const PracticeRate rate = session.options.rate;
     if (hasMusic(song) && rate.normal()) return true;
     playback = SongPlayback::open(song.musicPath, rate);
     if (!playback) return true;

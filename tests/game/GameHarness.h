@@ -72,7 +72,7 @@ protected:
     // the loading screen opens the music and hands the game over, the lead decoded.
     StepGame* start(std::unique_ptr<SongPlayback> playback = nullptr) {
         if (!playback && !rate.normal()) {
-            session.options.rateHundredths = static_cast<uint16_t>(rate.percent());
+            session.options.rate = rate;
             auto* loading = new StepLoading(session);
             capturedOutput([&] {
                 loading->init();
