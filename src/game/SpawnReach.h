@@ -22,7 +22,8 @@ public:
     void build(const std::vector<double>& times, const std::vector<ScrollPosition>& positions);
 
     size_t size() const { return own.size(); }
-    ScrollPosition position(size_t step) const { return own[step]; }
+    // The step's own position (0 past the last).
+    ScrollPosition position(size_t step) const { return step < own.size() ? own[step] : 0; }
     // Whether step (due msAhead from now), or one due soon after it, stands
     // within the pixels [nearest, farthest] from the pads in frame.
     bool mayShow(size_t step, const ScrollFrame& frame, int32_t msAhead, int nearest, int farthest) const;
