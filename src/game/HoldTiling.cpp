@@ -8,7 +8,7 @@ namespace {
 constexpr double LongestHoldMs = 10 * 60 * 1000;
 }  // namespace
 
-HoldLine holdLine(const StepSongHold& hold, const ScrollSpeed& speed, bool timed, double firstBpm) {
+HoldLine holdLine(const StepSongHold& hold, const ScrollSpeed& speed, bool timed, double firstBpm, double stretch) {
     HoldLine line;
     const double start = hold.time;
     // A hold never closed (or closed before it starts) is played with length zero.
@@ -19,7 +19,7 @@ HoldLine holdLine(const StepSongHold& hold, const ScrollSpeed& speed, bool timed
     if (line.beats) {
         line.from = hold.beat;
         line.to = hold.endBeat;
-        line.cell = 1 / multiple;
+        line.cell = 1 / (multiple * (stretch > 1 ? std::min(stretch, 8.0) : 1.0));
         line.longest = LongestHoldMs / firstBeatMs;
     } else {
         line.from = start;

@@ -22,7 +22,10 @@ struct HoldLine {
 // The line of hold at speed: its beats when the arrows follow the chart's
 // timeline (timed) and the beats tell its length (a hold put in by time
 // alone has none), else its time, a cell at the song's first tempo then.
-HoldLine holdLine(const StepSongHold& hold, const ScrollSpeed& speed, bool timed, double firstBpm);
+// Along the beats the cells are shortened by stretch (held within 1 to 8),
+// the chart's speed factor as the hold appears, so that a body it
+// stretches shows no gaps.
+HoldLine holdLine(const StepSongHold& hold, const ScrollSpeed& speed, bool timed, double firstBpm, double stretch = 1);
 
 struct HoldTiling {
     std::vector<double> bodyStarts;  // latest first, as the tiling goes; each two cells long

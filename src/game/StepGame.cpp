@@ -533,7 +533,10 @@ void StepGame::setUpScroll() {
 }
 
 void StepGame::moveScroll() {
-    if (!speed.isConstant() && timeline) frame = speed.frame(timeline->at(elapsed(), cursor));
+    if (speed.isConstant() || !timeline) return;
+    const ScrollTimeline::Moment now = timeline->at(elapsed(), cursor);
+    frame = speed.frame(now);
+    speedFactor = now.speedFactor;
 }
 
 void StepGame::removePiece(StepHold* piece) {

@@ -192,6 +192,7 @@ private:
     const ScrollTimeline* timeline = nullptr;  // not owned: the chart's; none when it has no timed steps
     ScrollTimeline::Cursor cursor;             // the frame's place along it
     ScrollFrame frame;  // this frame's: offsets from the pads along the lanes, unturned
+    double speedFactor = 1;  // the chart's speed factor in this frame, tempo-following
     SpawnReach itemReach;  // of the chart's items, in their list's order
     SpawnReach mineReach;
     size_t nextItem = 0;  // how many of the chart's items were spawned: the next one's place in itemReach

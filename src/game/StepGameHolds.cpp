@@ -23,7 +23,7 @@ void StepGame::spawnHold(StepSongItem* item) {
     const double start = hold->getTime();
     if (!std::isfinite(start)) return;
     const double end = std::max(start, hold->getEndTime());
-    const HoldLine line = holdLine(*hold, speed, timeline != nullptr, session.songToPlay.bpm);
+    const HoldLine line = holdLine(*hold, speed, timeline != nullptr, session.songToPlay.bpm, std::abs(speedFactor));
     // A point of the line as a song time (the hold's own at its ends) and a
     // scroll position: that of its beat, or where the song stands at its time.
     ScrollTimeline::Cursor along;

@@ -248,6 +248,34 @@ TEST_F(BeatScrollTest, AStepComesIntoViewByItsPositionLongBeforeItIsDueAndOutOfT
     }
 }
 
+TEST_F(BeatScrollTest, AHoldTheChartsSpeedFactorStretchesShowsNoGaps) {
+    // Twice the scroll from the start: a hold of four beats is 512 pixels at x1.
+    for (const char* speeds : {"", "#SPEEDS:0=2=0=0;\n"}) {
+        SCOPED_TRACE(speeds);
+        const std::string song = std::string("#TITLE:Long;\n#MUSIC:song.ogg;\n#OFFSET:0;\n#BPMS:0=120;\n") + speeds +
+                                 "#NOTEDATA:;\n#STEPSTYPE:dance-single;\n#DIFFICULTY:Easy;\n#METER:5;\n#NOTES:\n"
+                                 "0000\n0000\n0000\n0000\n,\n2000\n0000\n0000\n0000\n,\n3000\n0000\n0000\n0000\n;\n";
+        session.options.speed = ScrollSpeed();
+        session.options.noFail = true;
+        loadTestFolder(session, {{"song.ssc", song}}, 10000);
+        capturedOutput([&] { start(); });
+        frameAt(1372);  // beat 3: the head a beat from the pads
+        std::vector<std::pair<int, int>> drawn;  // each piece's first and last pixel
+        for (auto& entry : game->objects) {
+            StepItem* item = entry.first->asItem();
+            if (item && item->kind == KindHoldPiece) drawn.push_back({item->x, item->x + item->frames[0].width});
+        }
+        std::sort(drawn.begin(), drawn.end());
+        ASSERT_GE(drawn.size(), 3u);
+        const int scale = *speeds ? 2 : 1;
+        EXPECT_EQ(drawn.front().first - padX(), 64 * scale);              // the head
+        EXPECT_EQ(drawn.back().first - padX(), 64 * scale + 256 * scale);  // the end
+        for (size_t k = 1; k < drawn.size(); ++k) EXPECT_LE(drawn[k].first, drawn[k - 1].second) << k;
+        game->end();
+        game = nullptr;
+    }
+}
+
 // A real chart written to be seen by its beats, beside the repository when it is there.
 const std::string AntsChart = std::string(STEPLANE_SHARED_DIR) +
                               "/realdata/sm/noahm__simfile-parser/Bhop Ball__[T07] Ants (No CMOD)__02 Ants.sm";
