@@ -259,8 +259,7 @@ int main(int argc, char** argv) {
     if (!((mode == "start" || mode == "preview") && argc == 3) && !(mode == "start" && (argc == 4 || argc == 5)) &&
         !(mode == "mix" && argc == 5) && !(mode == "banner" && argc == 4)) {
         std::fprintf(stderr,
-                     "usage: %s start MUSIC [RATE [STEP_FILE]] | preview MUSIC | mix DWI_FOLDER OGG MP3 | banner MUSIC png|jpeg
-",
+                     "usage: %s start MUSIC [RATE [STEP_FILE]] | preview MUSIC | mix DWI_FOLDER OGG MP3 | banner MUSIC png|jpeg\n",
                      argv[0]);
         return 2;
     }
