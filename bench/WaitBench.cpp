@@ -92,8 +92,9 @@ struct FrameEnds {
     }
 };
 
-int start(SimulatedDevices& machine, PracticeRate rate) {
+int start(SimulatedDevices& machine, PracticeRate rate, Difficulty difficulty) {
     Session session;  // the run's, read while it runs
+    session.chosenDifficulty = difficulty;
     FrameEnds frames;
     bool rated = rate.normal();
     uint32_t returnAt = 0;
@@ -109,7 +110,7 @@ int start(SimulatedDevices& machine, PracticeRate rate) {
         }
         if (stage == 2 && steps.empty() && dynamic_cast<StepLoading*>(CurrentScene)) {
             // The game consumes its chart as it goes: the steps are noted before it starts.
-            for (StepSongItem* item : session.songToPlay.chart(Basic).items) {
+            for (StepSongItem* item : session.songToPlay.chart(session.chosenDifficulty).items) {
                 steps.push_back({item->getTime(), item->getDirection()});
             }
         }
@@ -246,13 +247,16 @@ int banner(SimulatedDevices& machine) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (!((mode == "start" || mode == "preview") && argc == 3) && !(mode == "start" && argc == 4) &&
+    if (!((mode == "start" || mode == "preview") && argc == 3) && !(mode == "start" && (argc == 4 || argc == 5)) &&
         !(mode == "mix" && argc == 5) && !(mode == "banner" && argc == 4)) {
-        std::fprintf(stderr, "usage: %s start MUSIC [RATE] | preview MUSIC | mix DWI_FOLDER OGG MP3 | banner MUSIC png|jpeg\n",
+        std::fprintf(stderr,
+                     "usage: %s start MUSIC [RATE [STEP_FILE]] | preview MUSIC | mix DWI_FOLDER OGG MP3 | banner MUSIC png|jpeg\n",
                      argv[0]);
         return 2;
     }
-    const PracticeRate rate = mode == "start" && argc == 4 ? PracticeRate::ofPercent(std::atoi(argv[3])) : PracticeRate();
+    const PracticeRate rate = mode == "start" && argc >= 4 ? PracticeRate::ofPercent(std::atoi(argv[3])) : PracticeRate();
+    // A step file of our choosing is played at its SMANIAC chart, scrolled by its beats.
+    const fs::path stepFile = mode == "start" && argc == 5 ? fs::absolute(argv[4]) : fs::path();
     std::vector<std::string> files;
     for (int i = 2; i < (mode == "start" || mode == "banner" ? 3 : argc); ++i) {
         files.push_back(fs::absolute(argv[i]).string());
@@ -261,7 +265,12 @@ int main(int argc, char** argv) {
     if (!mkdtemp(pattern)) return 1;
     const fs::path workspace = pattern;
     fs::copy(std::string(STEPLANE_BUILD_DIR) + "/game/res", workspace / "res");
-    if (mode == "start") {
+    if (mode == "start" && !stepFile.empty()) {
+        const fs::path folder = workspace / "songs/Bench/long";
+        fs::create_directories(folder);
+        fs::copy_file(files[0], folder / ("music" + fs::path(files[0]).extension().string()));
+        fs::copy_file(stepFile, folder / ("song" + stepFile.extension().string()));
+    } else if (mode == "start") {
         addSong(workspace / "songs/Bench/long", files[0], chartFor(180, 30));
     } else if (mode == "preview") {
         addSong(workspace / "songs/Bench/a", files[0], chartFor(180, 30));
@@ -301,7 +310,7 @@ int main(int argc, char** argv) {
         SimulatedDevices machine;
         machine.outputFrequency = AudioFrequency;
         machine.outputChannels = AudioChannels;
-        status = mode == "start"     ? start(machine, rate)
+        status = mode == "start"     ? start(machine, rate, stepFile.empty() ? Basic : SManiac)
                  : mode == "preview" ? preview(machine)
                  : mode == "banner"  ? banner(machine)
                                      : mix(machine);

@@ -188,6 +188,7 @@ TEST_F(ScoreTest, EverySpeedJudgesAlikeAndNoArrowAppearsOnScreen) {
     for (uint8_t halves : SpeedChoices) {
         SCOPED_TRACE("speed x" + speedText(halves));
         session.options.speedHalves = halves;
+        session.options.speed = ScrollSpeed::followingTempo(2 * halves);
         // A late Boo is still a Boo where the arrow has long left the screen.
         const GameOutcome o = playTaps({0, 32, 64, 112, 160, NotPressed});
         EXPECT_EQ(o.counts().marvelous, 1);
@@ -274,6 +275,7 @@ TEST_F(ScoreTest, PerfectPlayScoresInFullAtEverySpeed) {
     for (uint8_t halves : SpeedChoices) {
         SCOPED_TRACE("speed x" + speedText(halves));
         session.options.speedHalves = halves;
+        session.options.speed = ScrollSpeed::followingTempo(2 * halves);
         loadTestSong(session, chart, 20000, Maniac);
         expectPerfectPlay(Maniac);
     }
