@@ -1,9 +1,16 @@
-// The player's options as the settings file keeps them: the audio offset,
-// the scroll speed and the life rule. The session holds one; the settings
-// file's reading fills it and its writing stores it.
+// The player's options: the audio offset, the scroll speed, the life rule,
+// reverse, the practice rate and the song list's order. The session holds
+// one; the settings file's reading fills it and its writing stores it (all
+// but the practice rate, which a run starts at 1.0x).
 #pragma once
 
+#include "SongOrder.h"
+
 #include <cstdint>
+
+// The practice rates a player can choose, in hundredths: 0.5x to 1.5x in
+// steps of 0.05.
+constexpr uint16_t SlowestRate = 50, FastestRate = 150, RateStep = 5, NormalRate = 100;
 
 struct PlayerOptions {
     // Milliseconds the music is heard after it is played (negative: before).
@@ -15,4 +22,10 @@ struct PlayerOptions {
     uint8_t speedHalves = 2;
     // No fail: the song plays to its end whatever the life, and never counts as cleared.
     bool noFail = false;
+    // The pads at the far end of the lanes, the arrows coming the other way.
+    bool reverse = false;
+    // How fast the song is played for practice, in hundredths (100: as written).
+    uint16_t rateHundredths = NormalRate;
+    // How the song select lists a mix.
+    SongOrder order = SongOrder::Title;
 };

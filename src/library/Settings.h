@@ -1,12 +1,14 @@
 // The player's settings file "./res/settings": text lines "name=value",
-// read once at start-up. It holds the audio offset, the scroll speed and
-// the life rule; the binary options file beside it keeps only the volume.
+// read once at start-up. It holds the audio offset and the player's options
+// (speed, life, reverse, the song list's order); the binary options file
+// beside it keeps only the volume.
 #pragma once
 
 #include "PlayerOptions.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr const char* SettingsPath = "./res/settings";
 // The offsets a player can set, in milliseconds either way.
@@ -34,7 +36,13 @@ bool parseAudioOffset(const std::string& text, int32_t& offset);
 // problem, when given, in the game's words), the file untouched, when it
 // cannot be written, or cannot be read whole or is over 1 MiB.
 bool writeSetting(const std::string& name, const std::string& value, std::string* problem = nullptr);
+struct Setting {
+    std::string name, value;
+};
+// writeSetting of every one of settings, the file replaced once.
+bool writeSettings(const std::vector<Setting>& settings, std::string* problem = nullptr);
 // writeSetting of "offset".
 bool writeAudioOffset(int32_t offset);
-// writeSetting of "speed" and "life" as they stand in options.
+// writeSettings of "speed", "life", "reverse" and "order" as they stand in
+// options (the practice rate is never stored).
 bool writePlayerOptions(const PlayerOptions& options, std::string* problem = nullptr);

@@ -13,6 +13,18 @@ StepMenu* listeningScene() {
 
 }  // namespace
 
+bool rampsWhenHeld(uint16_t command) {
+    switch (command) {
+    case MenuUp:
+    case MenuDown:
+    case MenuSlower:
+    case MenuFaster:
+    case MenuRateUp:
+    case MenuRateDown: return true;
+    default: return false;
+    }
+}
+
 MenuList::MenuList() : nextAccept(ticks() + MenuStartGate) { inputId = 1; }
 
 void MenuList::handleInput(CommandRecord* command) {
@@ -20,7 +32,11 @@ void MenuList::handleInput(CommandRecord* command) {
     if (static_cast<int32_t>(now - nextAccept) < 0) return;
     // A scene that has already handed over takes no further commands.
     if (!listeningScene()) return;
-    nextAccept = now + MenuRepeatGate;
+    if (rampsWhenHeld(command->command)) {
+        if (!heldRamp.step(command->command, frame)) return;
+    } else {
+        nextAccept = now + MenuRepeatGate;
+    }
     if (command->command == MenuBack) {
         listeningScene()->quit();
         return;
@@ -33,6 +49,8 @@ void MenuList::handleInput(CommandRecord* command) {
     current = moveCursor(current, command);
     current->setSelected(1);
 }
+
+void MenuList::update() { ++frame; }
 
 MenuEntry* MenuList::moveCursor(MenuEntry* from, CommandRecord* command) {
     MenuEntry* result = nullptr;

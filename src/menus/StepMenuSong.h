@@ -10,6 +10,7 @@
 #include "session/Session.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,14 @@
 constexpr size_t SongRowCharacters = 40;
 
 // A song's row in the list, in the font's characters: its title, and its
-// subtitle after it when both fit in the row; a title too long for the row
-// is cut with "...".
+// subtitle after it when both fit in the row (each as the player reads it,
+// SongListOrder.h); a title too long for the row is cut with "...".
 std::string songRowText(const SongInfo& song);
+// The options row: "x1.5  Life normal  By title", then "Reverse" and the
+// practice rate ("0.75x") when they are chosen.
+std::string optionsText(const PlayerOptions& options);
+// "0.75x", "1.00x": a practice rate in hundredths.
+std::string rateText(uint16_t hundredths);
 // A text in UTF-8 as the font's characters, cut with "..." when it passes the row.
 std::string fittedRow(const std::string& utf8);
 // A title or artist without the space a DWI value's ";" became: centred, the row would lean.
@@ -49,7 +55,7 @@ public:
     // The rolls and mines of the song's chart at the difficulty shown, once
     // learnt, and the best score and grade reached on it.
     void showRecord(uint16_t songIndex);
-    // The speed and life row at the top.
+    // The options row at the top.
     void showOptions();
     // The highlighted song's artist, tempo, length and step count, below the
     // ring; on entering the mix, the length and count show as "-:--" and
@@ -60,7 +66,9 @@ public:
     uint8_t shownDifficulty(uint16_t songIndex) const;
 
     std::string mixPath;
-    std::vector<SongInfo> songs;        // header-only copies, in listing order
+    // Header-only copies, in the folder's listing order. The list's entries
+    // hold them in the player's order: an entry's index is its song's place here.
+    std::vector<SongInfo> songs;
     uint8_t difficulty = 1;
     StepItem* difficultyItem = nullptr;  // not owned: in the object list
     std::array<StepItem*, 10> feet{};    // not owned: in the object list
@@ -75,8 +83,23 @@ private:
 
     void changeDifficulty(int step);
     void loopPreview();
-    void changeSpeed();
-    void changeLife();
+    // Applies change to the session's options and shows them; stored ones
+    // are written to the settings file in the next frame that holds no
+    // speed button (storeOptions).
+    void changeOptions(const std::function<void(PlayerOptions&)>& change, bool stored = true);
+    // Writes the options to the settings file when they changed since the last time.
+    void storeOptions();
+    // Whether an input of the menus map holds command in this frame.
+    bool isHeld(uint16_t command) const;
+    // One step of the speed or the rate, held at either end.
+    void stepSpeed(int step);
+    void stepRate(int step);
+    void nextOrder();
+    // Puts the songs into the entries in the options' order, the
+    // highlighted song staying highlighted.
+    void arrangeList();
+    // The entry that holds songs[songIndex]; the first when none does.
+    uint32_t entryOfSong(uint32_t songIndex) const;
     // Replaces the glyphs of a row with text's.
     void redrawRow(std::vector<SceneObject*>& glyphs, const std::string& text, int x, int y, int align);
     // Plays the song's music once from its sample start, or from 0:00.
@@ -107,6 +130,7 @@ private:
     bool previewFromStart = false;  // the stretch last began at 0:00
     bool previewPending = false;    // the highlighted song's preview waits for the next frame
     bool listShown = false;         // the first frame, the list alone, is drawn
+    bool optionsChanged = false;    // the stored options changed since they were last written
     // The music loaded is the file from a frame before the sample start on;
     // a seek of previewSeek into it reaches the sample start.
     bool previewWindowed = false;

@@ -155,7 +155,8 @@ TEST_F(MenuTest, SavedIndexPastTheListHighlightsTheFirstEntry) {
 }
 
 TEST_F(MenuTest, RingOfTwentySongsAroundTheTenth) {
-    for (int i = 1; i <= 20; ++i) writeSong("songs/M/" + std::to_string(100 + i), "T" + std::to_string(i));
+    // Titles that sort as their folders do.
+    for (int i = 1; i <= 20; ++i) writeSong("songs/M/" + std::to_string(100 + i), "T" + std::to_string(100 + i));
     session.savedSongIndex = 9;
     auto* songs = new StepMenuSong(session, "M");
     frames(songs, 16);
