@@ -11,6 +11,7 @@ void Chart::clear() {
     mines.clear();
     rating = 0;
     offered = false;
+    scroll.reset();
 }
 
 void Chart::cloneFrom(const Chart& other) {
@@ -19,6 +20,7 @@ void Chart::cloneFrom(const Chart& other) {
     mines = other.mines;
     rating = other.rating;
     offered = other.offered;
+    scroll = other.scroll;
 }
 
 size_t Chart::rollCount() const {

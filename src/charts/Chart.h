@@ -1,11 +1,13 @@
 // One difficulty of one song: an owned list of chart items and a rating.
 #pragma once
 
+#include "ScrollTimeline.h"
 #include "StepSongItem.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 
 // A mine of an SM or SSC chart: scrolls in its lane and explodes when its
@@ -53,4 +55,7 @@ struct Chart {
     std::vector<Mine> mines;  // in beat order, then panel order
     uint8_t rating = 0;
     bool offered = false;  // the step file has this chart (its rating may be 0)
+    // Where its arrows stand as the song plays; shared by the charts of one
+    // timing and their copies, never changed. None until the reader times the chart.
+    std::shared_ptr<const ScrollTimeline> scroll;
 };

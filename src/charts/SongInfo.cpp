@@ -147,6 +147,7 @@ void SongInfo::addStep(int direction) {
         // A release at no finite time leaves the hold no length at all.
         const double release = cursorTime + freezeCursor.delayAt(cursorBeat, freezes);
         (*it)->setEndTime(std::isfinite(cursorTime) ? release : (*it)->getTime());
+        (*it)->setEndBeat(cursorBeat);
         openHolds.erase(it);
         return;
     }

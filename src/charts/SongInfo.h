@@ -29,6 +29,8 @@ struct ReaderNotes {
     int droppedDelays = 0;
     int droppedWarps = 0;
     int droppedFakes = 0;
+    int droppedScrolls = 0;
+    int droppedSpeeds = 0;
     int otherStepsTypeCharts = 0;       // charts for other games than dance-single
     int unplayedDifficultyCharts = 0;   // Edit and other difficulties, Beginner beside Easy
     int duplicateDifficultyCharts = 0;  // a later chart of a difficulty already taken

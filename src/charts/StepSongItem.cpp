@@ -8,4 +8,5 @@ void StepSongItem::reset() {
 void StepSongHold::reset() {
     StepSongItem::reset();
     endTime = 0;
+    endBeat = 0;
 }

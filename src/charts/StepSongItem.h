@@ -49,8 +49,11 @@ public:
     StepSongItem* clone() override { return new StepSongHold(*this); }
     void setEndTime(double milliseconds) { endTime = milliseconds; }
     double getEndTime() const { return endTime; }
+    void setBeat(double beats) override { beat = endBeat = beats; }
+    void setEndBeat(double beats) { endBeat = beats; }
 
     double endTime = 0;  // 0 until the reader finds the release
+    double endBeat = 0;  // the release's beat; the head's until the reader finds it
     bool roll = false;   // an SM or SSC roll: pressed anew at least every 350 ms to its end
 };
 

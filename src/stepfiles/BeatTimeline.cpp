@@ -193,3 +193,66 @@ bool BeatTimeline::inside(const std::vector<Span>& spans, size_t& at, double bea
     while (at < spans.size() && spans[at].end - SimfileBeatTolerance <= beat) ++at;
     return at < spans.size() && spans[at].start - SimfileBeatTolerance <= beat;
 }
+
+std::vector<ScrollTimeline::Stretch> BeatTimeline::scrollStretches() const {
+    std::vector<ScrollTimeline::Stretch> out;
+    if (points.empty()) return out;
+    // Every pause by its written beat with its own length; on one beat the
+    // delays come first, as a step on it waits for them and not for the stop.
+    struct Jump {
+        double beat, length;
+    };
+    std::vector<Jump> jumps;
+    jumps.reserve(delays.size() + stops.size());
+    for (const std::vector<Pause>* list : {&delays, &stops}) {
+        double before = 0;
+        for (const Pause& pause : *list) {
+            jumps.push_back({pause.written, pause.total - before});
+            before = pause.total;
+        }
+    }
+    std::stable_sort(jumps.begin(), jumps.end(), [](const Jump& a, const Jump& b) { return a.beat < b.beat; });
+
+    // The song reaches each beat at the latest time any earlier beat lies
+    // at: a stretch starts where the line of time first rises past it.
+    double latest = -std::numeric_limits<double>::infinity();
+    double reached = 0;  // the beat the last stretch ends on
+    auto rise = [&](double beat, double time, double msPerBeat, double endBeat) {
+        if (!(msPerBeat > 0)) return;  // a warp, or time running back
+        const double endTime = time + (endBeat - beat) * msPerBeat;
+        if (!(endTime > latest)) return;
+        const double from = time >= latest ? beat : beat + (latest - time) / msPerBeat;
+        out.push_back({std::max(time, latest), from, 1 / msPerBeat});
+        latest = endTime;
+        reached = endBeat;
+    };
+    auto stand = [&](double beat, double before, double after) {
+        if (!(after > latest)) return;
+        out.push_back({std::max(before, latest), beat, 0});
+        latest = after;
+        reached = beat;
+    };
+    double beat = jumps.empty() ? 0 : std::min(0.0, jumps.front().beat);
+    double time = origin + paceTime(beat);
+    size_t point = 0, jump = 0;
+    while (point + 1 < points.size() || jump < jumps.size()) {
+        const double msPerBeat = beat < points.front().beat ? points.front().msPerBeat : points[point].msPerBeat;
+        const bool pace = point + 1 < points.size() && (jump == jumps.size() || points[point + 1].beat <= jumps[jump].beat);
+        const double next = pace ? points[point + 1].beat : jumps[jump].beat;
+        rise(beat, time, msPerBeat, next);
+        time += (next - beat) * msPerBeat;
+        beat = next;
+        if (pace) {
+            ++point;
+        } else {
+            stand(beat, time, time + jumps[jump].length);
+            time += jumps[jump].length;
+            ++jump;
+        }
+    }
+    const double msPerBeat = beat < points.front().beat ? points.front().msPerBeat : points[point].msPerBeat;
+    rise(beat, time, msPerBeat, std::numeric_limits<double>::infinity());
+    // Time never rises past the end again: the song stands where it got to.
+    if (!(msPerBeat > 0) || out.empty()) out.push_back({std::max(time, latest), reached, 0});
+    return out;
+}

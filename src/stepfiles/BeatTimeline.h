@@ -6,6 +6,7 @@
 #pragma once
 
 #include "SimfileTiming.h"
+#include "charts/ScrollTimeline.h"
 
 #include <cstddef>
 #include <limits>
@@ -51,6 +52,12 @@ public:
     double startTempo() const { return hasTempo() ? tempoAtZero : 0; }
 
     Step stepAt(double beat, Cursor& cursor) const;
+
+    // The song's beat along its time, for the scroll: standing through each
+    // stop and delay, jumping each warp, and where time runs back, waiting
+    // until it has caught up and then jumping the beats it ran back over.
+    // None without a tempo.
+    std::vector<ScrollTimeline::Stretch> scrollStretches() const;
 
 private:
     // Beats from start on go at msPerBeat from time on (0 inside a warp,

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -256,22 +257,23 @@ size_t readHeader(SongInfo& song, std::string_view line, bool headerOnly) {
     return std::string_view::npos;
 }
 
-// Time runs back at a negative freeze: the steps that would come before a
-// time already passed are not played, and a hold released there ends at the
-// latest time passed. Timed along the song's tempos and freezes as an SM
-// chart's are along its stops; the items keep the times the cursor gave.
-void dropPassedSteps(SongInfo& song, const std::vector<Release>& releases) {
-    if (!isValidTempo(song.bpm) ||
-        std::none_of(song.freezes.begin(), song.freezes.end(), [](const Freeze& f) { return f.length < 0; })) {
-        return;
-    }
+// The song's tempos and freezes as an SM chart's tempos and stops.
+ChartTiming timingOf(const SongInfo& song) {
     ChartTiming timing;
     timing.offsetSeconds = -song.gap / 1000.0;
     // The base tempo lies below every change: changes at or before the origin hold from it.
     timing.tempos.push_back({std::numeric_limits<double>::lowest(), song.bpm});
     for (const TempoChange& change : song.tempoChanges) timing.tempos.push_back({change.beat, change.bpm});
     for (const Freeze& freeze : song.freezes) timing.stops.push_back({freeze.beat, freeze.length / 1000});
-    const BeatTimeline timeline(timing);
+    return timing;
+}
+
+// Time runs back at a negative freeze: the steps that would come before a
+// time already passed are not played, and a hold released there ends at the
+// latest time passed. Timed along the song's tempos and freezes as an SM
+// chart's are along its stops; the items keep the times the cursor gave.
+void dropPassedSteps(SongInfo& song, const std::vector<Release>& releases, const BeatTimeline& timeline) {
+    if (std::none_of(song.freezes.begin(), song.freezes.end(), [](const Freeze& f) { return f.length < 0; })) return;
     BeatTimeline::Cursor released;
     for (const Release& release : releases) {
         const double latest = timeline.stepAt(release.beat, released).latest;
@@ -326,7 +328,17 @@ bool readDwi(SongInfo& song, const std::string& path, bool headerOnly, FileRefus
         }
     }
     close(file);
-    if (!headerOnly) dropPassedSteps(song, releases);
+    if (!headerOnly && isValidTempo(song.bpm)) {
+        const BeatTimeline timeline(timingOf(song));
+        dropPassedSteps(song, releases, timeline);
+        // Every chart scrolls along the song's one timing.
+        const auto scroll = std::make_shared<const ScrollTimeline>(timeline.scrollStretches(),
+                                                                   std::vector<ScrollTimeline::Scroll>(),
+                                                                   std::vector<ScrollTimeline::Speed>());
+        for (Chart& chart : song.charts) {
+            if (chart.offered) chart.scroll = scroll;
+        }
+    }
     song.lowestBpm = song.highestBpm = song.bpm;
     for (const TempoChange& change : song.tempoChanges) {
         song.lowestBpm = std::min(song.lowestBpm, change.bpm);

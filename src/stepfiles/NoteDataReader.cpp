@@ -80,6 +80,7 @@ void NoteDataReader::readRow(std::string_view row, double beat) {
                 auto* hold = static_cast<StepSongHold*>(made[static_cast<size_t>(open[panel])].get());
                 // Released where time ran back: the hold ends at the latest time passed.
                 hold->setEndTime(std::isfinite(time) ? std::max(time, step.latest) : hold->getTime());
+                hold->setEndBeat(beat);
             }
             open[panel] = NoHold;
             break;

@@ -115,6 +115,10 @@ void readChartTag(FileChart& chart, SimfileTag& tag, bool keepNotes, ReaderNotes
     }
 }
 
+std::shared_ptr<const ScrollTimeline> scrollOf(const BeatTimeline& timeline, const ChartTiming& timing) {
+    return std::make_shared<const ScrollTimeline>(timeline.scrollStretches(), timing.scrolls, timing.speeds);
+}
+
 }  // namespace
 
 bool readSimfile(SongInfo& song, const std::string& path, bool headerOnly, FileRefusal* refusal) {
@@ -195,6 +199,8 @@ void readSimfileText(SongInfo& song, std::string_view text, bool ssc, bool heade
             have[Basic - 1] = true;
         }
     }
+    // The song's scroll, made for the first chart that plays by it and shared by the others.
+    std::shared_ptr<const ScrollTimeline> songScroll;
     for (int difficulty = Basic; difficulty <= SManiac; ++difficulty) {
         if (!have[difficulty - 1]) continue;
         FileChart& file = kept[difficulty - 1];
@@ -203,16 +209,23 @@ void readSimfileText(SongInfo& song, std::string_view text, bool ssc, bool heade
         chart.offered = true;
         if (headerOnly) continue;
         std::unique_ptr<BeatTimeline> own;
+        ChartTiming ownTiming;
         if (!file.ownTiming.empty()) {
-            ChartTiming timing = songTiming;
+            ownTiming = songTiming;
             ReaderNotes counted;  // already counted as the tags were read
-            for (const auto& [name, value] : file.ownTiming) readTimingTag(timing, name, value, counted);
-            own = std::make_unique<BeatTimeline>(timing);
+            for (const auto& [name, value] : file.ownTiming) readTimingTag(ownTiming, name, value, counted);
+            own = std::make_unique<BeatTimeline>(ownTiming);
         }
         const BeatTimeline& timeline = own ? *own : songTimeline;
         // Without a usable tempo the steps cannot be timed: they are skipped.
         if (!timeline.hasTempo()) continue;
         NoteDataReader(timeline, chart, song.notes).read(file.notes);
         file.notes = std::string();
+        if (own) {
+            chart.scroll = scrollOf(*own, ownTiming);
+        } else {
+            if (!songScroll) songScroll = scrollOf(songTimeline, songTiming);
+            chart.scroll = songScroll;
+        }
     }
 }

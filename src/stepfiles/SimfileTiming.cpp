@@ -10,6 +10,8 @@ TimingTag timingTagOf(const std::string& name) {
     if (name == "DELAYS") return TimingTag::Delays;
     if (name == "WARPS") return TimingTag::Warps;
     if (name == "FAKES") return TimingTag::Fakes;
+    if (name == "SCROLLS") return TimingTag::Scrolls;
+    if (name == "SPEEDS") return TimingTag::Speeds;
     return TimingTag::None;
 }
 
@@ -52,6 +54,16 @@ void readTimingTag(ChartTiming& timing, TimingTag tag, std::string_view value, R
     case TimingTag::Fakes:
         readList(timing.fakes, value, notes.droppedFakes, notes.overCapEntries, [](double beats) { return beats > 0; });
         notes.fakes += static_cast<int>(timing.fakes.size());
+        break;
+    case TimingTag::Scrolls:
+        // A factor below 0 runs the arrows backwards; every finite one is one.
+        timing.scrolls.clear();
+        for (const BeatValue& entry : readBeatValues(value, notes.droppedScrolls, notes.overCapEntries)) {
+            timing.scrolls.push_back({entry.beat, entry.value});
+        }
+        break;
+    case TimingTag::Speeds:
+        timing.speeds = readSpeeds(value, notes.droppedSpeeds, notes.overCapEntries);
         break;
     }
 }

@@ -1,5 +1,6 @@
 // The timing tags of an SM or SSC file (offset, tempos, stops, delays,
-// warps, fakes) as the valid entries a song or one chart plays by.
+// warps, fakes, and how the arrows scroll) as the valid entries a song or
+// one chart plays by.
 #pragma once
 
 #include "charts/SongInfo.h"
@@ -20,9 +21,11 @@ struct ChartTiming {
     std::vector<BeatValue> delays;  // seconds, none negative; steps on the beat come after
     std::vector<BeatValue> warps;   // lengths in beats, each positive: skipped, in no time
     std::vector<BeatValue> fakes;   // lengths in beats, each positive: shown by others, not played here
+    std::vector<ScrollTimeline::Scroll> scrolls;  // "#SCROLLS": factors on the scroll, any finite one
+    std::vector<ScrollTimeline::Speed> speeds;    // "#SPEEDS": speed factors reached over a span
 };
 
-enum class TimingTag { None, Offset, Tempos, Stops, Delays, Warps, Fakes };
+enum class TimingTag { None, Offset, Tempos, Stops, Delays, Warps, Fakes, Scrolls, Speeds };
 
 // The timing tag an upper-cased tag name stands for ("#FREEZES" is "#STOPS").
 TimingTag timingTagOf(const std::string& name);

@@ -2,6 +2,8 @@
 // as lists of beat and value pairs.
 #pragma once
 
+#include "charts/ScrollTimeline.h"
+
 #include <string_view>
 #include <vector>
 
@@ -18,3 +20,10 @@ bool readNumber(std::string_view text, double& value);
 // counted in dropped; a valid one past MaxTimingEntries is left out and
 // counted in overCap.
 std::vector<BeatValue> readBeatValues(std::string_view text, int& dropped, int& overCap);
+
+// "#SPEEDS" entries, "beat=factor=span=unit" (unit 0: the span counts
+// beats, 1: seconds; left out, 0), separated by ",". An entry that is not
+// three or four finite numbers around "=", with a span of 0 or more and a
+// unit of 0 or 1, is left out and counted in dropped; a valid one past
+// MaxTimingEntries is left out and counted in overCap.
+std::vector<ScrollTimeline::Speed> readSpeeds(std::string_view text, int& dropped, int& overCap);

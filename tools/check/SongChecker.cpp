@@ -232,6 +232,9 @@ void warnAboutSimfile(const SongInfo& song, std::vector<Finding>& warnings) {
         {notes.droppedDelays, "#DELAYS:", "beat=seconds, 0 or more", "the steps after them are not held back"},
         {notes.droppedWarps, "#WARPS:", "beat=beats, above 0", "the steps they would skip are played"},
         {notes.droppedFakes, "#FAKES:", "beat=beats, above 0", "the steps inside them are played"},
+        {notes.droppedScrolls, "#SCROLLS:", "beat=factor, both numbers", "the arrows scroll by the factor before"},
+        {notes.droppedSpeeds, "#SPEEDS:", "beat=factor=span=unit, the span 0 or more, the unit 0 (beats) or 1 (seconds)",
+         "the arrows keep the speed factor before"},
     };
     for (const auto& each : dropped) {
         if (!each.count) continue;
