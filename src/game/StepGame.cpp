@@ -62,11 +62,13 @@ bool StepGame::init() {
     setUpTemplates();
     loadCommandsOr("./res/commandsgp2x", gameCommands());
     held.fill(0);
-    speedHalves = session.options.speedHalves;
+    const ScrollSpeed speed = session.options.speed;
+    speedMultiple = speed.isConstant() ? speed.pixelsPerSecond() / 1000.0 * beat / PixelsPerBeat
+                                       : speed.quarters() / 4.0;
     noFail = session.options.noFail;
     // The speed moves every object that many times as far per millisecond;
     // the look-ahead horizon and the scroll table follow from pixelsPerMs.
-    pixelsPerMs = PixelsPerBeat / beat * speedHalves / 2;
+    pixelsPerMs = PixelsPerBeat / beat * speedMultiple;
     scroll.build(pixelsPerMs, DisplayWidth / pixelsPerMs + 2);
     // At least the hit window ahead, so that an early press finds its arrow
     // at any tempo and speed.

@@ -113,7 +113,10 @@ public:
     bool songPlaying = false;  // the music was started; without it the first frame leaves
     double pixelsPerMs = 0;  // at the chosen speed
     double lookAheadMs = 0;  // how far ahead of the song time items are spawned
-    uint8_t speedHalves = 2;  // the scroll speed in halves, from the settings at init
+    // How many times as fast as x1 at the song's first tempo the arrows
+    // scroll, from the player's speed at init (a constant speed's pixels
+    // per second at that tempo).
+    double speedMultiple = 1;
     bool noFail = false;      // the life rule, from the settings at init
     ScrollTable scroll;  // scrollX's offsets, for pixelsPerMs
     uint16_t padX = 0;

@@ -24,7 +24,7 @@ void StepGame::spawnHold(StepSongItem* item) {
     // A hold never closed (or closed before it starts) is played with length zero.
     const double end = std::max(start, static_cast<StepSongHold*>(item)->getEndTime());
     // Pieces tile the hold in pixels: at a faster speed each covers less song time.
-    const double beat = 60000 / session.songToPlay.bpm * 2 / speedHalves;
+    const double beat = 60000 / session.songToPlay.bpm / speedMultiple;
     const double bodyLength = 2 * beat;
 
     // The object list counts in 16 bits, and one hold must not fill the

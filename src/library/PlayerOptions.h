@@ -4,6 +4,7 @@
 // but the practice rate, which a run starts at 1.0x).
 #pragma once
 
+#include "ScrollSpeed.h"
 #include "SongOrder.h"
 
 #include <cstdint>
@@ -16,10 +17,9 @@ struct PlayerOptions {
     // Milliseconds the music is heard after it is played (negative: before).
     // The game's song clock runs this much behind the mixer.
     int32_t audioOffsetMs = 0;
-    // How many times faster than the tempo's own speed the arrows scroll, in
-    // halves: x1, x1.5, x2 and x3 are 2, 3, 4 and 6 (SpeedChoices). The
-    // judgement does not change.
-    uint8_t speedHalves = 2;
+    // How fast the arrows scroll: a multiple of the chart's own scroll, or
+    // a constant speed. The judgement does not change.
+    ScrollSpeed speed;
     // No fail: the song plays to its end whatever the life, and never counts as cleared.
     bool noFail = false;
     // The pads at the far end of the lanes, the arrows coming the other way.

@@ -100,21 +100,6 @@ bool parseAudioOffset(const std::string& text, int32_t& offset) {
     return true;
 }
 
-std::string speedText(uint8_t halves) {
-    return std::to_string(halves / 2) + (halves % 2 ? ".5" : "");
-}
-
-bool parseSpeed(const std::string& text, uint8_t& halves) {
-    const std::string value = trimmed(text);
-    for (uint8_t choice : SpeedChoices) {
-        if (value == speedText(choice)) {
-            halves = choice;
-            return true;
-        }
-    }
-    return false;
-}
-
 bool readSettings(PlayerOptions& options) {
     options = PlayerOptions{};
     std::vector<std::string> lines;
@@ -146,8 +131,9 @@ bool readSettings(PlayerOptions& options) {
         const auto found = given.find(name);
         return found == given.end() ? nullptr : &found->second;
     };
-    if (const std::string* speed = value(SpeedName); speed && !parseSpeed(*speed, options.speedHalves)) {
-        logf("settings: speed \"%s\" in %s is not 1, 1.5, 2 or 3, speed 1\n", speed->c_str(), SettingsPath);
+    if (const std::string* speed = value(SpeedName); speed && !ScrollSpeed::parse(*speed, options.speed)) {
+        logf("settings: speed \"%s\" in %s is not x0.5 to x8 or C100 to C1000, speed x1\n", speed->c_str(),
+             SettingsPath);
     }
     if (const std::string* life = value(LifeName)) {
         if (*life == "nofail" || *life == "normal") {
@@ -190,7 +176,7 @@ bool readSettings(PlayerOptions& options) {
 bool writeAudioOffset(int32_t offset) { return writeSetting(OffsetName, std::to_string(offset)); }
 
 bool writePlayerOptions(const PlayerOptions& options, std::string* problem) {
-    return writeSettings({{SpeedName, speedText(options.speedHalves)},
+    return writeSettings({{SpeedName, options.speed.text()},
                           {LifeName, options.noFail ? "nofail" : "normal"},
                           {ReverseName, options.reverse ? "on" : "off"},
                           {OrderName, songOrderName(options.order)}},

@@ -14,14 +14,6 @@ constexpr const char* SettingsPath = "./res/settings";
 // The offsets a player can set, in milliseconds either way.
 constexpr int32_t MaxAudioOffsetMs = 1000;
 
-// The scroll speeds a player can choose, in halves (PlayerOptions::speedHalves).
-constexpr uint8_t SpeedChoices[] = {2, 3, 4, 6};
-
-// "1", "1.5", "2" or "3": the speed as the settings file and the screens write it.
-std::string speedText(uint8_t halves);
-// The speed a text states, one of SpeedChoices; false (halves untouched) otherwise.
-bool parseSpeed(const std::string& text, uint8_t& halves);
-
 // Reads the settings file into options, each option it does not give at
 // its default. A missing, empty, garbled or out-of-range offset writes one
 // console line saying so and leaves 0. True when the file gave an offset.

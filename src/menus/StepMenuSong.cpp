@@ -138,7 +138,7 @@ std::string rateText(uint16_t hundredths) {
 }
 
 std::string optionsText(const PlayerOptions& options) {
-    std::vector<std::string> parts = {"x" + speedText(options.speedHalves),
+    std::vector<std::string> parts = {options.speed.text(),
                                       options.noFail ? "No fail" : "Life normal",
                                       std::string("By ") + songOrderName(options.order)};
     if (options.reverse) parts.push_back("Reverse");
@@ -495,14 +495,12 @@ bool StepMenuSong::isHeld(uint16_t command) const {
 }
 
 void StepMenuSong::stepSpeed(int step) {
-    // Held at either end: a held button never jumps from the fastest to the slowest.
+    // Along x0.5 ... x8, C100 ... C1000, held at either end: a held button
+    // never jumps from the fastest constant speed to the slowest multiple.
     changeOptions([step](PlayerOptions& options) {
-        const size_t count = sizeof SpeedChoices;
-        size_t at = 0;
-        while (at + 1 < count && SpeedChoices[at] != options.speedHalves) ++at;
-        if (step < 0 && at > 0) --at;
-        if (step > 0 && at + 1 < count) ++at;
-        options.speedHalves = SpeedChoices[at];
+        const ScrollSpeed slowest = ScrollSpeed::followingTempo(ScrollSpeed::LowestQuarters);
+        const ScrollSpeed fastest = ScrollSpeed::constant(ScrollSpeed::HighestConstant);
+        if (options.speed != (step < 0 ? slowest : fastest)) options.speed = options.speed.stepped(step);
     });
 }
 

@@ -115,7 +115,7 @@ protected:
         ASSERT_FALSE(steps.empty());
         start();
         // Hold pieces tile in pixels: at a faster speed a piece covers less time.
-        const PerfectPlay plan = planPerfectPlay(steps, song.bpm * session.options.speedHalves / 2,
+        const PerfectPlay plan = planPerfectPlay(steps, song.bpm * game->speedMultiple,
                                                  [&](int d, double t, bool down) { presses(d, t, down); },
                                                  song.chart(difficulty).mines);
         const GameOutcome outcome = play();

@@ -154,9 +154,9 @@ TEST_F(ScoreTest, PlayedAgainKeepsTheBetterResultAndCountsEveryPlay) {
 }
 
 TEST_F(ScoreTest, EverySpeedJudgesAlikeAndNoArrowAppearsOnScreen) {
-    for (uint8_t halves : SpeedChoices) {
-        SCOPED_TRACE("speed x" + speedText(halves));
-        session.options.speedHalves = halves;
+    for (int quarters : {4, 6, 8, 12}) {
+        session.options.speed = ScrollSpeed::followingTempo(quarters);
+        SCOPED_TRACE("speed " + session.options.speed.text());
         // A late Boo is still a Boo where the arrow has long left the screen.
         const GameOutcome o = playTaps({0, 32, 64, 112, 160, NoPress});
         EXPECT_EQ(o.endGame.marvelous, 1);
@@ -170,7 +170,7 @@ TEST_F(ScoreTest, EverySpeedJudgesAlikeAndNoArrowAppearsOnScreen) {
         // screen's far edge, scrolling that many times as fast as at x1.
         loadTestSong(session, tapsChart(6), 6000);
         start();
-        EXPECT_DOUBLE_EQ(game->pixelsPerMs, 64.0 / StepApartMs * halves / 2);
+        EXPECT_DOUBLE_EQ(game->pixelsPerMs, 64.0 / StepApartMs * quarters / 4);
         const double dueAtStart = DisplayWidth / game->pixelsPerMs;
         std::set<std::pair<double, int>> seen;
         int early = 0;
@@ -200,9 +200,9 @@ TEST_F(ScoreTest, PerfectPlayScoresInFullAtEverySpeed) {
     const std::string chart =
         "#TITLE:Own;\n#BPM:150;\n#GAP:500;\n#SINGLE:MANIAC:7:\n"
         "24682468(2468)(8642)B0A0\n4!4000002!20000008!8000\n(1397)0000[246824]0000\n6!6004!40020080000000;\n";
-    for (uint8_t halves : SpeedChoices) {
-        SCOPED_TRACE("speed x" + speedText(halves));
-        session.options.speedHalves = halves;
+    for (int quarters : {4, 6, 8, 12}) {
+        session.options.speed = ScrollSpeed::followingTempo(quarters);
+        SCOPED_TRACE("speed " + session.options.speed.text());
         loadTestSong(session, chart, 20000, Maniac);
         expectPerfectPlay(Maniac);
     }
