@@ -45,8 +45,11 @@ void MenuList::handleInput(CommandRecord* command) {
         listeningScene()->onMenuCommand(nullptr, command);
         return;
     }
-    current->setSelected(0);
-    current = moveCursor(current, command);
+    MenuEntry* const from = current;
+    from->setSelected(0);
+    MenuEntry* const moved = moveCursor(from, command);
+    // The scene may have moved the highlight itself (its list put in a new order).
+    if (current == from) current = moved;
     current->setSelected(1);
 }
 

@@ -1,5 +1,6 @@
 #include "StepLoading.h"
 
+#include "SongListOrder.h"
 #include "StepMenuSong.h"
 
 #include "surfaces/KivSurface.h"
@@ -39,8 +40,8 @@ bool StepLoading::init() {
     font.setSheet(sheet);
     font.cutGlyphFrames(true, 0, 0, 320, 56, 8, 8);
     const SongInfo& song = session.songToPlay;
-    font.drawText(fittedRow(withoutTrailingSpaces(song.title)), TextX, TitleY, AlignCentre, 0, nullptr, 1);
-    font.drawText(fittedRow(withoutTrailingSpaces(song.artist)), TextX, ArtistY, AlignCentre, 0, nullptr, 1);
+    font.drawText(fittedRow(withoutTrailingSpaces(shownTitle(song))), TextX, TitleY, AlignCentre, 0, nullptr, 1);
+    font.drawText(fittedRow(withoutTrailingSpaces(shownArtist(song))), TextX, ArtistY, AlignCentre, 0, nullptr, 1);
     const uint8_t difficulty = session.chosenDifficulty;
     if (difficulty >= Basic && difficulty <= SManiac) {
         const Chart& chart = song.chart(difficulty);

@@ -224,7 +224,7 @@ bool StepMenuSong::init() {
     arrangeList();
     linkEntries(true);
     showOptions();
-    highlight(entryOfSong(session.savedSongIndex));
+    highlight(session.savedSongIndex);
     if (menuList->current) {
         // The list shows at once; the preview starts in the next frame and
         // the song's details are learnt after it.
@@ -566,7 +566,7 @@ void StepMenuSong::onMenuCommand(MenuEntry* entry, CommandRecord* command) {
     if (!entry) return;  // an empty list
     switch (command->command) {
     case MenuSelect: {
-        session.savedSongIndex = static_cast<uint16_t>(entry->index);
+        session.savedSongIndex = static_cast<uint16_t>(entry - menuList->entries.data());
         // A song whose music cannot be played would start and end at once: it says why instead.
         const SongInfo& song = songs[entry->index];
         if (!knownDetails(song)) learnDetails(song);

@@ -1,5 +1,6 @@
 // The song select's order of a mix: each order of the list, without regard
 // to case, and the titles as the player reads them.
+#include "MenuHarness.h"
 #include "menus/SongListOrder.h"
 #include "menus/StepMenuSong.h"
 
@@ -113,6 +114,60 @@ TEST(SongListOrder, OrdersGoRoundAndReadAsTheSettingsFileWritesThem) {
     EXPECT_FALSE(parseSongOrder("bpm", kept));
     EXPECT_FALSE(parseSongOrder("", kept));
     EXPECT_EQ(kept, SongOrder::Artist);
+}
+
+}  // namespace
+
+namespace {
+
+void writeSmSong(const std::string& folder, const std::string& tags, int bpm, int rating) {
+    writeFile(folder + "/song.sm", tags + "#BPMS:0=" + std::to_string(bpm) + ";\n#NOTES:dance-single::Easy:" +
+                                       std::to_string(rating) + "::\n1000\n0000\n;\n");
+    writeFile(folder + "/music.ogg", "");
+}
+
+TEST_F(MenuTest, TheSongSelectListsInTheChosenOrderAndShowsTransliterations) {
+    writeSmSong("songs/M/1", "#TITLE:zeta;\n#ARTIST:Bee;\n", 200, 2);
+    writeSmSong("songs/M/2", "#TITLE:Alpha;\n#ARTIST:cee;\n", 100, 9);
+    writeSmSong("songs/M/3",
+                "#TITLE:\xE5\xA4\x9C;\n#TITLETRANSLIT:Yoru;\n#ARTIST:\xE5\xB1\xB1;\n#ARTISTTRANSLIT:Aya;\n", 150, 5);
+    writeFile("res/settings", "offset=0\n");
+    auto* songs = new StepMenuSong(session, "M");
+    frames(songs, 400);
+    const auto rows = [&] { return textAt(songs, 108) + "|" + textAt(songs, 120) + "|" + textAt(songs, 132); };
+    EXPECT_EQ(rows(), "zeta|Alpha|Yoru");  // the ring around the first, Alpha
+    tap(machine, machine.now, SDLK_DOWN);
+    frames(songs, 200);
+    EXPECT_EQ(textAt(songs, 177), "Aya");  // the artist as the player reads it
+    // O rounds the order; the highlighted song stays highlighted.
+    const struct {
+        const char* row;
+        const char* rows;
+    } orders[] = {{"By artist", "Alpha|Yoru|zeta"},  // Aya, Bee, cee
+                  {"By tempo", "Alpha|Yoru|zeta"},   // 100, 150, 200
+                  {"By rating", "zeta|Yoru|Alpha"},  // 2, 5, 9
+                  {"By title", "Alpha|Yoru|zeta"}};
+    for (const auto& order : orders) {
+        tap(machine, machine.now, SDLK_o);
+        frames(songs, 200);
+        EXPECT_EQ(textAt(songs, 24), std::string("x1  Life normal  ") + order.row);
+        EXPECT_EQ(rows(), order.rows);
+    }
+    tap(machine, machine.now, SDLK_o);
+    frames(songs, 200);
+    EXPECT_EQ(readFile("res/settings"), "offset=0\nspeed=x1\nlife=normal\nreverse=off\norder=artist\n");
+    tap(machine, machine.now, SDLK_UP);
+    frames(songs, 200);
+    EXPECT_EQ(textAt(songs, 120), "Alpha");
+    // Come back to, the list is in the stored order, the saved place in it highlighted.
+    songs->quit();
+    songs->end();
+    CurrentScene->end();
+    session.savedSongIndex = 1;
+    auto* again = new StepMenuSong(session, "M");
+    frames(again, 400);
+    EXPECT_EQ(textAt(again, 120), "zeta");
+    EXPECT_EQ(textAt(again, 24), "x1  Life normal  By artist");
 }
 
 }  // namespace
