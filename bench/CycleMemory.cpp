@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
         if (stage == 4 && CurrentScene == game) {
             for (; nextStep < steps.size() && steps[nextStep].first < game->elapsed() + 3000; ++nextStep) {
                 const auto& [time, direction] = steps[nextStep];
-                const uint32_t at = game->songStart + static_cast<uint32_t>(std::max(0.0, time));
+                const uint32_t at = game->songStartTicks() + static_cast<uint32_t>(std::max(0.0, time));
                 machine.buttonAt(at, true, gameButton(direction));
                 machine.buttonAt(at + 40, false, gameButton(direction));
             }

@@ -126,7 +126,7 @@ bool play(const BenchChart& chart, const fs::path& folder) {
     const PerfectPlay plan = planPerfectPlay(
         steps, session.songToPlay.bpm,
         [&](int d, double t, bool down) {
-            machine.buttonAt(game->songStart + static_cast<uint32_t>(std::max(0.0, std::ceil(t))), down,
+            machine.buttonAt(game->songStartTicks() + static_cast<uint32_t>(std::max(0.0, std::ceil(t))), down,
                              gameButton(d));
         },
         session.songToPlay.chart(chart.difficulty).mines);
@@ -152,7 +152,9 @@ bool play(const BenchChart& chart, const fs::path& folder) {
         uint32_t marvelous, perfect, great, good, boo, missed, maxCombo;
     } counts{}, *results = nullptr;
     if (auto* end = CurrentScene != game ? dynamic_cast<StepEndGame*>(CurrentScene) : nullptr) {
-        counts = {end->won, end->marvelous, end->perfect, end->great, end->good, end->boo, end->missed, end->maxCombo};
+        const JudgementSummary& judged = end->result().summary;
+        counts = {end->result().won ? 1 : 0, judged.marvelous, judged.perfect, judged.great, judged.good,
+                  judged.boo,                judged.missed,    judged.maxCombo};
         results = &counts;
     }
     if (CurrentScene != game) CurrentScene->end();

@@ -107,7 +107,7 @@ bool runCycle(bool& won) {
             break;
         case 3:  // results: back to the song select
             if (StepEndGame* results = running<StepEndGame>()) {
-                won = results->won;
+                won = results->result().won;
                 tap(300, SDLK_RETURN);
                 ++stage;
             }
@@ -130,7 +130,7 @@ bool runCycle(bool& won) {
         StepGame* game = running<StepGame>();
         if (!game) return false;
         for (const Press& press : presses) {
-            machine.buttonAt(game->songStart + static_cast<uint32_t>(std::max(0.0, press.songMs)), press.down,
+            machine.buttonAt(game->songStartTicks() + static_cast<uint32_t>(std::max(0.0, press.songMs)), press.down,
                              gameButton(press.panel));
         }
         return true;

@@ -3,8 +3,10 @@
 // callgrind's --dump-before=steplane_count_mark on the desktop). Each mark
 // is printed with its name, in the order the counts are written.
 //
-//   bench-waits start MUSIC        Return on the song select to the first game
-//                                  frame, then every game frame while the rest decodes
+//   bench-waits start MUSIC [RATE] Return on the song select to the first game
+//                                  frame, then every game frame while the rest decodes;
+//                                  with RATE (a practice rate in hundredths) the
+//                                  loading screen is handed a playback at that rate
 //   bench-waits preview MUSIC      a step onto a song whose preview starts at 60 s
 //   bench-waits mix DWI_FOLDER OGG MP3
 //                                  Return on the mix select to the first frame of
@@ -75,20 +77,27 @@ struct FrameEnds {
             scene = CurrentScene;
             seen = 0;
         }
-        if (!scene || scene->framesRun == seen) return false;
-        seen = scene->framesRun;
+        if (!scene || scene->framesBegun() == seen) return false;
+        seen = scene->framesBegun();
         return true;
     }
 };
 
-int start(SimulatedDevices& machine) {
+int start(SimulatedDevices& machine, PracticeRate rate) {
     Session session;  // the run's, read while it runs
     FrameEnds frames;
+    bool rated = rate.normal();
     uint32_t returnAt = 0;
     int stage = 0;
     std::vector<std::pair<double, int>> steps;
     machine.watchers.push_back([&] {
         const bool frameStep = frames.frameEnded();
+        if (auto* loading = dynamic_cast<StepLoading*>(CurrentScene); stage == 2 && loading && !rated) {
+            // Before the loading screen's first slice of the lead, as the
+            // practice option will make it.
+            loading->playback = SongPlayback::open(session.songToPlay.musicPath, rate);
+            rated = true;
+        }
         if (stage == 2 && steps.empty() && dynamic_cast<StepLoading*>(CurrentScene)) {
             // The game consumes its chart as it goes: the steps are noted before it starts.
             for (StepSongItem* item : session.songToPlay.chart(Basic).items) {
@@ -110,7 +119,9 @@ int start(SimulatedDevices& machine) {
             uint8_t buttons[5] = {};
             for (int d = DirectionLeft; d <= DirectionRight; ++d) buttons[d] = gameButton(d);
             for (const auto& [time, direction] : steps) {
-                const uint32_t at = game->songStart + static_cast<uint32_t>(std::max(0.0, time));
+                // The song's ms pass at the practice rate.
+                const uint32_t at =
+                    game->songStartTicks() + static_cast<uint32_t>(std::max(0.0, time) * 100 / rate.percent());
                 machine.buttonAt(at, true, buttons[direction]);
                 machine.buttonAt(at + 40, false, buttons[direction]);
             }
@@ -118,7 +129,7 @@ int start(SimulatedDevices& machine) {
             stage = 3;
         } else if (stage == 3 && frameStep) {
             auto* game = dynamic_cast<StepGame*>(CurrentScene);
-            MusicStream* music = game && game->playback ? game->playback->stream() : nullptr;
+            MusicStream* music = game && game->songPlayback() ? game->songPlayback()->stream() : nullptr;
             if (music && !music->finished()) {
                 mark("game frame");
             } else {
@@ -187,12 +198,14 @@ int mix(SimulatedDevices& machine) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (!((mode == "start" || mode == "preview") && argc == 3) && !(mode == "mix" && argc == 5)) {
-        std::fprintf(stderr, "usage: %s start MUSIC | preview MUSIC | mix DWI_FOLDER OGG MP3\n", argv[0]);
+    if (!((mode == "start" || mode == "preview") && argc == 3) && !(mode == "start" && argc == 4) &&
+        !(mode == "mix" && argc == 5)) {
+        std::fprintf(stderr, "usage: %s start MUSIC [RATE] | preview MUSIC | mix DWI_FOLDER OGG MP3\n", argv[0]);
         return 2;
     }
+    const PracticeRate rate = mode == "start" && argc == 4 ? PracticeRate::ofPercent(std::atoi(argv[3])) : PracticeRate();
     std::vector<std::string> files;
-    for (int i = 2; i < argc; ++i) files.push_back(fs::absolute(argv[i]).string());
+    for (int i = 2; i < (mode == "start" ? 3 : argc); ++i) files.push_back(fs::absolute(argv[i]).string());
     char pattern[] = "/tmp/steplane-waits-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     const fs::path workspace = pattern;
@@ -227,7 +240,7 @@ int main(int argc, char** argv) {
         SimulatedDevices machine;
         machine.outputFrequency = AudioFrequency;
         machine.outputChannels = AudioChannels;
-        status = mode == "start" ? start(machine) : mode == "preview" ? preview(machine) : mix(machine);
+        status = mode == "start" ? start(machine, rate) : mode == "preview" ? preview(machine) : mix(machine);
     }
     std::fprintf(console, "%s\n", status == 0 ? "done" : "NOT done");
     fclose(console);

@@ -6,7 +6,7 @@
 # the host) between the marks of bench-waits: the start of a 3-minute
 # 44.1 kHz stereo song (from the song select's Return to the end of the
 # first game frame), the worst game frame while the rest of its music
-# decodes, a preview starting 60 s in, the song select standing still, and
+# decodes (and the Ogg one's frames at a practice rate of 0.75x), a preview starting 60 s in, the song select standing still, and
 # entering a 220-song mix of the real step files (../shared/realdata/dwi).
 # Then the whole cycle's memory playing a 3-minute and a 20-minute song (the
 # music decoded a few seconds ahead: the two peaks differ by little), and the soft-float
@@ -44,17 +44,32 @@ counted() {
   grep -v '^end' "$work/counts"
 }
 
+# The worst and the mean of the game frames while the music decodes: the
+# counts from the fourth mark on (after Return, the first frame, the presses planned).
+frames() {
+  awk 'NR == 3 { prev = $1; next } NR > 3 { d = $1 - prev; prev = $1; if (d > w) w = d; sum += d; n++ }
+       END { printf "%d %d\n", w + 0, n ? sum / n : 0 }' "$1"
+}
+
 worst=0
 for kind in Ogg MP3; do
   file=$work/song.$(echo "$kind" | tr '[:upper:]' '[:lower:]')
   # Marks: Return, the first game frame's end, the presses planned, each
   # later frame's end while the music decodes, and the decode's end.
-  counted start "$file" >"$work/start"
-  awk -v kind="$kind" 'NR == 1 { r = $1 } NR == 2 { printf "start, 3-min %s: %.1f M guest instructions\n", kind, ($1 - r) / 1e6 }' "$work/start"
-  frame=$(awk 'NR == 3 { prev = $1; next } NR > 3 { d = $1 - prev; prev = $1; if (d > w) w = d } END { print w + 0 }' "$work/start")
+  counted start "$file" >"$work/start-$kind"
+  awk -v kind="$kind" 'NR == 1 { r = $1 } NR == 2 { printf "start, 3-min %s: %.1f M guest instructions\n", kind, ($1 - r) / 1e6 }' "$work/start-$kind"
+  frame=$(frames "$work/start-$kind" | cut -d' ' -f1)
   [ "$frame" -gt "$worst" ] && worst=$frame
 done
 awk -v w="$worst" 'BEGIN { printf "game frame while decoding, worst: %.0f k guest instructions (goal: at most 1 200 k)\n", w / 1000 }'
+# The same Ogg song at a practice rate of 0.75x: the music resampled as it
+# decodes (less of it decoded a frame), against the normal rate's frames.
+counted start "$work/song.ogg" 75 >"$work/start-rate"
+read -r rateWorst rateMean < <(frames "$work/start-rate")
+read -r normalWorst normalMean < <(frames "$work/start-Ogg")
+awk -v w="$rateWorst" -v m="$rateMean" -v nw="$normalWorst" -v nm="$normalMean" 'BEGIN {
+  printf "game frame while decoding at 0.75x, Ogg: worst %.0f k, mean %.0f k guest instructions (1.0x: %.0f k, %.0f k; over 1.0x: %+.0f k, %+.0f k; goal: at most +200 k)\n",
+         w / 1000, m / 1000, nw / 1000, nm / 1000, (w - nw) / 1000, (m - nm) / 1000 }'
 for kind in MP3 Ogg; do
   file=$work/song.$(echo "$kind" | tr '[:upper:]' '[:lower:]')
   counted preview "$file" | awk -v kind="$kind" 'NR == 1 { a = $1 } NR == 2 { printf "preview at 60 s, %s: %.1f M guest instructions\n", kind, ($1 - a) / 1e6 }'

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Instructions of the desktop window's present step at the default scale 2,
-# upright and turned, against those of one game frame (update + render, the
+# upright and turned, and full screen on a 1920x1080 display (the picture
+# at scale 4 upright, 3 turned; the goal is at most 2 M a frame), against
+# those of one game frame (update + render, the
 # present step taken out, over the first frames of bench-frames' charts),
 # counted by callgrind: bench/present.sh [BUILD_DIR]. On SDL's dummy video
 # driver unless SDL_VIDEODRIVER names another: SDL_VIDEODRIVER=x11 xvfb-run
@@ -24,10 +26,12 @@ frame=$(count 'StepGame::update()' 'Scene::render()' -- "$build/bench/bench-fram
 inGame=$(count 'presentScreen(Holding)' -- "$build/bench/bench-frames" own --frames $frames)
 frame=$(((frame - inGame) / frames))
 echo "game frame without the present step (first $frames frames of each chart): $frame instructions"
-for view in upright turned; do
-  # The difference of two runs leaves out the window's first shaping.
-  short=$(count 'presentScreen(Holding)' -- "$build/bench/bench-present" $view 100)
-  long=$(count 'presentScreen(Holding)' -- "$build/bench/bench-present" $view 200)
-  present=$(((long - short) / 100))
-  echo "$view present: $present instructions, $((present * 1000 / frame / 10)).$((present * 1000 / frame % 10))% of a frame"
+for display in "" 1920x1080; do
+  for view in upright turned; do
+    # The difference of two runs leaves out the window's first shaping.
+    short=$(count 'presentScreen(Holding)' -- "$build/bench/bench-present" $view 100 $display)
+    long=$(count 'presentScreen(Holding)' -- "$build/bench/bench-present" $view 200 $display)
+    present=$(((long - short) / 100))
+    echo "$view present${display:+, full screen at $display}: $present instructions, $((present * 1000 / frame / 10)).$((present * 1000 / frame % 10))% of a frame"
+  done
 done

@@ -4,10 +4,11 @@
 // output), feature samples of the step-file formats, the standard commands
 // files, the key-learning tool's maps and one with every kind of binding,
 // options and settings files, bitmaps of every depth and encoding of the
-// format, and short tones (TONE_TOOL, steplane-tone) as Ogg Vorbis, chained
-// and cut, and as MP3.
+// format, PNG and JPEG pictures (plain and progressive), and short tones
+// (TONE_TOOL, steplane-tone) as Ogg Vorbis, chained and cut, and as MP3.
 #include "keymap/LearnedMaps.h"
 #include "framework/StandardMaps.h"
+#include "common/PngWriter.h"
 
 #include <SDL/SDL.h>
 
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <jpeglib.h>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,52 @@ void writeBitmaps(const fs::path& folder) {
 
 // A short tone written by steplane-tone, which is kept out of this program:
 // its Vorbis encoder and the game's decoder share symbol names.
+// A picture of bands and a gradient, width x height, as RGB bytes.
+Bytes pictureSamples(int width, int height) {
+    Bytes rgb;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            rgb.push_back(static_cast<uint8_t>(x * 255 / width));
+            rgb.push_back(static_cast<uint8_t>((x / 4 + y / 4) % 2 ? 200 : 40));
+            rgb.push_back(static_cast<uint8_t>(y * 255 / height));
+        }
+    }
+    return rgb;
+}
+
+bool writeJpeg(const fs::path& path, int width, int height, bool progressive) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 80, TRUE);
+    if (progressive) jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    const Bytes rgb = pictureSamples(width, height);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + info.next_scanline * width * 3);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    const bool written = writeBytes(path, Bytes(buffer, buffer + size));
+    free(buffer);
+    return written;
+}
+
+bool writePictures(const fs::path& folder) {
+    return writePng((folder / "bands.png").string(), 24, 8, pictureSamples(24, 8)) &&
+           writeJpeg(folder / "bands.jpg", 24, 8, false) && writeJpeg(folder / "progressive.jpg", 24, 16, true);
+}
+
 bool tone(const std::string& toneTool, const fs::path& path, int rate, int channels, double seconds,
           int serial = 1) {
     const std::string command = "'" + toneTool + "' '" + path.string() + "' " + std::to_string(rate) + " " +
@@ -308,5 +356,6 @@ int main(int argc, char** argv) {
     std::ofstream(scores / "newer") << "steplane scores 2\nMix/B\tanother\t0\tD\tno\t1\t1\n";
 
     writeBitmaps(folder("BitmapFuzz"));
+    if (!writePictures(folder("PictureFuzz"))) return 1;
     return writeMusic(folder("MusicDecodeFuzz"), argv[3]) && writeMp3Music(folder("Mp3DecodeFuzz"), argv[3]) ? 0 : 1;
 }

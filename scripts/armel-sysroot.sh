@@ -17,6 +17,7 @@ arch=armel
 roots=(
   libsdl1.2-dev libsdl-mixer1.2-dev libvorbisidec-dev libogg-dev libvorbis-dev
   libgtest-dev libbenchmark-dev zlib1g-dev libmad0-dev libmp3lame-dev
+  libsdl-image1.2-dev libjpeg62-turbo-dev
 )
 
 sudo=""

@@ -96,9 +96,11 @@ step() {
 # The source packages, from the release's own archive (not its security
 # suite, whose pool may not keep them). The upstream tarball is used, with
 # Debian's patches only for SDL (its tarball leaves out files that only
-# Debian's patches stop needing, and they carry its security fixes): the
-# Debian patches of Tremor and libmad are not in the archive.
-sources=(musl libsdl1.2 sdl-mixer1.2 zlib libogg libvorbisidec libmad libvorbis lame googletest benchmark)
+# Debian's patches stop needing, and they carry its security fixes) and
+# libpng (its security fixes): the Debian patches of Tremor, libmad and
+# SDL_image are not in the archive.
+sources=(musl libsdl1.2 sdl-mixer1.2 zlib libogg libvorbisidec libmad libvorbis lame googletest benchmark
+         libpng1.6 libjpeg-turbo sdl-image1.2)
 fetch_sources() {
   local sandbox=()
   if [ "$(id -u)" -eq 0 ]; then sandbox=(-o APT::Sandbox::User=root); fi
@@ -348,6 +350,71 @@ sdl_mixer() {
   sed -i 's/^Libs: \(.*\)$/Libs: \1 -lvorbisidec -logg -lmad/' "$sysroot/usr/lib/pkgconfig/SDL_mixer.pc"
 }
 step sdl-mixer sdl_mixer
+
+# Applies the patches a Debian source package's series names, in order.
+debian_patches() {
+  local package=$1
+  tar xf "$src/${package}"_*.debian.tar.* debian/patches
+  local patch
+  grep -v '^#' debian/patches/series | while read -r patch; do
+    patch -p1 < "debian/patches/$patch"
+  done
+}
+
+# libpng with Debian's security fixes; only the library, its headers and
+# its pkg-config file (no tools, no manuals, no NEON: the console has none).
+libpng() {
+  cross_env
+  unpack libpng1.6 libpng
+  cd "$work/libpng"
+  debian_patches libpng1.6
+  # One patch adds a test to Makefile.am; the generated files stay newer
+  # than it, so that make does not run automake again.
+  touch aclocal.m4 configure Makefile.in config.h.in
+  ./configure --host=$target --prefix=/usr --disable-shared --enable-static \
+    --disable-hardware-optimizations --disable-arm-neon --disable-dependency-tracking
+  make -j"$jobs" bin_PROGRAMS= dist_man_MANS= install DESTDIR="$sysroot"
+  find "$sysroot/usr/lib" -name '*.la' -delete
+}
+step libpng libpng
+
+# libjpeg-turbo's plain C code (its SIMD code is NEON or newer), only the
+# static libjpeg: none of its programs, TurboJPEG or manuals, so the
+# library, its headers and its pkg-config file are installed by hand.
+libjpeg() {
+  cross_env
+  unpack libjpeg-turbo libjpeg
+  local build=$work/libjpeg-build
+  cmake -S "$work/libjpeg" -B "$build" -DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR=arm \
+    -DCMAKE_C_COMPILER=$target-gcc -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF
+  cmake --build "$build" -j"$jobs" --target jpeg-static
+  install -m 644 "$build/libjpeg.a" "$sysroot/usr/lib/"
+  install -m 644 "$build/jconfig.h" "$work/libjpeg/jerror.h" "$work/libjpeg/jmorecfg.h" "$work/libjpeg/jpeglib.h" \
+    "$sysroot/usr/include/"
+  install -m 644 "$build/pkgscripts/libjpeg.pc" "$sysroot/usr/lib/pkgconfig/"
+}
+step libjpeg libjpeg
+
+# SDL_image 1.2 reading PNG and JPEG only, both linked in (the program is
+# static); BMP stays with SDL's own reader, which the game checks first.
+sdl_image() {
+  cross_env
+  unpack sdl-image1.2 sdl-image
+  cd "$work/sdl-image"
+  sed "s|^prefix=.*|prefix=$sysroot/usr|" "$sysroot/usr/bin/sdl-config" > sdl-config
+  chmod +x sdl-config
+  SDL_CONFIG=$PWD/sdl-config ./configure --host=$target --prefix=/usr --disable-shared --enable-static \
+    --disable-dependency-tracking --disable-sdltest \
+    --enable-png --disable-png-shared --enable-jpg --disable-jpg-shared \
+    --disable-bmp --disable-gif --disable-lbm --disable-pcx --disable-pnm --disable-tga --disable-tif \
+    --disable-xcf --disable-xpm --disable-xv --disable-webp --disable-imageio
+  # The library alone, not its showimage program.
+  make -j"$jobs" noinst_PROGRAMS= install DESTDIR="$sysroot"
+  find "$sysroot/usr/lib" -name '*.la' -delete
+  sed -i 's/^Libs: \(.*\)$/Libs: \1 -lpng16 -ljpeg -lz/' "$sysroot/usr/lib/pkgconfig/SDL_image.pc"
+}
+step sdl-image sdl_image
 
 # CMake projects, static, into the sysroot.
 cmake_project() {

@@ -12,7 +12,7 @@ bool addPresentationOptions(CommandLine& line) {
                   "window pixels per screen pixel, 1 to " + std::to_string(LargestScale) + " (default " +
                       std::to_string(DefaultScale) + ")",
                   wholeNumberBetween(1, LargestScale, &settings.scale));
-    line.addFlag("--fullscreen", "fill the screen (a window when no mode of that size exists)",
+    line.addFlag("--fullscreen", "fill the screen at the display's own size (a window when it has no such mode)",
                  [] { desktopWindow().settings.fullscreen = true; });
     line.addFlag("--handheld-view", "show the game unturned, as the handheld's screen draws it",
                  [] { desktopWindow().settings.turnGameView = false; });

@@ -11,15 +11,7 @@ void songSelect(Session& session, const std::string& mixName) { new StepMenuSong
 
 void game(Session& session, std::unique_ptr<SongPlayback> playback) { new StepGame(session, std::move(playback)); }
 
-void results(Session& session, const RoundResult& result) {
-    auto* screen = new StepEndGame(session);
-    screen->setResults(result.won ? 1 : 0, result.marvelous, result.perfect, result.great, result.good,
-                       result.boo, result.missed, result.maxCombo, result.score);
-    screen->setTiming(result.timingMeanMs, result.timedSteps);
-    screen->setMines(result.minesHit, result.mines);
-    screen->setHolds(result.holdsKept, result.holdsLetGo, result.holds);
-    screen->setOutcome(result.grade, result.fullCombo, result.noFail, result.newRecord, result.saveProblem);
-}
+void results(Session& session, const RoundResult& result) { new StepEndGame(session, result); }
 
 }  // namespace
 

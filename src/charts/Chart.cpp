@@ -5,12 +5,28 @@
 #include <set>
 #include <utility>
 
+Chart::Chart(Chart&& other) noexcept
+    : items(std::move(other.items)), mines(std::move(other.mines)), rating(other.rating), kind(other.kind),
+      description(std::move(other.description)) {
+    other.items.clear();
+}
+
+Chart& Chart::operator=(Chart&& other) noexcept {
+    if (this == &other) return *this;
+    clear();
+    items.swap(other.items);
+    mines = std::move(other.mines);
+    rating = other.rating;
+    kind = other.kind;
+    description = std::move(other.description);
+    return *this;
+}
+
 void Chart::clear() {
     for (StepSongItem* item : items) delete item;
     items.clear();
     mines.clear();
     rating = 0;
-    offered = false;
     scroll.reset();
 }
 
@@ -19,8 +35,9 @@ void Chart::cloneFrom(const Chart& other) {
     for (StepSongItem* item : other.items) items.push_back(item->clone());
     mines = other.mines;
     rating = other.rating;
-    offered = other.offered;
     scroll = other.scroll;
+    kind = other.kind;
+    description = other.description;
 }
 
 size_t Chart::rollCount() const {

@@ -1,7 +1,8 @@
-// One difficulty of one song: an owned list of chart items and a rating.
+// One chart of one song: its kind, an owned list of chart items and a rating.
 #pragma once
 
 #include "ScrollTimeline.h"
+#include "ChartId.h"
 #include "StepSongItem.h"
 
 #include <cstddef>
@@ -34,14 +35,19 @@ constexpr double LateItemLimitMs = 10000;
 
 struct Chart {
     Chart() = default;
+    explicit Chart(const ChartId& id) : kind(id.kind), description(id.description) {}
     Chart(const Chart&) = delete;
     Chart& operator=(const Chart&) = delete;
+    // The items go with the move: other is left empty.
+    Chart(Chart&& other) noexcept;
+    Chart& operator=(Chart&& other) noexcept;
     ~Chart() { clear(); }
 
     // Deletes every item and mine and sets the rating to 0.
     void clear();
-    // Replaces the items with clones of other's and copies its mines and rating.
+    // Replaces the items with clones of other's and copies its mines, rating and name.
     void cloneFrom(const Chart& other);
+    ChartId id() const { return ChartId(kind, description); }
     // Deletes the items and mines timed after lastMs; how many there were.
     size_t dropAfter(double lastMs);
     // How many of the holds are rolls.
@@ -54,7 +60,8 @@ struct Chart {
     std::list<StepSongItem*> items;  // owned
     std::vector<Mine> mines;  // in beat order, then panel order
     uint8_t rating = 0;
-    bool offered = false;  // the step file has this chart (its rating may be 0)
+    Difficulty kind = Basic;
+    std::string description;  // an Edit's (see editDescription); empty for the other kinds
     // Where its arrows stand as the song plays; shared by the charts of one
     // timing and their copies, never changed. None until the reader times the chart.
     std::shared_ptr<const ScrollTimeline> scroll;

@@ -8,20 +8,6 @@
 
 double measureLengthOf(double bpm) { return 60000 / bpm * 4; }
 
-bool isValidTempo(double bpm) {
-    // From 1 BPM up four beats always last a finite, positive time: only
-    // slower tempos need the division (a soft-float call on the handheld).
-    if (bpm >= 1) return std::isfinite(bpm);
-    const double measure = measureLengthOf(bpm);
-    return std::isfinite(bpm) && bpm > 0 && std::isfinite(measure) && measure > 0;
-}
-
-std::string_view cutHeaderValue(std::string_view value, ReaderNotes& notes) {
-    if (value.size() <= HeaderValueCap) return value;
-    ++notes.cutHeaderValues;
-    return value.substr(0, HeaderValueCap);
-}
-
 SongInfo::SongInfo() : music{0, nullptr, 0, MusicChunkVolume} {}
 
 SongInfo::SongInfo(const SongInfo& other) : SongInfo() { *this = other; }
@@ -30,7 +16,11 @@ SongInfo& SongInfo::operator=(const SongInfo& other) {
     if (this == &other) return *this;
     clearCharts();
     freeMusic(*this);
-    for (size_t i = 0; i < charts.size(); ++i) charts[i].cloneFrom(other.charts[i]);
+    charts.reserve(other.charts.size());
+    for (const Chart& chart : other.charts) {
+        charts.emplace_back(chart.id());
+        charts.back().cloneFrom(chart);
+    }
     bpm = other.bpm;
     title = other.title;
     subtitle = other.subtitle;
@@ -56,11 +46,50 @@ SongInfo::~SongInfo() {
 }
 
 void SongInfo::clearCharts() {
-    for (Chart& each : charts) each.clear();
+    charts.clear();
     currentChart = nullptr;
     openHolds.clear();
     sampleStart = DefaultSampleStart;
     sampleLength = 0;
+}
+
+const Chart& SongInfo::chart(const ChartId& id) const {
+    static const Chart none;
+    const Chart* found = findChart(id);
+    return found ? *found : none;
+}
+
+Chart* SongInfo::findChart(const ChartId& id) {
+    for (Chart& each : charts) {
+        if (each.kind == id.kind && each.description == id.description) return &each;
+    }
+    return nullptr;
+}
+
+const Chart* SongInfo::findChart(const ChartId& id) const { return const_cast<SongInfo*>(this)->findChart(id); }
+
+Chart& SongInfo::addChart(const ChartId& id) {
+    if (Chart* found = findChart(id)) return *found;
+    // After every chart of its kind or an easier one.
+    auto place = charts.begin();
+    while (place != charts.end() && place->kind <= id.kind) ++place;
+    return *charts.emplace(place, id);
+}
+
+int SongInfo::nearestChart(const ChartId& id) const {
+    int best = -1, bestDistance = 0;
+    for (size_t i = 0; i < charts.size(); ++i) {
+        const Chart& each = charts[i];
+        if (each.kind == id.kind && each.description == id.description) return static_cast<int>(i);
+        // Twice the kinds apart, one more for the harder side; the first of a kind wins.
+        const int apart = each.kind - id.kind;
+        const int distance = apart < 0 ? -2 * apart : 2 * apart + 1;
+        if (best < 0 || distance < bestDistance) {
+            best = static_cast<int>(i);
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 void SongInfo::resetReader() {

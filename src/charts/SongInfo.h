@@ -1,4 +1,4 @@
-// One song: header values, four charts and its decoded music, plus the
+// One song: header values, its charts and its decoded music, plus the
 // cursor state of the step-file reader while a file is read.
 #pragma once
 
@@ -32,8 +32,9 @@ struct ReaderNotes {
     int droppedScrolls = 0;
     int droppedSpeeds = 0;
     int otherStepsTypeCharts = 0;       // charts for other games than dance-single
-    int unplayedDifficultyCharts = 0;   // Edit and other difficulties, Beginner beside Easy
-    int duplicateDifficultyCharts = 0;  // a later chart of a difficulty already taken
+    int unplayedDifficultyCharts = 0;   // charts of a difficulty no player is offered
+    int duplicateDifficultyCharts = 0;  // a later chart of a difficulty (or Edit description) already taken
+    int droppedEdits = 0;               // Edits past MaxEditCharts
     int warps = 0;                      // warp ranges read
     // Counted in the played charts' notes only, so not by a header-only read:
     int lifts = 0;
@@ -41,7 +42,7 @@ struct ReaderNotes {
     int keysounds = 0;
     int unclosedHolds = 0;  // holds and rolls no "3" ends: their heads stay taps
     // Every kind of step file:
-    int cutHeaderValues = 0;  // text values (title, artist, ...) longer than HeaderValueCap, cut
+    int cutHeaderValues = 0;  // text values (title, artist, ...) longer than HeaderValueCap (stepfiles), cut
     int droppedSteps = 0;     // steps and mines past a chart's MaxChartItems, left out
     int overCapEntries = 0;   // valid timing entries past a list's MaxTimingEntries, left out
     bool unreadableGap = false;  // a "#GAP:" that is not finite or not within 32 bits, read as 0
@@ -51,19 +52,9 @@ struct ReaderNotes {
     std::map<std::pair<double, bool>, int> passedSteps;
 };
 
-// The most of a text header value (title, subtitle, artist, music name)
-// that is kept: a row of the song select shows 40 characters.
-constexpr size_t HeaderValueCap = 1024;
-
-// value cut to HeaderValueCap bytes, counted in notes when it was longer.
-std::string_view cutHeaderValue(std::string_view value, ReaderNotes& notes);
-
 // Preview start, in seconds, of a step file that gives none.
 constexpr double DefaultSampleStart = 15;
 
-// A tempo is usable when it is above 0 and four beats of it last a finite
-// time: a tiny positive tempo would make every step infinitely long.
-bool isValidTempo(double bpm);
 // Milliseconds of four beats at a tempo.
 double measureLengthOf(double bpm);
 
@@ -80,8 +71,20 @@ public:
     // Forgets the reader state and the timing lists a step file read
     // before left; called by each reader before it starts on a file.
     void resetReader();
-    Chart& chart(int difficulty) { return charts[difficulty - 1]; }
-    const Chart& chart(int difficulty) const { return charts[difficulty - 1]; }
+    // The chart of that kind and description; an empty one of no rating
+    // when the song has none.
+    const Chart& chart(const ChartId& id) const;
+    // The same, nullptr when the song has none.
+    Chart* findChart(const ChartId& id);
+    const Chart* findChart(const ChartId& id) const;
+    // The chart of id, added empty in its place in the field's order when
+    // the song has none yet. Charts after it may move: references to them
+    // from before the call do not hold.
+    Chart& addChart(const ChartId& id);
+    // Where in charts a player who chose id is taken: that chart, else the
+    // first of its kind, else the nearest kind (the easier of two as near);
+    // -1 for a song of no chart.
+    int nearestChart(const ChartId& id) const;
 
     // Reader operations: one step of the cursor, and a step on one panel.
     // A step that crosses tempo changes is timed stretch by stretch, each at
@@ -139,7 +142,10 @@ public:
     double sampleStart = 0;
     double sampleLength = 0;  // seconds the preview plays before it starts again; 0: to the end
     Mix_Chunk music;  // buffer owned; empty until decoded
-    std::array<Chart, 4> charts;
+    // The charts offered, in the field's order: Beginner, BASIC to SMANIAC,
+    // then the Edits in file order; one of each kind but Edit, at most
+    // MaxEditCharts Edits, each under its own description.
+    std::vector<Chart> charts;
 };
 
 // Replaces song's music with its decoded musicPath (see decodeMusicFile).

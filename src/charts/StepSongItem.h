@@ -6,8 +6,11 @@
 // The panel of a step.
 enum Direction : int32_t { DirectionLeft = 1, DirectionDown = 2, DirectionUp = 3, DirectionRight = 4 };
 
-// The four single-player charts of a song, in file order.
-enum Difficulty : uint8_t { Basic = 1, Another = 2, Maniac = 3, SManiac = 4 };
+// The kinds of single-player chart, in the field's order: BASIC to
+// SMANIAC (Easy to Challenge in an SM or SSC file, the four of a DWI file)
+// between Beginner and the Edits.
+enum Difficulty : uint8_t { Beginner = 0, Basic = 1, Another = 2, Maniac = 3, SManiac = 4, Edit = 5 };
+// BASIC to SMANIAC: the difficulties of a DWI file.
 constexpr int DifficultyCount = 4;
 
 // Values of StepSongItem::kind.

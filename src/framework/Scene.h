@@ -1,6 +1,17 @@
 // The scene base: a layered object list, viewports, background, bitmaps,
 // the button map and the frame loop. A scene owns all of them and deletes
 // itself in end().
+//
+// What stays public is what others use: the frame loop and its steps (the
+// program's top and the scene makers run and end scenes; tests and benches
+// step them a frame at a time), the object list (objects' set-up adds to
+// it; tests and tools find objects in it), the bitmaps (set-up code hands
+// over the surfaces it makes), the button map (the keymap tool writes it),
+// the commands held and this frame's edges (read by PanelInput), whether
+// it runs and how it is held (the presentation and the volume bar), and
+// the frames begun and whether the volume bar shows (watched by tests and
+// benches). The viewports, background, the object pass's cursor and the
+// stick's state are the scene's own.
 #pragma once
 
 #include "CommandRecord.h"
@@ -83,16 +94,14 @@ public:
     uint16_t objectCount() const;
     SceneObject* objectAt(uint16_t index) const;
 
+    // Frames the loop has begun.
+    uint32_t framesBegun() const { return framesRun; }
+    // The volume bar shows (for a second after a volume key).
+    bool volumeBarShown() const { return volumeBar.shown(); }
+    // The viewport at index as the last render placed its camera.
+    const Viewport& viewportAt(size_t index) const { return *viewports.at(index); }
+
     std::vector<std::pair<SceneObject*, int32_t>> objects;  // owned, by ascending layer
-    std::vector<Viewport*> viewports;                     // owned
-    // The entry the object pass (or the frame step of render) is at. Signed:
-    // removing entry 0 during the pass leaves it at -1, before the next one.
-    long cursor = 0;
-    SDL_mutex* objectLock = nullptr;
-    std::vector<uint8_t> DirectionButtons;
-    bool volumeKeysEnabled = true;
-    VolumeBar volumeBar;  // shown for a second after a volume key
-    KivSurface* background = nullptr;     // owned
     std::vector<KivSurface*> surfaces;    // owned
     bool running = false;
     Holding holding = Holding::Upright;  // how the player reads this scene's picture
@@ -100,7 +109,6 @@ public:
     std::vector<CommandRecord*> HeldCommands;  // not owned: point into commands
     // What this frame's inputs pressed and released, in the order they came.
     std::vector<CommandEdge> commandEdges;
-    uint32_t framesRun = 0;  // frames the loop has begun
 
 private:
     // Takes input until the ticks reach due (or the scene stops running).
@@ -133,6 +141,16 @@ private:
     void drawObject(const SceneObject& object, int screenX, int screenY);
     void objectPass();
 
+    std::vector<Viewport*> viewports;  // owned
+    // The entry the object pass (or the frame step of render) is at. Signed:
+    // removing entry 0 during the pass leaves it at -1, before the next one.
+    long cursor = 0;
+    SDL_mutex* objectLock = nullptr;
+    std::vector<uint8_t> DirectionButtons;
+    bool volumeKeysEnabled = true;  // cleared by a map that binds the volume buttons
+    VolumeBar volumeBar;  // shown for a second after a volume key
+    KivSurface* background = nullptr;  // owned
+    uint32_t framesRun = 0;  // frames the loop has begun
     bool currentRemoved = false;  // the object at cursor was removed during the pass
     uint32_t eventAt = 0;         // when the event being handled was taken
     // The stick direction resolved in the last frame (NoBinding: none), and

@@ -1,19 +1,10 @@
-// Verdicts for taps and holds, their timing windows and consequences.
+// The timing windows of the verdicts (the verdicts themselves are the
+// judgement log's kinds, session/JudgementLog.h).
 #pragma once
 
-#include <cstdint>
+#include "session/JudgementLog.h"
 
-enum Judgement : uint8_t {
-    Marvelous = 1,
-    Perfect = 2,
-    Great = 3,
-    Good = 4,
-    Boo = 5,
-    Missed = 6,
-    HoldOK = 100,
-    HoldNG = 101,
-    MineHit = 102,  // a mine went off under a held panel
-};
+#include <cstdint>
 
 // Largest tap error, in milliseconds, of each tap judgement.
 constexpr int MarvelousWindow = 21;

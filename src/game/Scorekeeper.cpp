@@ -2,7 +2,6 @@
 
 #include "StepComment.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,29 +32,26 @@ const Consequence Consequences[] = {
 int32_t Scorekeeper::fullLife() const { return bar ? bar->height : 0; }
 
 void Scorekeeper::reset() {
-    life = fullLife() / 2;
-    if (cover) cover->y = -life;
-    marvelousCount = perfectCount = greatCount = goodCount = booCount = missedCount = 0;
-    minesHit = 0;
-    maxCombo = 0;
-    combo = 0;
-    score = 0;
-    holdsLetGo = 0;
-    holdsKept = 0;
+    lifeLeft = fullLife() / 2;
+    if (cover) cover->y = -lifeLeft;
+    judged.start(fullLife());
+    running = 0;
+    points = 0;
+    chartHolds = 0;
     units = 0;
     unitsScored = 0;
     earnedTenths = 0;
-    timedSteps = 0;
-    timingSum = 0;
-    timingSquares = 0;
 }
 
 void Scorekeeper::setUnits(uint32_t tapGroups, uint32_t holds) {
     units = tapGroups + holds;
-    this->holds = holds;
+    chartHolds = holds;
     unitsScored = 0;
     earnedTenths = 0;
-    score = 0;
+    points = 0;
+    // Room for every judgement a clean round makes, so that the log grows
+    // in no frame; the pieces of long holds and the misses of jumps may add a few.
+    judged.start(fullLife(), 2 * static_cast<size_t>(units));
 }
 
 void Scorekeeper::earn(uint32_t tenths, uint32_t count) {
@@ -67,35 +63,7 @@ void Scorekeeper::earn(uint32_t tenths, uint32_t count) {
     // Integer arithmetic only: rounded down, and exactly 1 000 000 when every
     // unit earned its whole share. Once per judgement, so the handheld's
     // 64-bit division helper runs a few times a second at most.
-    score = units ? static_cast<int32_t>(earnedTenths * 1000000u / (10u * static_cast<uint64_t>(units))) : 0;
-}
-
-void Scorekeeper::scoreTaps(uint8_t judgement, uint32_t groups) {
-    static const uint8_t Tenths[] = {0, 10, 9, 6, 2, 0, 0};
-    if (judgement < Marvelous || judgement > Missed) return;
-    earn(Tenths[judgement], groups);
-}
-
-void Scorekeeper::scoreHold() {
-    ++holdsKept;
-    earn(10, 1);
-}
-
-void Scorekeeper::recordTiming(int32_t errorMs) {
-    ++timedSteps;
-    timingSum += errorMs;
-    timingSquares += static_cast<uint64_t>(static_cast<int64_t>(errorMs) * errorMs);
-}
-
-TimingSummary Scorekeeper::timing() const {
-    TimingSummary summary;
-    summary.steps = timedSteps;
-    if (timedSteps == 0) return summary;
-    const double mean = static_cast<double>(timingSum) / timedSteps;
-    const double variance = static_cast<double>(timingSquares) / timedSteps - mean * mean;
-    summary.meanMs = static_cast<int32_t>(std::lround(mean));
-    summary.spreadMs = static_cast<int32_t>(std::lround(std::sqrt(variance > 0 ? variance : 0)));
-    return summary;
+    points = units ? static_cast<int32_t>(earnedTenths * 1000000u / (10u * static_cast<uint64_t>(units))) : 0;
 }
 
 std::string timingLine(const TimingSummary& timing) {
@@ -114,29 +82,36 @@ std::string timingLine(const TimingSummary& timing) {
     return text;
 }
 
-bool Scorekeeper::record(uint8_t judgement) {
+bool Scorekeeper::record(uint8_t judgement, int32_t stepMs, int32_t pressMs, bool endsHold) {
     const Consequence* consequence = nullptr;
     for (const Consequence& each : Consequences) {
         if (each.judgement == judgement) consequence = &each;
     }
     if (!consequence) return isAlive();
-    uint32_t* counts[] = {&marvelousCount, &perfectCount, &greatCount,
-                          &goodCount,      &booCount,     &missedCount};
-    if (judgement >= Marvelous && judgement <= Missed) ++*counts[judgement - 1];
     if (consequence->commentFrame >= 0 && comment) comment->setFrame(consequence->commentFrame);
-    if (judgement == HoldNG) ++holdsLetGo;
-    if (judgement == MineHit) ++minesHit;
     if (consequence->combo == ComboEffect::Grows) {
-        ++combo;
+        ++running;
     } else if (consequence->combo == ComboEffect::Breaks) {
-        if (combo > maxCombo) maxCombo = combo;
-        combo = 0;
+        running = 0;
     }
     const int32_t full = fullLife();
-    life += static_cast<int32_t>(static_cast<float>(full) * consequence->lifeFactor);
-    if (life < 0) life = 0;
-    if (life > full) life = full;
-    if (cover) cover->y = -life;
+    lifeLeft += static_cast<int32_t>(static_cast<float>(full) * consequence->lifeFactor);
+    if (lifeLeft < 0) lifeLeft = 0;
+    if (lifeLeft > full) lifeLeft = full;
+    if (cover) cover->y = -lifeLeft;
+    const bool tap = judgement >= Marvelous && judgement <= Missed;
+    JudgementEntry entry;
+    entry.kind = judgement;
+    entry.endsHold = judgement == HoldOK && endsHold;
+    entry.stepMs = stepMs;
+    entry.pressMs = tap ? pressMs : NoPress;
+    entry.errorMs = entry.pressed() ? static_cast<int32_t>(static_cast<int64_t>(pressMs) - stepMs) : 0;
+    entry.life = lifeLeft;
+    entry.combo = running;
+    judged.add(entry);
+    static const uint8_t Tenths[] = {0, 10, 9, 6, 2, 0, 0};
+    if (tap && entry.pressed()) earn(Tenths[judgement], 1);
+    if (entry.endsHold) earn(10, 1);
     return isAlive();
 }
 

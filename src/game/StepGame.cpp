@@ -62,7 +62,7 @@ bool StepGame::init() {
     setUpTemplates();
     loadCommandsOr("./res/commandsgp2x", gameCommands());
     held.fill(0);
-    const ScrollSpeed speed = session.options.speed;
+    speed = session.options.speed;
     speedMultiple = speed.isConstant() ? speed.pixelsPerSecond() / 1000.0 * beat / PixelsPerBeat
                                        : speed.quarters() / 4.0;
     noFail = session.options.noFail;
@@ -81,6 +81,7 @@ bool StepGame::init() {
     // the object pass only. The music still decoding, its headers tell its length.
     const SongInfo& song = session.songToPlay;
     const double musicMs = hasMusic(song) ? musicLengthMs(song) : probeMusicMs(song.musicPath);
+    songLengthMs = musicMs > 0 ? truncateToInt(musicMs) : 0;
     const size_t late = dropItemsAfterMusic(session.songToPlay, musicMs);
     if (late > 0) logf("%lu steps more than 10 s after the music's end left out\n", static_cast<unsigned long>(late));
     // Song time 0 is the moment the music is heard: the buffers' latency
@@ -138,10 +139,10 @@ void StepGame::setUpComment() {
 }
 
 void StepGame::showCounts() {
-    const bool combo = scorekeeper.combo >= ComboShownFrom;
-    comboNumber.show(scorekeeper.combo, combo);
+    const bool combo = scorekeeper.combo() >= ComboShownFrom;
+    comboNumber.show(scorekeeper.combo(), combo);
     for (StepItem* letter : comboWord) letter->shown = combo;
-    scoreNumber.show(static_cast<uint32_t>(scorekeeper.score), true);
+    scoreNumber.show(static_cast<uint32_t>(scorekeeper.score()), true);
 }
 
 void StepGame::setUpLifeBar() {
@@ -269,10 +270,15 @@ bool StepGame::end() {
 
 bool StepGame::playMusic(const std::string&, uint16_t) { return true; }
 
-void StepGame::selectChart(int difficulty) {
-    if (difficulty < Basic || difficulty > SManiac) difficulty = Basic;
-    chart = &session.songToPlay.chart(difficulty).items;
-    mines = &session.songToPlay.chart(difficulty).mines;
+void StepGame::selectChart(const ChartId& id) {
+    // A song of no chart plays an empty one: nothing to step on, to its end.
+    static Chart none;
+    const int index = session.songToPlay.nearestChart(id);
+    Chart& picked = index < 0 ? none : session.songToPlay.charts[static_cast<size_t>(index)];
+    chosenChart = index < 0 ? id : ChartId(picked.kind, picked.description);
+    chartRating = picked.rating;
+    chart = &picked.items;
+    mines = &picked.mines;
     nextMine = 0;
 }
 
@@ -293,7 +299,7 @@ void StepGame::leave(bool played) {
     if (!running) return;
     if (played) {
         // Left with Back: played, but nothing reached counts.
-        session.scores.notePlayed(songKeyOfRound(), session.chosenDifficulty);
+        session.scores.notePlayed(songKeyOfRound(), chosenChart);
         session.scores.save();
     }
     makeSongSelect(session, session.chosenMix);
@@ -304,39 +310,35 @@ void StepGame::endGame(bool won) {
     if (!running) return;
     RoundResult result;
     result.won = won;
-    result.marvelous = scorekeeper.marvelousCount;
-    result.perfect = scorekeeper.perfectCount;
-    result.great = scorekeeper.greatCount;
-    result.good = scorekeeper.goodCount;
-    result.boo = scorekeeper.booCount;
-    result.missed = scorekeeper.missedCount;
-    result.maxCombo = scorekeeper.longestCombo();
-    result.holdsKept = scorekeeper.holdsKept;
-    result.holdsLetGo = scorekeeper.holdsLetGo;
-    result.holds = scorekeeper.holds;
-    result.minesHit = scorekeeper.minesHit;
+    result.log = scorekeeper.log();
+    result.summary = result.log.summary();
+    const JudgementSummary& summary = result.summary;
+    result.score = scorekeeper.score();
+    result.grade = gradeFor(result.score, !won, summary.perfectOrBetterOnly());
+    result.fullCombo = won && summary.fullCombo() && scorekeeper.hasUnits();
+    result.title = session.songToPlay.title;
+    result.artist = session.songToPlay.artist;
+    result.songLengthMs = songLengthMs;
+    result.difficulty = chosenChart;
+    result.rating = chartRating;
+    result.holds = scorekeeper.holds();
     result.mines = static_cast<uint32_t>(mines->size());
-    result.score = scorekeeper.score;
-    result.grade = gradeFor(result.score, !won, scorekeeper.perfectOrBetterOnly());
-    result.fullCombo = won && scorekeeper.fullCombo() && scorekeeper.units > 0;
+    result.speed = speed;
     result.noFail = noFail;
     FinishedGame finished;
     finished.score = result.score;
     finished.grade = result.grade;
     finished.fullCombo = result.fullCombo;
     finished.cleared = won && !noFail;
-    result.newRecord = session.scores.noteFinished(songKeyOfRound(), session.chosenDifficulty, finished);
+    result.newRecord = session.scores.noteFinished(songKeyOfRound(), chosenChart, finished);
     session.scores.save(&result.saveProblem);
     logf("score: %ld, grade %s%s%s\n", static_cast<long>(result.score), gradeText(result.grade),
          result.fullCombo ? ", full combo" : "", result.newRecord ? ", new record" : "");
-    const TimingSummary timing = scorekeeper.timing();
-    result.timingMeanMs = timing.meanMs;
-    result.timedSteps = timing.steps;
-    makeResults(session, result);
-    if (!mines->empty()) {
-        logf("mines: %u of %u hit\n", static_cast<unsigned>(result.minesHit), static_cast<unsigned>(result.mines));
+    if (result.mines > 0) {
+        logf("mines: %u of %u hit\n", static_cast<unsigned>(summary.minesHit), static_cast<unsigned>(result.mines));
     }
-    log(timingLine(timing));
+    log(timingLine(summary.timing));
+    makeResults(session, result);
     running = false;
 }
 
@@ -417,9 +419,8 @@ void StepGame::moveObjects() {
                         candidateHolds[piece->direction] = piece;
                     }
                 } else {
-                    scorekeeper.record(HoldOK);
                     piece->finished = 1;
-                    if (piece->wholeHoldFinished()) scorekeeper.scoreHold();
+                    judge(HoldOK, truncateToInt(piece->endMark.ms()), NoPress, piece->wholeHoldFinished());
                 }
             }
             piece->setX(scrollX(d));
@@ -435,8 +436,7 @@ bool StepGame::crossMine(StepMine* mine) {
     const int d = mine->direction;
     // Its panel as it stood at the mine's own time, not at the frame's.
     if (!panels.downAt(d, mine->time)) return false;  // avoided: nothing to say
-    log("Mine\n");
-    scorekeeper.record(MineHit);
+    judge(MineHit, truncateToInt(mine->time));
     if (flashes[d]) flashes[d]->start();
     removeObject(mine);
     return true;
@@ -454,12 +454,11 @@ void StepGame::driveRoll(StepHold* head) {
     const bool ended = !head->rollEnd.after(now);
     const double until = ended ? std::min<double>(now, head->rollEnd.ms()) : now;
     if (until - head->lastPress > RollGapMs) {
-        scorekeeper.record(HoldNG);
+        judge(HoldNG, truncateToInt(until));
         head->finishHold();
         head->setHoldState(HoldBroken);
     } else if (ended) {
-        scorekeeper.record(HoldOK);
-        scorekeeper.scoreHold();
+        judge(HoldOK, truncateToInt(head->rollEnd.ms()), NoPress, true);
         head->finishHold();
         head->setHoldState(HoldIdle);
     } else {
@@ -468,8 +467,7 @@ void StepGame::driveRoll(StepHold* head) {
 }
 
 void StepGame::missArrow(StepArrow* arrow) {
-    log("Missed\n");
-    scorekeeper.record(Missed);
+    judge(Missed, arrow->wholeTime);
     arrow->missed = 1;
 }
 

@@ -50,6 +50,10 @@ constexpr uint16_t ComboShownFrom = 4;
 constexpr int LaneY[5] = {0, 184, 120, 56, -8};
 }  // namespace gameplay
 
+// What stays public: the scene's life as the frame loop and the program's
+// top drive it (made, run, ended), and what the machine's drivers (tests,
+// benches, the screens tool) read while it plays: the song clock, the
+// judgement log and the song's playback. The rest is the scene's own.
 class StepGame : public Scene {
 public:
     // Plays the session's chosen song: the loading screen's playback, or,
@@ -68,19 +72,30 @@ public:
     // The game plays its song itself.
     bool playMusic(const std::string& path, uint16_t count) override;
 
-    void selectChart(int difficulty);
     // The frame's song time: songTimeAt(ticks()).
     int32_t elapsed() const;
     // The song time at platform ticks, by the song clock, which follows the
     // sound: every press is dated by it, from the ticks its input was taken at.
     int32_t songTimeAt(uint32_t ticks) const;
+    // The ticks at song time 0 by the song clock as it now stands: what a
+    // press planned in song time is scheduled from.
+    uint32_t songStartTicks() const { return playback ? playback->ticksAt(0) : songStart; }
+    // Every judgement of the round so far.
+    const JudgementLog& judgements() const { return scorekeeper.log(); }
+    // The song's music and its clock; none when it could not be opened.
+    const SongPlayback* songPlayback() const { return playback.get(); }
+
+private:
+    // Plays the song's chart of that id, else the nearest it has (see SongInfo::nearestChart).
+    void selectChart(const ChartId& id);
     bool playSong();
     // Turns the chart items before the look-ahead horizon into objects.
     void spawnDue();
     void spawnArrow(StepSongItem* item);
     void spawnHold(StepSongItem* item);
     void spawnMine(const Mine& mine);
-    // Hands the counts to a new results scene.
+    // Scores the round, notes it in the scores file and hands its result
+    // whole to a new results scene.
     void endGame(bool won);
     // Gives each of this frame's presses to the earliest unjudged arrow of
     // its lane whose hit window holds it, early or late, and judges the
@@ -89,6 +104,39 @@ public:
     void judgeHolds();
     // The tap groups and holds of the chart still to spawn, for the score.
     void countUnits();
+    KivSurface* loadSheet(const char* path, bool keyed);
+    void setUpComment();
+    void setUpLifeBar();
+    void setUpPads();
+    void setUpTemplates();
+    // The playback made when none was handed over, its lead decoded.
+    void openMusic();
+    StepArrow* arrowTemplate(int direction);
+    // The earliest arrow of the lane, without a press yet, that a press at
+    // song time at would judge; none when no arrow is that near.
+    StepArrow* arrowForPress(int direction, int32_t at);
+    // Judges the step of arrow (every arrow due at the same time) once all
+    // of them have their presses: the worst error decides, once for all.
+    void judgeStep(const StepArrow* arrow);
+    // Scores one judgement and writes its console line from its log entry.
+    void judge(uint8_t judgement, int32_t stepMs, int32_t pressMs = NoPress, bool endsHold = false);
+    void moveObjects();
+    void missArrow(StepArrow* arrow);
+    // The combo and the score as they stand now.
+    void showCounts();
+    // A mine at the pads: it goes off when its panel is held in this frame;
+    // true when it did (and has left the scene).
+    bool crossMine(StepMine* mine);
+    // One frame of a roll, judged on its head: every press restarts the gap.
+    void driveRoll(StepHold* head);
+    // x of an object due msAhead song milliseconds from now.
+    int scrollX(int msAhead) const;
+    // Takes a finished piece out of the scene (a head only once it is alone).
+    void removePiece(StepHold* piece);
+    // Back to the song select; played says whether the song had started.
+    void leave(bool played);
+    // The chart's record in the scores file, and its save.
+    std::string songKeyOfRound() const;
 
     std::array<uint8_t, 5> held{};       // by Direction, this frame; entry 0 unused
     PanelInput panels;                   // this frame's presses and releases, in song ms
@@ -117,7 +165,11 @@ public:
     // scroll, from the player's speed at init (a constant speed's pixels
     // per second at that tempo).
     double speedMultiple = 1;
+    ScrollSpeed speed;  // the player's, at init
     bool noFail = false;      // the life rule, from the settings at init
+    ChartId chosenChart;      // the chart played: the one chosen, else the nearest the song has
+    uint8_t chartRating = 0;  // its feet
+    int32_t songLengthMs = 0;  // of the music, by its headers or its decode; 0 when unknown
     ScrollTable scroll;  // scrollX's offsets, for pixelsPerMs
     uint16_t padX = 0;
     Scorekeeper scorekeeper;
@@ -125,41 +177,6 @@ public:
     const std::vector<Mine>* mines = nullptr;   // not owned: the chart's mines, in time order
     size_t nextMine = 0;                        // the first of mines not yet spawned
     StepComment* comment = nullptr;             // not owned: in the object list
-    // The song's music and its clock; none when it could not be opened.
     std::unique_ptr<SongPlayback> playback;
-
-private:
     Session& session;  // the run's: the song, the chart chosen, the options, the scores
-
-    KivSurface* loadSheet(const char* path, bool keyed);
-    void setUpComment();
-    void setUpLifeBar();
-    void setUpPads();
-    void setUpTemplates();
-    // The playback made when none was handed over, its lead decoded.
-    void openMusic();
-    StepArrow* arrowTemplate(int direction);
-    // The earliest arrow of the lane, without a press yet, that a press at
-    // song time at would judge; none when no arrow is that near.
-    StepArrow* arrowForPress(int direction, int32_t at);
-    // Judges the step of arrow (every arrow due at the same time) once all
-    // of them have their presses: the worst error decides, once for all.
-    void judgeStep(const StepArrow* arrow);
-    void moveObjects();
-    void missArrow(StepArrow* arrow);
-    // The combo and the score as they stand now.
-    void showCounts();
-    // A mine at the pads: it goes off when its panel is held in this frame;
-    // true when it did (and has left the scene).
-    bool crossMine(StepMine* mine);
-    // One frame of a roll, judged on its head: every press restarts the gap.
-    void driveRoll(StepHold* head);
-    // x of an object due msAhead song milliseconds from now.
-    int scrollX(int msAhead) const;
-    // Takes a finished piece out of the scene (a head only once it is alone).
-    void removePiece(StepHold* piece);
-    // Back to the song select; played says whether the song had started.
-    void leave(bool played);
-    // The chart's record in the scores file, and its save.
-    std::string songKeyOfRound() const;
 };

@@ -36,6 +36,17 @@ StepArrow* StepGame::arrowForPress(int direction, int32_t at) {
     return earliest;
 }
 
+void StepGame::judge(uint8_t judgement, int32_t stepMs, int32_t pressMs, bool endsHold) {
+    const size_t before = scorekeeper.log().entries().size();
+    scorekeeper.record(judgement, stepMs, pressMs, endsHold);
+    if (scorekeeper.log().entries().size() == before) return;  // no judgement: nothing logged
+    // The console's line of the judgement, from its entry in the log.
+    const JudgementEntry& entry = scorekeeper.log().entries().back();
+    static const char* const Lines[] = {"", "Marvelous!\n", "Perfect!\n", "Great!\n", "Good!\n", "Boo!\n", "Missed\n"};
+    if (entry.kind >= Marvelous && entry.kind <= Missed) log(Lines[entry.kind]);
+    if (entry.kind == MineHit) log("Mine\n");
+}
+
 void StepGame::judgeStep(const StepArrow* arrow) {
     std::vector<StepArrow*> step;
     for (uint16_t i = 0; i < objectCount(); ++i) {
@@ -57,13 +68,8 @@ void StepGame::judgeStep(const StepArrow* arrow) {
             worstSigned = signedError;
         }
     }
-    const uint8_t judgement = judgementForError(worst);
-    static const char* const Lines[] = {"", "Marvelous!\n", "Perfect!\n", "Great!\n", "Good!\n", "Boo!\n"};
-    log(Lines[judgement]);
-    scorekeeper.record(judgement);
-    // One judgement of a jump is one unit of the score.
-    scorekeeper.scoreTaps(judgement, 1);
-    scorekeeper.recordTiming(worstSigned);
+    // One judgement of a jump, by its worst press, is one unit of the score.
+    judge(judgementForError(worst), arrow->wholeTime, arrow->wholeTime + worstSigned);
     for (StepArrow* each : step) removeObject(each);
 }
 
@@ -75,7 +81,7 @@ void StepGame::judgeHolds() {
             piece->setHoldState(HoldHeld);
             continue;
         }
-        scorekeeper.record(HoldNG);
+        judge(HoldNG, truncateToInt(piece->endMark.ms()));
         piece->finishHold();
         piece->setHoldState(HoldBroken);
         return;

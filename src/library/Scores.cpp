@@ -19,7 +19,35 @@ constexpr size_t MaxFolderLength = 512;
 constexpr size_t MaxRecords = 200000;
 constexpr uint32_t MaxCount = 4000000000u;
 
-const char* const DifficultyNames[] = {"", "basic", "another", "maniac", "smaniac"};
+// A chart's word in a line, by kind; an Edit's is "edit:" and its
+// description, or "edit" without one. The four of the first files keep
+// their words and their charts.
+const char* const ChartWords[] = {"beginner", "basic", "another", "maniac", "smaniac", "edit"};
+constexpr std::string_view EditPrefix = "edit:";
+
+// The word of a chart that can be stored; empty for one that cannot.
+std::string chartWord(const ChartId& chart) {
+    if (!isKnownKind(chart.kind)) return "";
+    if (chart.kind != Edit) return chart.description.empty() ? ChartWords[chart.kind] : "";
+    if (chart.description.empty()) return ChartWords[Edit];
+    if (chart.description != editDescription(chart.description)) return "";
+    return std::string(EditPrefix) + chart.description;
+}
+
+// The chart a line's second field names; false unless it is a word this game writes.
+bool parseChartWord(std::string_view word, ChartId& chart) {
+    for (int kind = Beginner; kind <= Edit; ++kind) {
+        if (word == ChartWords[kind]) {
+            chart = ChartId(kind);
+            return true;
+        }
+    }
+    if (word.compare(0, EditPrefix.size(), EditPrefix) != 0) return false;
+    const std::string_view description = word.substr(EditPrefix.size());
+    if (description.empty() || editDescription(description) != description) return false;
+    chart = ChartId(Edit, std::string(description));
+    return true;
+}
 const char* const GradeNames[] = {"E", "D", "C", "B", "A", "AA", "AAA"};
 
 bool parseCount(std::string_view text, uint32_t limit, uint32_t& value) {
@@ -53,9 +81,24 @@ bool splitTabs(std::string_view line, std::string_view (&fields)[Fields]) {
     }
 }
 
-// A record line's song, difficulty and record; false unless it is one
+// A record line's song, chart word and record; false unless it is one
 // this game writes.
-bool parseRecord(std::string_view line, std::string_view& song, uint8_t& difficulty, BestRecord& record);
+bool parseRecord(std::string_view line, std::string_view& song, ChartId& chart, BestRecord& record);
+
+// A record's key: the folder, a tab, the chart's kind as a digit and an
+// Edit's description. One string, so a record costs no more than one of
+// the first files; the kind's digit keeps a song's lines in the field's
+// order. Empty for a chart or folder that cannot be stored.
+ScoreBook::Key recordKey(std::string_view song, const ChartId& chart) {
+    if (!storableFolder(song) || chartWord(chart).empty()) return {};
+    ScoreBook::Key key;
+    key.reserve(song.size() + 2 + chart.description.size());
+    key.append(song);
+    key += '\t';
+    key += static_cast<char>('0' + chart.kind);
+    key += chart.description;
+    return key;
+}
 
 // Cuts bytes into lines, never holding more than MaxLineLength of one:
 // take(line, tooLong) gets each without its line end (nor a '\r' before
@@ -128,10 +171,10 @@ public:
             const bool wasFirst = first;
             first = false;
             std::string_view song;
-            uint8_t difficulty = 0;
+            ChartId chart;
             BestRecord record;
-            if (tooLong || wasFirst || !parseRecord(line, song, difficulty, record)) return;
-            if (held.count(ScoreBook::Key(std::string(song), difficulty))) return;
+            if (tooLong || wasFirst || !parseRecord(line, song, chart, record)) return;
+            if (held.count(recordKey(song, chart))) return;
             out += line;
             out += '\n';
         };
@@ -159,15 +202,11 @@ private:
     std::string out;
 };
 
-bool parseRecord(std::string_view line, std::string_view& song, uint8_t& difficulty, BestRecord& record) {
+bool parseRecord(std::string_view line, std::string_view& song, ChartId& chart, BestRecord& record) {
     std::string_view fields[Fields];
     if (!splitTabs(line, fields)) return false;
-    difficulty = 0;
-    for (uint8_t d = 1; d <= 4; ++d) {
-        if (fields[1] == DifficultyNames[d]) difficulty = d;
-    }
     uint32_t score = 0;
-    if (!storableFolder(fields[0]) || difficulty == 0 || !parseCount(fields[2], MaxScore, score) ||
+    if (!storableFolder(fields[0]) || !parseChartWord(fields[1], chart) || !parseCount(fields[2], MaxScore, score) ||
         !parseGrade(fields[3], record.grade) || (fields[4] != "yes" && fields[4] != "no") ||
         !parseCount(fields[5], MaxCount, record.played) ||
         !parseCount(fields[6], record.played, record.cleared)) {
@@ -248,13 +287,13 @@ bool ScoreBook::read(const std::string& path) {
         }
         if (line.empty()) return;
         std::string_view song;
-        uint8_t difficulty = 0;
+        ChartId chart;
         BestRecord record;
-        if (!parseRecord(line, song, difficulty, record)) {
+        if (!parseRecord(line, song, chart, record)) {
             ++skippedLines;
             return;
         }
-        Key key(std::string(song), difficulty);
+        Key key = recordKey(song, chart);
         // The first line of a chart stands; a repeat is skipped.
         if (records.size() >= MaxRecords) {
             // Past what memory holds, a record stays in the file, which every save carries over.
@@ -292,10 +331,13 @@ namespace {
 // A record's line as the file holds it.
 void appendLine(std::string& out, const ScoreBook::Key& key, const BestRecord& record) {
     char numbers[96];
-    snprintf(numbers, sizeof numbers, "\t%s\t%ld\t%s\t%s\t%lu\t%lu\n", DifficultyNames[key.second],
-             static_cast<long>(record.score), gradeText(record.grade), record.fullCombo ? "yes" : "no",
+    snprintf(numbers, sizeof numbers, "\t%ld\t%s\t%s\t%lu\t%lu\n", static_cast<long>(record.score),
+             gradeText(record.grade), record.fullCombo ? "yes" : "no",
              static_cast<unsigned long>(record.played), static_cast<unsigned long>(record.cleared));
-    out += key.first;
+    // The folder holds no tab, the kind's digit follows the first.
+    const size_t tab = key.find('\t');
+    out.append(key, 0, tab + 1);
+    out += chartWord(ChartId(static_cast<Difficulty>(key[tab + 1] - '0'), key.substr(tab + 2)));
     out += numbers;
 }
 
@@ -320,14 +362,14 @@ bool ScoreBook::save(std::string* problem, const std::string& path) const {
     return false;
 }
 
-const BestRecord* ScoreBook::find(const std::string& song, uint8_t difficulty) const {
-    const auto found = records.find(std::make_pair(song, difficulty));
+const BestRecord* ScoreBook::find(const std::string& song, const ChartId& chart) const {
+    const auto found = records.find(recordKey(song, chart));
     return found == records.end() ? nullptr : &found->second;
 }
 
-BestRecord* ScoreBook::recordFor(const std::string& song, uint8_t difficulty) {
-    if (difficulty < 1 || difficulty > 4 || !storableFolder(song)) return nullptr;
-    const auto key = std::make_pair(song, difficulty);
+BestRecord* ScoreBook::recordFor(const std::string& song, const ChartId& chart) {
+    const Key key = recordKey(song, chart);
+    if (key.empty()) return nullptr;
     const auto found = records.find(key);
     if (found != records.end()) return &found->second;
     // Past the records read, the book grows only by the games played; a
@@ -345,10 +387,10 @@ bool ScoreBook::findInFile(const Key& key, BestRecord& record) const {
         const bool wasFirst = first;
         first = false;
         std::string_view song;
-        uint8_t difficulty = 0;
+        ChartId chart;
         BestRecord read;
-        if (found || tooLong || wasFirst || !parseRecord(line, song, difficulty, read)) return;
-        if (difficulty != key.second || song != key.first) return;
+        if (found || tooLong || wasFirst || !parseRecord(line, song, chart, read)) return;
+        if (recordKey(song, chart) != key) return;
         record = read;
         found = true;
     });
@@ -378,13 +420,13 @@ bool ScoreBook::saveCarrying(const std::string& path, std::string* problem) cons
         problem);
 }
 
-void ScoreBook::notePlayed(const std::string& song, uint8_t difficulty) {
-    BestRecord* record = recordFor(song, difficulty);
+void ScoreBook::notePlayed(const std::string& song, const ChartId& chart) {
+    BestRecord* record = recordFor(song, chart);
     if (record && record->played < MaxCount) ++record->played;
 }
 
-bool ScoreBook::noteFinished(const std::string& song, uint8_t difficulty, const FinishedGame& game) {
-    BestRecord* record = recordFor(song, difficulty);
+bool ScoreBook::noteFinished(const std::string& song, const ChartId& chart, const FinishedGame& game) {
+    BestRecord* record = recordFor(song, chart);
     if (!record) return false;
     if (record->played < MaxCount) ++record->played;
     if (game.cleared && record->cleared < record->played) ++record->cleared;

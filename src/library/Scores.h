@@ -1,7 +1,9 @@
 // The player's personal bests, "./res/scores": one text line per song and
-// difficulty with the best score and grade, the full-combo mark and how
+// chart with the best score and grade, the full-combo mark and how
 // often the chart was played and cleared; and the grade rule itself.
 #pragma once
+
+#include "charts/ChartId.h"
 
 #include <cstdint>
 #include <map>
@@ -54,12 +56,12 @@ public:
     // left in the file; false with a console line and problem in the game's
     // words when it could not be written (the old file stays).
     bool save(std::string* problem = nullptr, const std::string& path = ScoresPath) const;
-    // The record of a song's chart (difficulty 1 to 4), nullptr when never played.
-    const BestRecord* find(const std::string& song, uint8_t difficulty) const;
+    // The record of a song's chart, nullptr when never played.
+    const BestRecord* find(const std::string& song, const ChartId& chart) const;
     // A game left before its end counts as played only.
-    void notePlayed(const std::string& song, uint8_t difficulty);
+    void notePlayed(const std::string& song, const ChartId& chart);
     // A finished game; true when it raised the best score.
-    bool noteFinished(const std::string& song, uint8_t difficulty, const FinishedGame& game);
+    bool noteFinished(const std::string& song, const ChartId& chart, const FinishedGame& game);
     size_t size() const { return records.size(); }
     void clear();
     // The text save writes.
@@ -70,12 +72,13 @@ public:
     // Good records the last read left in the file, past what the book holds.
     size_t unloadedLines = 0;
 
-    using Key = std::pair<std::string, uint8_t>;
+    // A song's folder part and its chart, in one string (see recordKey in Scores.cpp).
+    using Key = std::string;
 
 private:
     // Creates the record unless the song cannot be stored; a chart whose
     // line the read left in the file starts from that line.
-    BestRecord* recordFor(const std::string& song, uint8_t difficulty);
+    BestRecord* recordFor(const std::string& song, const ChartId& chart);
     // The first good line of the chart in the file read; false when there is none.
     bool findInFile(const Key& key, BestRecord& record) const;
     // save, with the file's records the book does not hold carried over.

@@ -2,6 +2,7 @@
 
 #include "stepfiles/DwiReader.h"
 #include "stepfiles/SimfileReader.h"
+#include "stepfiles/SimfileTiming.h"
 #include "music/MusicDecoder.h"
 #include "music/MusicStream.h"
 #include "platform/AtomicFile.h"
@@ -126,7 +127,6 @@ std::string stepFileKindOf(const std::string& path) {
 
 SongProblem readSongFolder(SongInfo& song, const std::string& folder, bool headerOnly,
                            std::string* stepFile) {
-    if (folder != song.folder) freeMusic(song);
     song.folder = folder;
     song.clearCharts();
     // A step file lacking a key must not inherit the song read before it.
@@ -251,6 +251,11 @@ bool loadSong(SongInfo& song, const std::string& folder, bool headerOnly, SongPr
     if (found == SongProblem::None) return true;
     log(problemLine(found, folder, stepFile, song.musicPath) + "\n");
     return false;
+}
+
+bool loadSongToPlay(SongInfo& song, const std::string& folder) {
+    if (folder != song.folder) freeMusic(song);
+    return loadSong(song, folder, false);
 }
 
 std::vector<std::string> whyNoMix(const std::string& songsFolder, bool listed) {

@@ -35,7 +35,7 @@ enum class SongProblem {
 std::string stepFileKindOf(const std::string& path);
 
 // Loads one song folder into song (header only, or charts too) and says
-// what kept it out. The music is the file the step file's "#MUSIC:" names
+// what kept it out; the song's decoded music is left as it is. The music is the file the step file's "#MUSIC:" names
 // when the folder holds it, else the folder's first ".ogg", else its first
 // ".mp3". Logs nothing of its own; song.musicPath is set
 // whenever a music file was found, and stepFile (when given) whenever the
@@ -52,6 +52,9 @@ std::string problemLine(SongProblem problem, const std::string& folder, const st
 // readSongFolder, with the console line of a folder that is left out; what
 // kept it out goes to problem when given.
 bool loadSong(SongInfo& song, const std::string& folder, bool headerOnly, SongProblem* problem = nullptr);
+// loadSong of the whole song to play: the music decoded for it before (a
+// round of the same folder) is kept, the music of another folder let go first.
+bool loadSongToPlay(SongInfo& song, const std::string& folder);
 // What kept the song folder name out, in a few words for a screen ("no step
 // file in 'Foo'"); empty for None.
 std::string problemInBrief(SongProblem problem, const std::string& name);

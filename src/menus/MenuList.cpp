@@ -1,14 +1,14 @@
 #include "MenuList.h"
 
-#include "StepMenu.h"
+#include "framework/Scene.h"
 #include "platform/Platform.h"
 
 namespace {
 
 // The running menu scene the list reports to; none once it has handed over.
-StepMenu* listeningScene() {
-    auto* scene = dynamic_cast<StepMenu*>(CurrentScene);
-    return scene && scene->running ? scene : nullptr;
+MenuListener* listeningScene() {
+    auto* listener = dynamic_cast<MenuListener*>(CurrentScene);
+    return listener && CurrentScene->running ? listener : nullptr;
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ void MenuList::handleInput(CommandRecord* command) {
         nextAccept = now + MenuRepeatGate;
     }
     if (command->command == MenuBack) {
-        listeningScene()->quit();
+        CurrentScene->quit();
         return;
     }
     if (!current) {
@@ -65,6 +65,6 @@ MenuEntry* MenuList::moveCursor(MenuEntry* from, CommandRecord* command) {
     default: break;
     }
     if (!result) result = from;
-    if (StepMenu* scene = listeningScene()) scene->onMenuCommand(result, command);
+    if (MenuListener* scene = listeningScene()) scene->onMenuCommand(result, command);
     return result;
 }

@@ -1,5 +1,5 @@
 // The menu list: lets at most one command through per 150 ms, moves the
-// highlight through its entries and tells the scene.
+// highlight through its entries and tells the scene (a MenuListener).
 #pragma once
 
 #include "HeldRepeat.h"
@@ -34,6 +34,14 @@ bool rampsWhenHeld(uint16_t command);
 // Milliseconds before a new list accepts its first command, and between commands.
 constexpr uint32_t MenuStartGate = 300;
 constexpr uint32_t MenuRepeatGate = 150;
+
+// The scene a menu list tells of every command it accepts.
+class MenuListener {
+public:
+    virtual ~MenuListener() = default;
+    // Every accepted command, with the entry highlighted after the move.
+    virtual void onMenuCommand(MenuEntry* entry, CommandRecord* command) = 0;
+};
 
 class MenuList : public SceneObject {
 public:

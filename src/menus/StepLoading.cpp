@@ -1,8 +1,7 @@
 #include "StepLoading.h"
 
 #include "SongListOrder.h"
-#include "StepMenuSong.h"
-
+#include "text/FontText.h"
 #include "surfaces/KivSurface.h"
 #include "framework/StepItem.h"
 #include "session/SceneMakers.h"
@@ -13,7 +12,6 @@ namespace {
 constexpr int BarX = 60, BarY = 222, BarWidth = 200, BarHeight = 6;
 // The song's rows, under the picture's own words; centred on the screen.
 constexpr int TextX = 160, TitleY = 166, ArtistY = 178, DifficultyY = 194;
-const char* const DifficultyNames[] = {"BASIC", "ANOTHER", "MANIAC", "SMANIAC"};
 constexpr int32_t TrackLayer = 10, FillLayer = 11;
 // Music decoded in each frame of the loading screen.
 constexpr uint32_t SliceMs = 500;
@@ -42,11 +40,9 @@ bool StepLoading::init() {
     const SongInfo& song = session.songToPlay;
     font.drawText(fittedRow(withoutTrailingSpaces(shownTitle(song))), TextX, TitleY, AlignCentre, 0, nullptr, 1);
     font.drawText(fittedRow(withoutTrailingSpaces(shownArtist(song))), TextX, ArtistY, AlignCentre, 0, nullptr, 1);
-    const uint8_t difficulty = session.chosenDifficulty;
-    if (difficulty >= Basic && difficulty <= SManiac) {
-        const Chart& chart = song.chart(difficulty);
-        font.drawText(std::string(DifficultyNames[difficulty - 1]) + " " + std::to_string(chart.rating),
-                      TextX, DifficultyY, AlignCentre, 0, nullptr, 1);
+    if (const Chart* chart = song.findChart(session.chosenDifficulty)) {
+        font.drawText(fittedRow(chartName(chart->id()) + " " + std::to_string(chart->rating)), TextX, DifficultyY,
+                      AlignCentre, 0, nullptr, 1);
     }
     if (hasMusic(song)) return true;
     playback = SongPlayback::open(song.musicPath);

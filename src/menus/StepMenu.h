@@ -11,14 +11,14 @@
 
 constexpr int32_t MenuListLayer = 1;
 
-class StepMenu : public Scene {
+class StepMenu : public Scene, public MenuListener {
 public:
     StepMenu() = default;
     bool init() override;
     // Draws text in the menu font; entry (when given) receives its glyphs.
     void addLabel(const std::string& text, int x, int y, int align, MenuEntry* entry);
     // Every accepted command, with the entry highlighted after the move.
-    virtual void onMenuCommand(MenuEntry* entry, CommandRecord* command);
+    void onMenuCommand(MenuEntry* entry, CommandRecord* command) override;
 
     BitmapFont font;
     MenuList* menuList = nullptr;  // not owned: in the object list

@@ -1,6 +1,6 @@
 #include "StepMenuMix.h"
 
-#include "StepMenuSong.h"
+#include "text/FontText.h"
 #include "session/SceneMakers.h"
 #include "library/Options.h"
 #include "library/SongLibrary.h"
@@ -55,7 +55,7 @@ void StepMenuMix::onMenuCommand(MenuEntry* entry, CommandRecord* command) {
     session.savedMixIndex = static_cast<uint16_t>(entry->index);
     session.chosenMix = mixNames[entry->index];
     session.savedSongIndex = 0;
-    new StepMenuSong(session, session.chosenMix);
+    makeSongSelect(session, session.chosenMix);
     running = false;
 }
 

@@ -8,18 +8,13 @@
 #include "platform/Platform.h"
 #include "library/Scores.h"
 #include "library/Settings.h"
+#include "library/SongDetails.h"
 #include "library/SongLibrary.h"
-#include "music/MusicLength.h"
-#include "music/Mp3Decoder.h"
-#include "music/Mp3Seek.h"
-#include "music/MusicStream.h"
-#include "music/OggHeaders.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 
 namespace {
 constexpr int32_t ItemLayer = 10;
@@ -29,7 +24,19 @@ constexpr int TopRowLimit = 34;      // a row above must lie lower than this
 constexpr int BottomRowLimit = 174;  // a row below must lie at or above this
 constexpr int ParkedY = -20;
 constexpr int DifficultyX = 0, DifficultyY = 214, DifficultyWidth = 122, DifficultyHeight = 24;
+// The strip's frames: none, BASIC to SMANIAC, BEGINNER. An Edit shows no
+// frame but its description, cut to the strip's width in the font.
+constexpr int DifficultyFrames = 6, BeginnerFrame = 5;
+constexpr size_t EditNameCharacters = DifficultyWidth / 8;
+constexpr int EditNameY = DifficultyY + 8;
 constexpr int FeetX = 215, FeetY = 217, FootWidth = 10, FootHeight = 17;
+// The feet sheet: a lit and an unlit foot of each kind, none and BASIC to
+// SMANIAC, then Beginner's and the Edits'.
+constexpr int FootFrames = 14;
+int footFrame(Difficulty kind, bool lit) {
+    const int pair = kind == Beginner ? 5 : kind == Edit ? 6 : isKnownKind(kind) ? kind : 0;
+    return 2 * pair + (lit ? 0 : 1);
+}
 // The options row above the ring; the highlighted song's three rows below
 // it: its artist, its details, the best of its chart.
 constexpr int OptionsX = 160, OptionsY = 24;
@@ -38,56 +45,6 @@ constexpr int ArtistY = 177, DetailsY = 188, RecordY = 199;
 constexpr int EmptyY = 110;
 // A marquee waits this long at either end, and moves a character per step.
 constexpr uint32_t MarqueePauseMs = 1500, MarqueeStepMs = 250;
-// Music that ends this soon after starting at its sample start holds no
-// stretch there (the sample start lies past its end): it loops from 0:00.
-constexpr uint32_t ShortestStretchMs = 1000;
-// Frames of an MP3 decoded before its sample start: a frame draws on at
-// most 511 bytes of those before it, eight frames at the lowest bitrates.
-constexpr int PreviewLeadFrames = 8;
-
-// What the song select learns of a song only when it is highlighted: the
-// music's length and each chart's steps. Kept for the run, by folder, so a
-// mix visited again shows them at once.
-struct SongDetails {
-    double seconds = -1;  // below 0: not known
-    bool stepsRead = false;
-    std::array<size_t, DifficultyCount> steps{};
-    std::array<size_t, DifficultyCount> rolls{};
-    std::array<size_t, DifficultyCount> mines{};
-    // Why the music cannot be played ("cannot be decoded"); empty when it
-    // can, or when that is not known (the mixer closed).
-    std::string musicProblem;
-};
-std::map<std::string, SongDetails> DetailsByFolder;
-
-// The details learnt so far; none when the song was not yet highlighted long enough.
-const SongDetails* knownDetails(const SongInfo& song) {
-    const auto found = DetailsByFolder.find(song.folder);
-    return found == DetailsByFolder.end() ? nullptr : &found->second;
-}
-
-// Reads the music's length from its header and the step counts from the
-// whole step file.
-void learnDetails(const SongInfo& song) {
-    SongDetails& details = DetailsByFolder[song.folder];
-    if (details.seconds < 0 && !song.musicPath.empty()) {
-        const double ms = probeMusicMs(song.musicPath);
-        if (ms >= 0) details.seconds = ms / 1000;
-        details.musicProblem = ms >= 0 ? "" : musicProblemOf(song.musicPath);
-    }
-    if (!details.stepsRead) {
-        details.stepsRead = true;
-        SongInfo full;
-        if (readSongFolder(full, song.folder, false) == SongProblem::None) {
-            for (int d = 0; d < DifficultyCount; ++d) {
-                details.steps[d] = full.charts[d].stepCount();
-                details.rolls[d] = full.charts[d].rollCount();
-                details.mines[d] = full.charts[d].mines.size();
-            }
-        }
-        freeMusic(full);
-    }
-}
 
 // "BPM 150", or "BPM 95-190" for a song whose tempo changes.
 std::string tempoText(const SongInfo& song) {
@@ -111,22 +68,11 @@ std::string lengthText(double seconds) {
 
 }  // namespace
 
-std::string withoutTrailingSpaces(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
-std::string fittedRow(const std::string& utf8) {
-    const std::string text = fontText(utf8);
-    if (withoutTrailingSpaces(text).size() <= SongRowCharacters) return text;
-    return text.substr(0, SongRowCharacters - 3) + "...";
-}
-
 std::string songRowText(const SongInfo& song) {
     const std::string& title = shownTitle(song);
     if (!shownSubtitle(song).empty()) {
         const std::string both = fontText(withoutTrailingSpaces(title) + " " + shownSubtitle(song));
-        if (both.size() <= SongRowCharacters) return both;
+        if (both.size() <= RowCharacters) return both;
     }
     return fittedRow(title);
 }
@@ -148,7 +94,7 @@ std::string optionsText(const PlayerOptions& options) {
     for (const char* gap : {"  ", " "}) {
         text.clear();
         for (const std::string& part : parts) text += (text.empty() ? "" : gap) + part;
-        if (text.size() <= SongRowCharacters) break;
+        if (text.size() <= RowCharacters) break;
     }
     return text;
 }
@@ -167,21 +113,21 @@ bool StepMenuSong::init() {
     strip->setColorKey(255, 0, 0);
     surfaces.push_back(strip);
     difficultyItem = new StepItem;
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < DifficultyFrames; ++k) {
         difficultyItem->addFrame(Frame{strip, 0, DifficultyHeight * k, DifficultyWidth, DifficultyHeight});
     }
     difficultyItem->setPosition(DifficultyX, DifficultyY);
     difficultyItem->shown = 1;
     difficulty = session.chosenDifficulty;
-    difficultyItem->setFrame(difficulty);
     // A refused object is gone: the screen then goes on without it.
     if (!addObject(difficultyItem, ItemLayer)) difficultyItem = nullptr;
+    showChartName(difficulty);
 
     auto* footSheet = new KivSurface;
     footSheet->load("./res/feet.bmp");
     surfaces.push_back(footSheet);
     StepItem prototype;
-    for (int k = 0; k < 10; ++k) prototype.addFrame(Frame{footSheet, FootWidth * k, 0, FootWidth, FootHeight});
+    for (int k = 0; k < FootFrames; ++k) prototype.addFrame(Frame{footSheet, FootWidth * k, 0, FootWidth, FootHeight});
     prototype.setPosition(FeetX, FeetY);
     prototype.shown = 1;
     for (size_t i = 0; i < feet.size(); ++i) {
@@ -210,7 +156,7 @@ bool StepMenuSong::init() {
         } else {
             // A long folder name takes the sentence onto more rows.
             int y = EmptyY;
-            for (const std::string& row : wrappedRows(fontText(firstProblem + ";"), SongRowCharacters)) {
+            for (const std::string& row : wrappedRows(fontText(firstProblem + ";"), RowCharacters)) {
                 font.drawText(row, TitleX, y, AlignCentre, 0, &said, 1);
                 y += TitleRowHeight;
             }
@@ -235,38 +181,40 @@ bool StepMenuSong::init() {
     return true;
 }
 
-uint8_t StepMenuSong::shownDifficulty(uint16_t songIndex) const {
-    const SongInfo& song = songs[songIndex];
-    // The chosen difficulty when the song has it, else the nearest it has
-    // (the easier of two as near).
-    for (int distance = 0; distance < DifficultyCount; ++distance) {
-        for (int d : {difficulty - distance, difficulty + distance}) {
-            if (d >= Basic && d <= SManiac && song.chart(d).offered) return static_cast<uint8_t>(d);
-        }
+int StepMenuSong::shownChart(uint16_t songIndex) const { return songs[songIndex].nearestChart(difficulty); }
+
+void StepMenuSong::showChartName(const ChartId& id) {
+    const bool edit = id.kind == Edit;
+    const int frame = id.kind == Beginner ? BeginnerFrame : edit || !isKnownKind(id.kind) ? 0 : id.kind;
+    if (difficultyItem) difficultyItem->setFrame(frame);
+    std::string name;
+    if (edit) {
+        name = fontText(chartName(id));
+        if (name.size() > EditNameCharacters) name = name.substr(0, EditNameCharacters - 3) + "...";
     }
-    return difficulty;
+    redrawRow(editGlyphs, name, DifficultyX + DifficultyWidth / 2, EditNameY, AlignCentre);
 }
 
 void StepMenuSong::startMarquee(Marquee& marquee, const std::string& fontChars) {
     marquee = Marquee{};
-    if (fontChars.size() <= SongRowCharacters) return;
+    if (fontChars.size() <= RowCharacters) return;
     marquee.text = fontChars;
     marquee.nextStep = ticks() + MarqueePauseMs;
 }
 
 bool StepMenuSong::stepMarquee(Marquee& marquee, std::string& window) {
     if (marquee.text.empty() || static_cast<int32_t>(ticks() - marquee.nextStep) < 0) return false;
-    const size_t last = marquee.text.size() - SongRowCharacters;
+    const size_t last = marquee.text.size() - RowCharacters;
     if (marquee.offset >= last) {
         // Back to the start, after a pause at the end.
         marquee.offset = 0;
         marquee.nextStep = ticks() + MarqueePauseMs;
-        window = marquee.text.substr(0, SongRowCharacters);
+        window = marquee.text.substr(0, RowCharacters);
         return true;
     }
     ++marquee.offset;
     marquee.nextStep = ticks() + (marquee.offset == last ? MarqueePauseMs : MarqueeStepMs);
-    window = marquee.text.substr(marquee.offset, SongRowCharacters);
+    window = marquee.text.substr(marquee.offset, RowCharacters);
     return true;
 }
 
@@ -287,16 +235,15 @@ void StepMenuSong::showDetails(uint16_t songIndex) {
 void StepMenuSong::showTempoRow(uint16_t songIndex) {
     const SongInfo& song = songs[songIndex];
     // Learnt at once, but for the song highlighted on entering: the list shows first.
-    if (listShown && !knownDetails(song)) learnDetails(song);
-    const SongDetails* details = knownDetails(song);
+    const SongDetails* known = listShown ? &session.details.learn(song) : session.details.find(song);
     std::string text = tempoText(song) + "  ";
-    const uint8_t shown = shownDifficulty(songIndex);
-    if (details && !details->musicProblem.empty()) {
-        text += "music " + details->musicProblem;
+    const int shown = shownChart(songIndex);
+    if (known && !known->musicProblem.empty()) {
+        text += "music " + known->musicProblem;
     } else {
-        text += lengthText(details ? details->seconds : -1);
-        if (details && song.chart(shown).offered) {
-            text += "  " + counted(details->steps[shown - 1], "step", "steps");
+        text += lengthText(known ? known->seconds : -1);
+        if (known && shown >= 0 && static_cast<size_t>(shown) < known->charts.size()) {
+            text += "  " + counted(known->chart(shown).steps, "step", "steps");
         }
     }
     redrawRow(detailsGlyphs, text, TitleX, DetailsY, AlignCentre);
@@ -317,11 +264,7 @@ void StepMenuSong::previewSong(MenuEntry* entry) {
 
 void StepMenuSong::playPreview(const SongInfo& song) {
     previewPending = false;
-    stopMusic();
-    logf("SampleStart: %f\n", song.sampleStart);
-    startPreview(song, false);
-    previewStartedAt = ticks();
-    previewFromStart = false;
+    preview.play(song.musicPath, song.sampleStart, song.sampleLength);
 }
 
 void StepMenuSong::turnRingTo(MenuEntry* entry) {
@@ -366,7 +309,7 @@ bool StepMenuSong::update() {
         if (previewPending && listShown && !isHeld(MenuUp) && !isHeld(MenuDown)) {
             playPreview(songs[menuList->current->index]);
         } else if (!previewPending) {
-            loopPreview();
+            preview.keepLooping();
         }
     }
     std::string window;
@@ -383,61 +326,20 @@ void StepMenuSong::idle() {
     }
     if (!running || !menuList->current) return;
     const auto index = static_cast<uint16_t>(menuList->current->index);
-    if (knownDetails(songs[index])) return;
-    learnDetails(songs[index]);
+    if (session.details.find(songs[index])) return;
+    session.details.learn(songs[index]);
     showTempoRow(index);
     showRecord(index);
 }
 
-void StepMenuSong::loopPreview() {
-    if (!CurrentMusic) return;  // nothing could be played
-    const SongInfo& song = songs[menuList->current->index];
-    const uint32_t played = ticks() - previewStartedAt;
-    const bool stretchOver = song.sampleLength > 0 && played >= song.sampleLength * 1000;
-    if (!stretchOver && musicPlaying()) return;
-    if (!stretchOver && played < ShortestStretchMs) previewFromStart = true;
-    if (previewFromStart && previewWindowed) {
-        startPreview(song, true);
-    } else {
-        replayMusic(previewFromStart ? 0 : previewSeek);
-    }
-    previewStartedAt = ticks();
-}
-
-void StepMenuSong::startPreview(const SongInfo& song, bool fromStart) {
-    // SDL_mixer seeks in an MP3 by decoding every frame before the point,
-    // seconds of work on the handheld: the frames' headers find it instead,
-    // and the music is read from a few frames before it.
-    Mp3Place place;
-    previewWindowed = !fromStart && isMp3Path(song.musicPath) &&
-                      findMp3Place(song.musicPath, song.sampleStart, PreviewLeadFrames, place) &&
-                      playMusicFrom(song.musicPath, static_cast<long>(place.offset), place.leadSeconds);
-    if (previewWindowed) {
-        previewSeek = place.leadSeconds;
-        return;
-    }
-    // The mixer would hold the comment header whole, as the game refuses to.
-    if (oggCommentsTooLarge(song.musicPath)) {
-        stopMusic();
-        log(commentsTooLargeLine(song.musicPath) + "\n");
-        return;
-    }
-    // Played once: update starts it again at the sample start, where the
-    // mixer's own loop would start at 0:00.
-    playMusic(song.musicPath, 1);
-    previewSeek = song.sampleStart;
-    if (fromStart) return;
-    if (devices().setMusicPosition(song.sampleStart) == -1) {
-        logf("Mix_SetMusicPosition: %s\n", platformError());
-    }
-}
-
 void StepMenuSong::showFeet(uint16_t songIndex) {
-    const uint8_t shown = shownDifficulty(songIndex);
-    if (difficultyItem) difficultyItem->setFrame(shown);
-    const uint8_t rating = songs[songIndex].chart(shown).rating;
+    const int shown = shownChart(songIndex);
+    const SongInfo& song = songs[songIndex];
+    const ChartId id = shown >= 0 ? song.charts[static_cast<size_t>(shown)].id() : difficulty;
+    showChartName(id);
+    const uint8_t rating = shown >= 0 ? song.charts[static_cast<size_t>(shown)].rating : 0;
     for (size_t i = 0; i < feet.size(); ++i) {
-        if (feet[i]) feet[i]->setFrame(i < rating ? 2 * shown : 2 * shown + 1);
+        if (feet[i]) feet[i]->setFrame(footFrame(id.kind, i < rating));
     }
     // The details first: the record's row shows the rolls and mines they count.
     showDetails(songIndex);
@@ -452,14 +354,17 @@ void StepMenuSong::redrawRow(std::vector<SceneObject*>& glyphs, const std::strin
 }
 
 void StepMenuSong::showRecord(uint16_t songIndex) {
-    const uint8_t shown = shownDifficulty(songIndex);
-    const BestRecord* record = session.scores.find(songKey(songs[songIndex].folder), shown);
+    const int shown = shownChart(songIndex);
+    const BestRecord* record =
+        shown < 0 ? nullptr : session.scores.find(songKey(songs[songIndex].folder), songs[songIndex].charts[shown].id());
     // The chart's rolls and mines when it has any, then the best reached on it.
     std::string text;
     const auto add = [&](const std::string& part) { text += (text.empty() ? "" : "  ") + part; };
-    if (const SongDetails* details = knownDetails(songs[songIndex]); details && songs[songIndex].chart(shown).offered) {
-        if (details->rolls[shown - 1]) add(counted(details->rolls[shown - 1], "roll", "rolls"));
-        if (details->mines[shown - 1]) add(counted(details->mines[shown - 1], "mine", "mines"));
+    if (const SongDetails* known = session.details.find(songs[songIndex]);
+        known && shown >= 0 && static_cast<size_t>(shown) < known->charts.size()) {
+        const ChartDetails& chart = known->chart(shown);
+        if (chart.rolls) add(counted(chart.rolls, "roll", "rolls"));
+        if (chart.mines) add(counted(chart.mines, "mine", "mines"));
     }
     if (record && record->played > 0) {
         add(std::string("best ") + gradeText(record->grade) + " " + std::to_string(record->score) +
@@ -529,7 +434,8 @@ uint32_t StepMenuSong::entryOfSong(uint32_t songIndex) const {
 void StepMenuSong::arrangeList() {
     std::vector<MenuEntry>& entries = menuList->entries;
     const std::vector<uint32_t> order = songListOrder(songs, session.options.order, [this](size_t song) {
-        return songs[song].chart(shownDifficulty(static_cast<uint16_t>(song))).rating;
+        const int shown = shownChart(static_cast<uint16_t>(song));
+        return shown < 0 ? 0 : songs[song].charts[static_cast<size_t>(shown)].rating;
     });
     const bool shown = menuList->current != nullptr;
     const uint32_t highlighted = shown ? menuList->current->index : 0;
@@ -549,17 +455,21 @@ void StepMenuSong::arrangeList() {
 
 void StepMenuSong::changeDifficulty(int step) {
     // Only among the charts the highlighted song has; with no song listed, freely.
-    const uint16_t index = menuList->current ? static_cast<uint16_t>(menuList->current->index) : 0;
-    const int from = menuList->current ? shownDifficulty(index) : difficulty;
-    for (int next = from + step; next >= Basic && next <= SManiac; next += step) {
-        if (menuList->current && !songs[index].chart(next).offered) continue;
-        difficulty = static_cast<uint8_t>(next);
-        if (difficultyItem) difficultyItem->setFrame(difficulty);
-        // Listed by rating, the list follows the difficulty whose ratings it shows.
-        if (session.options.order == SongOrder::Rating) arrangeList();
-        if (menuList->current) showFeet(index);
+    if (!menuList->current) {
+        const int next = difficulty.kind + step;
+        if (next < Beginner || next > SManiac) return;
+        difficulty = ChartId(next);
+        showChartName(difficulty);
         return;
     }
+    const auto index = static_cast<uint16_t>(menuList->current->index);
+    const std::vector<Chart>& charts = songs[index].charts;
+    const int next = shownChart(index) + step;
+    if (next < 0 || next >= static_cast<int>(charts.size())) return;
+    difficulty = charts[static_cast<size_t>(next)].id();
+    // Listed by rating, the list follows the chart whose ratings it shows.
+    if (session.options.order == SongOrder::Rating) arrangeList();
+    showFeet(index);
 }
 
 void StepMenuSong::onMenuCommand(MenuEntry* entry, CommandRecord* command) {
@@ -569,18 +479,18 @@ void StepMenuSong::onMenuCommand(MenuEntry* entry, CommandRecord* command) {
         session.savedSongIndex = static_cast<uint16_t>(entry - menuList->entries.data());
         // A song whose music cannot be played would start and end at once: it says why instead.
         const SongInfo& song = songs[entry->index];
-        if (!knownDetails(song)) learnDetails(song);
-        const std::string& problem = knownDetails(song)->musicProblem;
+        const std::string& problem = session.details.learn(song).musicProblem;
         if (!problem.empty()) {
             logf("not played: the music file %s %s\n", song.musicPath.c_str(), problem.c_str());
             redrawRow(recordGlyphs, "not played: the music " + problem, TitleX, RecordY, AlignCentre);
             break;
         }
-        if (loadSong(session.songToPlay, songs[entry->index].folder, false)) {
+        if (loadSongToPlay(session.songToPlay, songs[entry->index].folder)) {
             storeOptions();
             stopMusic();
             new StepLoading(session);
-            session.chosenDifficulty = shownDifficulty(static_cast<uint16_t>(entry->index));
+            const int shown = shownChart(static_cast<uint16_t>(entry->index));
+            session.chosenDifficulty = shown >= 0 ? songs[entry->index].charts[static_cast<size_t>(shown)].id() : difficulty;
             running = false;
         }
         break;

@@ -7,6 +7,8 @@
 #include "StepMenu.h"
 #include "framework/StepItem.h"
 #include "charts/SongInfo.h"
+#include "library/SongDetails.h"
+#include "music/MusicPreview.h"
 #include "session/Session.h"
 
 #include <array>
@@ -14,22 +16,16 @@
 #include <string>
 #include <vector>
 
-// Characters of one row of the list (320 pixels of 8-pixel glyphs).
-constexpr size_t SongRowCharacters = 40;
-
 // A song's row in the list, in the font's characters: its title, and its
 // subtitle after it when both fit in the row (each as the player reads it,
-// SongListOrder.h); a title too long for the row is cut with "...".
+// SongListOrder.h); a title too long for the row is cut with "..." (rows
+// of RowCharacters, text/FontText.h).
 std::string songRowText(const SongInfo& song);
 // The options row: "x1.5  Life normal  By title", then "Reverse" and the
 // practice rate ("0.75x") when they are chosen.
 std::string optionsText(const PlayerOptions& options);
 // "0.75x", "1.00x": a practice rate in hundredths.
 std::string rateText(uint16_t hundredths);
-// A text in UTF-8 as the font's characters, cut with "..." when it passes the row.
-std::string fittedRow(const std::string& utf8);
-// A title or artist without the space a DWI value's ";" became: centred, the row would lean.
-std::string withoutTrailingSpaces(std::string text);
 
 class StepMenuSong : public StepMenu {
 public:
@@ -61,16 +57,18 @@ public:
     // ring; on entering the mix, the length and count show as "-:--" and
     // none until the next frame has learnt them.
     void showDetails(uint16_t songIndex);
-    // The difficulty shown and played for the song: the chosen one when
-    // the song has that chart, else the nearest it has.
-    uint8_t shownDifficulty(uint16_t songIndex) const;
+    // The chart shown and played for the song, by its place in the song's
+    // charts: the chosen one when the song has it, else the nearest it has
+    // (see SongInfo::nearestChart); -1 for a song of no chart.
+    int shownChart(uint16_t songIndex) const;
 
     std::string mixPath;
     // Header-only copies, in the folder's listing order. The list's entries
     // hold them in the player's order: an entry's index is its song's place here.
     std::vector<SongInfo> songs;
-    uint8_t difficulty = 1;
+    ChartId difficulty;                  // the chart chosen on this screen
     StepItem* difficultyItem = nullptr;  // not owned: in the object list
+    std::vector<SceneObject*> editGlyphs;  // an Edit's description over the strip; not owned: in the object list
     std::array<StepItem*, 10> feet{};    // not owned: in the object list
     std::vector<SceneObject*> recordGlyphs;   // not owned: in the object list
     std::vector<SceneObject*> optionsGlyphs;  // not owned: in the object list
@@ -82,7 +80,8 @@ private:
     Session& session;
 
     void changeDifficulty(int step);
-    void loopPreview();
+    // The strip's name of a kind, or an Edit's description in the font over it.
+    void showChartName(const ChartId& id);
     // Applies change to the session's options and shows them; stored ones
     // are written to the settings file in the next frame that holds no
     // speed button (storeOptions).
@@ -102,8 +101,6 @@ private:
     uint32_t entryOfSong(uint32_t songIndex) const;
     // Replaces the glyphs of a row with text's.
     void redrawRow(std::vector<SceneObject*>& glyphs, const std::string& text, int x, int y, int align);
-    // Plays the song's music once from its sample start, or from 0:00.
-    void startPreview(const SongInfo& song, bool fromStart);
     // Stops what plays and starts the song's preview at its sample start.
     void playPreview(const SongInfo& song);
     // Moves an entry's row to y, drawing its text when it comes into view the first time.
@@ -126,13 +123,8 @@ private:
 
     Marquee titleMarquee, artistMarquee;
     MenuEntry* marqueeEntry = nullptr;  // the entry whose title scrolls; not owned: menuList's
-    uint32_t previewStartedAt = 0;  // ticks when the preview's stretch last began
-    bool previewFromStart = false;  // the stretch last began at 0:00
+    MusicPreview preview;           // the highlighted song's music
     bool previewPending = false;    // the highlighted song's preview waits for the next frame
     bool listShown = false;         // the first frame, the list alone, is drawn
     bool optionsChanged = false;    // the stored options changed since they were last written
-    // The music loaded is the file from a frame before the sample start on;
-    // a seek of previewSeek into it reaches the sample start.
-    bool previewWindowed = false;
-    double previewSeek = 0;
 };

@@ -2,14 +2,6 @@
 
 #include "MusicStream.h"
 
-#include <cstdlib>
-
-void freeMusicChunk(Mix_Chunk& chunk) {
-    std::free(chunk.abuf);
-    chunk.abuf = nullptr;
-    chunk.alen = 0;
-}
-
 bool decodeMusicFile(const std::string& path, Mix_Chunk& chunk) {
     freeMusicChunk(chunk);
     std::unique_ptr<MusicStream> stream = MusicStream::open(path);

@@ -2,15 +2,10 @@
 // the mixer's output format.
 #pragma once
 
-#include <SDL/SDL_mixer.h>
-#include <cstdint>
-#include <string>
+#include "MusicChunk.h"
 
-// Volume of the decoded song chunk (one below the mixer's maximum).
-constexpr uint8_t MusicChunkVolume = 127;
-// A song whose decoded music would play longer than this is refused
-// (about 53 MB at 22050 Hz mono).
-constexpr int MaxMusicSeconds = 20 * 60;
+#include <SDL/SDL_mixer.h>
+#include <string>
 
 // Replaces chunk's samples with the decoded file at path (MP3 when it ends
 // in ".mp3", Ogg Vorbis otherwise), exactly the samples decoded; false
@@ -19,4 +14,3 @@ constexpr int MaxMusicSeconds = 20 * 60;
 // or finds no memory (these three with a console line). The samples are
 // owned by the chunk's holder, who gives them back with freeMusicChunk.
 bool decodeMusicFile(const std::string& path, Mix_Chunk& chunk);
-void freeMusicChunk(Mix_Chunk& chunk);

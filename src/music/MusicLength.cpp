@@ -3,7 +3,7 @@
 #include "FramePicker.h"
 #include "Mp3Decoder.h"
 #include "Mp3Stream.h"
-#include "MusicDecoder.h"
+#include "MusicChunk.h"
 #include "OggHeaders.h"
 #include "platform/PlatformDevices.h"
 

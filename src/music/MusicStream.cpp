@@ -3,7 +3,7 @@
 #include "FramePicker.h"
 #include "Mp3Decoder.h"
 #include "Mp3Stream.h"
-#include "MusicDecoder.h"
+#include "MusicChunk.h"
 #include "OggHeaders.h"
 #include "SampleBuffer.h"
 #include "platform/Platform.h"
@@ -73,10 +73,12 @@ struct MusicStream::Source {
     uint64_t decoded = 0;  // source samples per channel
 };
 
-MusicStream::MusicStream(const std::string& path, int outRate, int outChannels, uint32_t ringMs,
+MusicStream::MusicStream(const std::string& path, int outRate, int outChannels, uint32_t ringMs, PracticeRate rate,
                          std::unique_ptr<Source> opened)
-    : filePath(path), outRate(outRate), source(std::move(opened)) {
-    const uint64_t maxFrames = static_cast<uint64_t>(MaxMusicSeconds) * static_cast<uint64_t>(outRate);
+    : filePath(path), outRate(outRate), rate(rate), source(std::move(opened)) {
+    // The longest music in output frames: slower, the same music lasts longer.
+    const uint64_t maxFrames = static_cast<uint64_t>(MaxMusicSeconds) * static_cast<uint64_t>(outRate) * 100 /
+                               static_cast<uint64_t>(rate.percent());
     if (ringMs > 0) {
         source->samples.reset(new SampleBuffer(outChannels, maxFrames, static_cast<uint32_t>(framesIn(ringMs))));
     } else {
@@ -86,7 +88,7 @@ MusicStream::MusicStream(const std::string& path, int outRate, int outChannels, 
 
 MusicStream::~MusicStream() = default;
 
-std::unique_ptr<MusicStream> MusicStream::open(const std::string& path, uint32_t ringMs) {
+std::unique_ptr<MusicStream> MusicStream::open(const std::string& path, uint32_t ringMs, PracticeRate rate) {
     int outRate = 0;
     int outChannels = 0;
     if (isMp3Path(path)) {
@@ -95,7 +97,7 @@ std::unique_ptr<MusicStream> MusicStream::open(const std::string& path, uint32_t
         if (!mp3) return nullptr;
         std::unique_ptr<Source> opened(new Source);
         opened->mp3 = std::move(mp3);
-        std::unique_ptr<MusicStream> stream(new MusicStream(path, outRate, outChannels, ringMs, std::move(opened)));
+        std::unique_ptr<MusicStream> stream(new MusicStream(path, outRate, outChannels, ringMs, rate, std::move(opened)));
         Source& s = *stream->source;
         const Mp3Stream* mp3Stream = s.mp3.get();
         logf("\nBitstream is %d channel, %ldHz\n", mp3Stream->channels(), mp3Stream->rate());
@@ -105,7 +107,7 @@ std::unique_ptr<MusicStream> MusicStream::open(const std::string& path, uint32_t
                                                         static_cast<uint32_t>(outRate), UINT64_MAX);
         s.samples->reserve(stream->announced);
         s.picker.reset(
-            new FramePicker(sourceRate, mp3Stream->channels(), static_cast<uint32_t>(outRate), outChannels));
+            new FramePicker(sourceRate, mp3Stream->channels(), static_cast<uint32_t>(outRate), outChannels, rate));
         return stream;
     }
     FILE* file = fopen(path.c_str(), "rb");
@@ -130,7 +132,7 @@ std::unique_ptr<MusicStream> MusicStream::open(const std::string& path, uint32_t
         !isUsableRate(info->rate) || info->channels <= 0) {
         return nullptr;
     }
-    std::unique_ptr<MusicStream> stream(new MusicStream(path, outRate, outChannels, ringMs, std::move(opened)));
+    std::unique_ptr<MusicStream> stream(new MusicStream(path, outRate, outChannels, ringMs, rate, std::move(opened)));
     Source& s = *stream->source;
     const uint64_t maxFrames = static_cast<uint64_t>(MaxMusicSeconds) * static_cast<uint64_t>(outRate);
     // The declared length only sizes the first allocation: a forged one
@@ -205,7 +207,7 @@ void MusicStream::stepOgg() {
     if (!info || info->channels <= 0 || !isUsableRate(info->rate)) return;
     if (!s.picker || info->rate != s.formatRate || info->channels != s.formatChannels) {
         s.picker.reset(new FramePicker(static_cast<uint32_t>(info->rate), info->channels,
-                                       static_cast<uint32_t>(outRate), s.samples->channels()));
+                                       static_cast<uint32_t>(outRate), s.samples->channels(), rate));
         s.formatRate = info->rate;
         s.formatChannels = info->channels;
     }

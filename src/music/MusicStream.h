@@ -5,6 +5,7 @@
 // song's memory does not grow with its length.
 #pragma once
 
+#include "PracticeRate.h"
 #include "platform/SampleFeed.h"
 
 #include <SDL/SDL_mixer.h>
@@ -27,7 +28,11 @@ public:
     // the file is missing or holds no such stream, or the mixer is closed.
     // With ringMs above 0 the frames go into a ring of that many ms of
     // output, to be played through feed() as they come (keep gives nothing).
-    static std::unique_ptr<MusicStream> open(const std::string& path, uint32_t ringMs = 0);
+    // At a practice rate other than the normal one the output is the music
+    // resampled that much faster (longer or shorter in frames, its pitch
+    // following); the 20-minute limit stays one of the music's own time.
+    static std::unique_ptr<MusicStream> open(const std::string& path, uint32_t ringMs = 0,
+                                             PracticeRate rate = PracticeRate());
 
     // Decodes on until at least frames more output frames are there, or the
     // stream has ended, or (a ring) every frame of the ring is still to be
@@ -61,7 +66,7 @@ public:
 private:
     struct Source;
     enum class State { Decoding, Whole, Stopped };
-    MusicStream(const std::string& path, int outRate, int outChannels, uint32_t ringMs,
+    MusicStream(const std::string& path, int outRate, int outChannels, uint32_t ringMs, PracticeRate rate,
                 std::unique_ptr<Source> opened);
     void step();
     void stepOgg();
@@ -71,6 +76,7 @@ private:
 
     std::string filePath;
     int outRate;
+    PracticeRate rate;
     std::unique_ptr<Source> source;  // the open file and its decoder
     State state = State::Decoding;
     uint64_t announced = 0;

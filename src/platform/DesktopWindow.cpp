@@ -3,6 +3,8 @@
 #include "Platform.h"
 #include "ScreenScaler.h"
 
+#include <algorithm>
+
 namespace {
 const char* const WindowTitle = "steplane";
 // Software surfaces only: the picture is written by the CPU every frame.
@@ -32,14 +34,7 @@ SDL_Surface* DesktopWindow::open() {
     SDL_WM_SetCaption(WindowTitle, WindowTitle);
     depth = displayDepth();
     fullscreen = false;
-    if (settings.fullscreen) {
-        const PictureSize size = pictureSize(DisplayWidth, DisplayHeight, settings.scale, false);
-        if (offersMode(SDL_ListModes(nullptr, SDL_FULLSCREEN | WindowFlags), size.width, size.height)) {
-            surface = SDL_SetVideoMode(size.width, size.height, depth, SDL_FULLSCREEN | WindowFlags);
-            fullscreen = surface != nullptr;
-        }
-        if (!fullscreen) logf("No fullscreen mode of %dx%d: showing a window\n", size.width, size.height);
-    }
+    if (settings.fullscreen) openFullscreen();
     turned = false;
     if (fullscreen) {
         placePicture();
@@ -54,6 +49,26 @@ SDL_Surface* DesktopWindow::open() {
                                   sameDepth ? format->Rmask : ScreenMasks[0], sameDepth ? format->Gmask : ScreenMasks[1],
                                   sameDepth ? format->Bmask : ScreenMasks[2], 0);
     return screen;
+}
+
+void DesktopWindow::openFullscreen() {
+    int width = 0, height = 0;
+    if (!devices().displaySize(&width, &height)) {
+        log("No fullscreen mode of the display's size: showing a window\n");
+        return;
+    }
+    // The upright picture, and the turned one when the game turns, at scale 1 at least.
+    const PictureSize turnedSize = pictureSize(DisplayWidth, DisplayHeight, 1, true);
+    if (width < DisplayWidth || height < DisplayHeight ||
+        (settings.turnGameView && (width < turnedSize.width || height < turnedSize.height))) {
+        logf("The display's %dx%d is smaller than the picture: showing a window\n", width, height);
+        return;
+    }
+    if (offersMode(devices().fullscreenModes(), width, height)) {
+        surface = SDL_SetVideoMode(width, height, depth, SDL_FULLSCREEN | WindowFlags);
+        fullscreen = surface != nullptr;
+    }
+    if (!fullscreen) logf("No fullscreen mode of %dx%d: showing a window\n", width, height);
 }
 
 void DesktopWindow::close() {
@@ -83,11 +98,12 @@ bool DesktopWindow::setMode(bool turn) {
 }
 
 void DesktopWindow::placePicture() {
-    pictureScale = settings.scale;
-    PictureSize size = pictureSize(DisplayWidth, DisplayHeight, pictureScale, turned);
-    while (pictureScale > 1 && (size.width > surface->w || size.height > surface->h)) {
-        size = pictureSize(DisplayWidth, DisplayHeight, --pictureScale, turned);
-    }
+    // Full screen, the largest whole scale that fits; a window, its own
+    // (or less, should the window have come smaller).
+    const PictureSize unit = pictureSize(DisplayWidth, DisplayHeight, 1, turned);
+    const int fits = std::max(1, std::min(surface->w / unit.width, surface->h / unit.height));
+    pictureScale = fullscreen ? fits : std::min(settings.scale, fits);
+    const PictureSize size = pictureSize(DisplayWidth, DisplayHeight, pictureScale, turned);
     pictureX = (surface->w - size.width) / 2;
     pictureY = (surface->h - size.height) / 2;
     // Around a picture smaller than the mode, black.

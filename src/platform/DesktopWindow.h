@@ -12,7 +12,7 @@ constexpr int LargestScale = 6;
 
 struct WindowSettings {
     int scale = DefaultScale;  // window pixels per screen pixel, 1 to LargestScale
-    bool fullscreen = false;
+    bool fullscreen = false;   // the display's own size, the picture as large as fits
     bool turnGameView = true;  // false keeps every picture upright
 };
 
@@ -31,8 +31,9 @@ public:
     // Frees the screen; SDL_Quit closes the window.
     void close();
     // Puts the screen into the window; turned when holding asks for it and
-    // the settings allow it. A fullscreen mode keeps its size and shows a
-    // turned picture at the largest scale that fits.
+    // the settings allow it. Full screen is a mode of the display's own
+    // size, which shows either picture at the largest whole scale that
+    // fits, centred on black.
     void present(Holding holding);
 
     WindowSettings settings;
@@ -44,6 +45,9 @@ private:
     // Sets the video mode for an upright or turned picture; false when none opens.
     bool setMode(bool turn);
     bool setWindowed(int width, int height);
+    // The mode of the display's current size, when it has one and both
+    // pictures fit; else says why not (a window opens instead).
+    void openFullscreen();
     void placePicture();
 
     SDL_Surface* screen = nullptr;   // owned: what the scenes draw into

@@ -141,6 +141,16 @@ void setDevices(PlatformDevices* replacement) {
 
 uint32_t longestSleepOfOneTick(uint32_t tickMs) { return tickMs > 1 ? 2 * tickMs : tickMs; }
 
+bool PlatformDevices::displaySize(int* width, int* height) {
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    if (!info || info->current_w <= 0 || info->current_h <= 0) return false;
+    *width = info->current_w;
+    *height = info->current_h;
+    return true;
+}
+
+SDL_Rect** PlatformDevices::fullscreenModes() { return SDL_ListModes(nullptr, SDL_FULLSCREEN | SDL_SWSURFACE); }
+
 int PlatformDevices::pollEvent(SDL_Event* event, uint32_t* at) { return nextSceneEvent(event, at); }
 
 uint32_t SdlDevices::ticks() { return SDL_GetTicks(); }

@@ -1,5 +1,5 @@
 // The seam between the game and the machine: clock, delays, event queue,
-// mixer channels, music stream and the launcher exec. Production uses
+// mixer channels, music stream, the launcher exec and the display's modes. Production uses
 // SdlDevices; tests install a simulated set so that every frame is
 // deterministic.
 #pragma once
@@ -82,6 +82,13 @@ public:
     // Changes to the console's folder and replaces the process with its
     // launcher; returns only when that failed.
     virtual void execLauncher() = 0;
+
+    // The display's size as SDL tells it before the first video mode is
+    // set (SDL_GetVideoInfo's current_w and current_h); false when unknown.
+    virtual bool displaySize(int* width, int* height);
+    // The fullscreen modes of software surfaces, as SDL_ListModes gives
+    // them: a list ending in nullptr, nullptr for none, -1 for any size.
+    virtual SDL_Rect** fullscreenModes();
 };
 
 // The real machine, through SDL and SDL_mixer.

@@ -19,45 +19,50 @@ struct Pixels {
 };
 
 // The plain loops, one instance per scale so that the compiler knows how
-// many copies each pixel takes. The first row of a block of Scale rows is
-// written pixel by pixel, the others are copies of it.
+// many copies each pixel takes (Scale 0: the scale given at run time, for
+// the large ones of a full screen). The first row of a block of Scale rows
+// is written pixel by pixel, the others are copies of it.
 template <int Scale>
-void repeatRow(const Pixels& target, int y, int width) {
-    for (int k = 1; k < Scale; ++k) {
+void repeatRow(const Pixels& target, int y, int width, int runtimeScale) {
+    const int scale = Scale ? Scale : runtimeScale;
+    for (int k = 1; k < scale; ++k) {
         std::memcpy(target.row(y + k), target.row(y), static_cast<size_t>(width) * sizeof(uint16_t));
     }
 }
 
 template <int Scale>
-void uprightAnyScale(const Pixels source, int width, int height, const Pixels target) {
+void uprightAnyScale(const Pixels source, int width, int height, const Pixels target, int runtimeScale) {
+    const int scale = Scale ? Scale : runtimeScale;
     for (int sy = 0; sy < height; ++sy) {
         const uint16_t* in = source.row(sy);
-        uint16_t* out = target.row(sy * Scale);
+        uint16_t* out = target.row(sy * scale);
         for (int sx = 0; sx < width; ++sx) {
-            for (int k = 0; k < Scale; ++k) out[sx * Scale + k] = in[sx];
+            for (int k = 0; k < scale; ++k) out[sx * scale + k] = in[sx];
         }
-        repeatRow<Scale>(target, sy * Scale, width * Scale);
+        repeatRow<Scale>(target, sy * scale, width * scale, scale);
     }
 }
 
 template <int Scale>
-void turnedAnyScale(const Pixels source, int width, int height, const Pixels target) {
+void turnedAnyScale(const Pixels source, int width, int height, const Pixels target, int runtimeScale) {
+    const int scale = Scale ? Scale : runtimeScale;
     for (int sx = 0; sx < width; ++sx) {
-        uint16_t* out = target.row(sx * Scale);
+        uint16_t* out = target.row(sx * scale);
         const uint16_t* in = source.row(height - 1) + sx;
         for (int column = 0; column < height; ++column, in -= source.pitch) {
-            for (int k = 0; k < Scale; ++k) out[column * Scale + k] = *in;
+            for (int k = 0; k < scale; ++k) out[column * scale + k] = *in;
         }
-        repeatRow<Scale>(target, sx * Scale, height * Scale);
+        repeatRow<Scale>(target, sx * scale, height * scale, scale);
     }
 }
 
 template <int Scale>
-void plainLoops(const Pixels& source, int width, int height, const Pixels& target, bool turned) {
+void plainLoops(const Pixels& source, int width, int height, const Pixels& target, bool turned,
+                int runtimeScale = Scale) {
     if (turned) {
-        turnedAnyScale<Scale>(source, width, height, target);
+        turnedAnyScale<Scale>(source, width, height, target, runtimeScale);
     } else {
-        uprightAnyScale<Scale>(source, width, height, target);
+        uprightAnyScale<Scale>(source, width, height, target, runtimeScale);
     }
 }
 
@@ -293,25 +298,26 @@ const uint32_t* wideColours(const SDL_PixelFormat& screen, SDL_PixelFormat& wind
 // stored scale times, and the first row of each block copied below it.
 template <int Scale>
 void wideLoops(const Pixels& source, int width, int height, uint32_t* target, ptrdiff_t pitch, bool turned,
-               const uint32_t* colours) {
-    const int across = (turned ? height : width) * Scale;
+               const uint32_t* colours, int runtimeScale = Scale) {
+    const int scale = Scale ? Scale : runtimeScale;
+    const int across = (turned ? height : width) * scale;
     const int lines = turned ? width : height;
     for (int line = 0; line < lines; ++line) {
-        uint32_t* out = target + line * Scale * pitch;
+        uint32_t* out = target + line * scale * pitch;
         if (turned) {
             const uint16_t* in = source.row(height - 1) + line;
             for (int column = 0; column < height; ++column, in -= source.pitch) {
                 const uint32_t colour = colours[*in];
-                for (int k = 0; k < Scale; ++k) out[column * Scale + k] = colour;
+                for (int k = 0; k < scale; ++k) out[column * scale + k] = colour;
             }
         } else {
             const uint16_t* in = source.row(line);
             for (int sx = 0; sx < width; ++sx) {
                 const uint32_t colour = colours[in[sx]];
-                for (int k = 0; k < Scale; ++k) out[sx * Scale + k] = colour;
+                for (int k = 0; k < scale; ++k) out[sx * scale + k] = colour;
             }
         }
-        for (int k = 1; k < Scale; ++k) {
+        for (int k = 1; k < scale; ++k) {
             std::memcpy(out + k * pitch, out, static_cast<size_t>(across) * sizeof(uint32_t));
         }
     }
@@ -328,7 +334,7 @@ void scaleWide(const Pixels& source, int width, int height, SDL_Surface& target,
     case 4: wideLoops<4>(source, width, height, picture, pitch, turned, colours); break;
     case 5: wideLoops<5>(source, width, height, picture, pitch, turned, colours); break;
     case 6: wideLoops<6>(source, width, height, picture, pitch, turned, colours); break;
-    default: break;
+    default: wideLoops<0>(source, width, height, picture, pitch, turned, colours, scale); break;
     }
 }
 
@@ -377,6 +383,6 @@ void scaleScreen(const SDL_Surface& screen, SDL_Surface& target, int scale, bool
     case 4: plainLoops<4>(source, width, height, picture, turned); break;
     case 5: plainLoops<5>(source, width, height, picture, turned); break;
     case 6: plainLoops<6>(source, width, height, picture, turned); break;
-    default: break;  // no other scale is offered
+    default: plainLoops<0>(source, width, height, picture, turned, scale); break;
     }
 }

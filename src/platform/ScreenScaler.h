@@ -14,7 +14,7 @@ struct PictureSize {
 PictureSize pictureSize(int width, int height, int scale, bool turned);
 
 // Draws the picture of screen into target with its top-left corner at
-// (x, y); the picture must lie inside target. scale is 1 to 6. Turned, screen pixel (sx, sy)
+// (x, y); the picture must lie inside target. scale is 1 or more. Turned, screen pixel (sx, sy)
 // lands at picture column (height - 1 - sy) and row sx, both times scale:
 // the screen's left edge becomes the top, its top edge the right side.
 // Both surfaces must be locked when SDL_MUSTLOCK says so.

@@ -1,24 +1,33 @@
-// How one round of play ended: what the game hands to the results screen.
+// How one round of play ended, whole: what the game hands to the results
+// screen, which keeps it as it is and reads every row from it.
 #pragma once
 
+#include "JudgementLog.h"
 #include "library/Scores.h"
+#include "library/ScrollSpeed.h"
 
 #include <cstdint>
 #include <string>
 
 struct RoundResult {
     bool won = false;  // the song played to its end (always so under no fail)
-    uint32_t marvelous = 0, perfect = 0, great = 0, good = 0, boo = 0, missed = 0;
-    uint32_t maxCombo = 0;
-    uint32_t holdsKept = 0, holdsLetGo = 0, holds = 0;  // holds and rolls: kept, let go, in the chart
-    uint32_t minesHit = 0;
-    uint32_t mines = 0;  // the chart's mines
+    // The round's judgements, and what they add up to.
+    JudgementLog log;
+    JudgementSummary summary;
     int32_t score = 0;  // 0 to 1 000 000
     Grade grade = Grade::E;
     bool fullCombo = false;
-    bool noFail = false;     // played under no fail: never cleared
-    bool newRecord = false;  // the chart's best score rose
+    bool newRecord = false;   // the chart's best score rose
     std::string saveProblem;  // why the scores could not be saved; empty when they were
-    int32_t timingMeanMs = 0;  // mean timing error of the judged taps, positive late
-    uint32_t timedSteps = 0;   // how many taps that mean is over
+    // The song and its chart.
+    std::string title;
+    std::string artist;
+    int32_t songLengthMs = 0;  // of its music, the time a life graph spans; 0 when unknown
+    ChartId difficulty;        // the chart played: its kind, and an Edit's description
+    uint8_t rating = 0;        // the chart's feet
+    uint32_t holds = 0;        // the chart's holds and rolls
+    uint32_t mines = 0;        // the chart's mines
+    // The options it was played with.
+    ScrollSpeed speed;        // the scroll speed
+    bool noFail = false;      // played under no fail: never cleared
 };

@@ -8,6 +8,7 @@
 #include "charts/SongInfo.h"
 #include "library/PlayerOptions.h"
 #include "library/Scores.h"
+#include "library/SongDetails.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,7 @@ struct Session {
 
     PlayerOptions options;  // as the settings file keeps them
     ScoreBook scores;       // read at start-up, saved after every game
+    SongDetailsBook details;  // what the song select has learnt of each song folder, kept for the run
     // The offset given on the command line, for this run only; none when
     // the settings file's stands.
     std::optional<int32_t> offsetArgument;
@@ -31,6 +33,6 @@ struct Session {
     std::string chosenMix;         // folder name of the mix being played
     uint16_t savedMixIndex = 0;    // the mix chosen last, highlighted when the mix select opens
     uint16_t savedSongIndex = 0;   // the song chosen last: its place in the song select's list, in the order shown
-    uint8_t chosenDifficulty = 1;  // 1 to 4
+    ChartId chosenDifficulty = Basic;  // the chart chosen last: its kind, and an Edit's description
     SongInfo songToPlay;           // the song the player chose, filled in full
 };

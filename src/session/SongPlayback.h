@@ -2,7 +2,9 @@
 // mixer into a bounded ring (or a chunk decoded whole before), the song
 // clock that follows what the mixer has played, and the wait should the
 // decode ever fall behind. Made by the loading screen, which decodes the
-// lead; the game starts it and asks it the song's time.
+// lead; the game starts it and asks it the song's time. At a practice rate
+// the music is resampled as it is decoded and the clock tells the song's
+// own ms, which pass that many times as fast as the ticks.
 #pragma once
 
 #include "music/MusicStream.h"
@@ -33,10 +35,14 @@ public:
     SongPlayback(const SongPlayback&) = delete;
     SongPlayback& operator=(const SongPlayback&) = delete;
 
-    // The music file at path, opened for play; none when it cannot be.
-    static std::unique_ptr<SongPlayback> open(const std::string& path);
-    // A chunk decoded whole (not owned: it outlives the playback).
+    // The music file at path, opened for play at the given rate; none when
+    // it cannot be.
+    static std::unique_ptr<SongPlayback> open(const std::string& path, PracticeRate rate = PracticeRate());
+    // A chunk decoded whole (not owned: it outlives the playback), at the normal rate.
     static std::unique_ptr<SongPlayback> ofChunk(const Mix_Chunk& chunk);
+
+    // The rate the song is played at.
+    PracticeRate practiceRate() const { return practice; }
 
     // Before the start: decodes up to sliceMs more of the first
     // MusicLeadMs (all of it for 0); leadReady once they are there (or
@@ -49,7 +55,8 @@ public:
 
     // Hands the music to the mixer. Song time 0 is the moment its first
     // frame is heard: the buffers' latency after the mixer takes it, and
-    // offsetMs (the player's own lag) beyond. False when the mixer is closed.
+    // offsetMs (the player's own lag, in real ms whatever the rate) beyond.
+    // False when the mixer is closed.
     bool start(int32_t offsetMs);
     // Whether the music still plays (not at its end, not stopped).
     bool playing();
@@ -62,9 +69,11 @@ public:
     // decode, DecodeSharePercent of it.
     void decodeAhead();
 
-    // The song's ms at a platform tick, by the clock as it now stands.
+    // The song's ms at a platform tick, by the clock as it now stands (to
+    // the nearest ms at a practice rate).
     int32_t songTimeAt(uint32_t ticks) const;
-    // The tick at which the clock as it now stands reaches songMs.
+    // The tick at which the clock as it now stands reaches songMs (the
+    // nearest one at a practice rate).
     uint32_t ticksAt(int32_t songMs) const;
     // Where the sound is heard at ticks by the mixer's own count, in song
     // ms (what the clock follows); the clock's own time when unknown yet.
@@ -85,11 +94,13 @@ private:
     SampleFeed chunkFeed;          // a chunk's frames, all published
     SampleFeed* feed = nullptr;    // what the mixer plays: the stream's or chunkFeed
     int rate = 0;                  // output frames per second
+    PracticeRate practice;
+    double songMsPerTick = 1.0;    // the practice rate's factor
     bool started = false;
     bool finishNoted = false;
     int32_t offset = 0;
     // The clock: song ms songAtAnchor at tick anchorTicks, running with the
-    // ticks; anchorSongMs is songAtAnchor rounded, for songTimeAt, which
+    // ticks (songMsPerTick song ms a tick); anchorSongMs is songAtAnchor rounded, for songTimeAt, which
     // every object of every frame asks, to be whole numbers only.
     double songAtAnchor = 0;
     uint32_t anchorTicks = 0;

@@ -49,8 +49,20 @@ void SimulatedDevices::advance(uint32_t ms) {
         if (due > published && !feed->complete.load()) ++feedUnderruns;
         const auto played = static_cast<uint32_t>(std::min(due, published));
         if (played != feed->played.load()) feed->stamp(played, now);
-        feed->played.store(played);
+        takeFrames(played);
     }
+}
+
+void SimulatedDevices::takeFrames(uint32_t played) {
+    if (takenSamples) {
+        const auto channelCount = static_cast<uint32_t>(feed->channels);
+        for (uint32_t frame = feed->played.load(); frame < played; ++frame) {
+            const uint32_t at = feed->capacity ? frame % feed->capacity : frame;
+            takenSamples->insert(takenSamples->end(), feed->samples + at * channelCount,
+                                 feed->samples + (at + 1) * channelCount);
+        }
+    }
+    feed->played.store(played);
 }
 
 void SimulatedDevices::takeFeed() {
@@ -67,9 +79,25 @@ void SimulatedDevices::takeFeed() {
         const uint32_t frames = std::min(bufferFrames, feed->published.load() - played);
         if (frames < bufferFrames && !feed->complete.load()) ++feedUnderruns;
         if (frames == 0) continue;
-        feed->played.store(played + frames);
+        takeFrames(played + frames);
         feed->stamp(played + frames, static_cast<uint32_t>(due));
     }
+}
+
+bool SimulatedDevices::displaySize(int* width, int* height) {
+    if (displayWidth <= 0 || displayHeight <= 0) return PlatformDevices::displaySize(width, height);
+    *width = displayWidth;
+    *height = displayHeight;
+    return true;
+}
+
+SDL_Rect** SimulatedDevices::fullscreenModes() {
+    if (!modesGiven) return PlatformDevices::fullscreenModes();
+    if (modes.empty()) return nullptr;
+    modeList.clear();
+    for (SDL_Rect& mode : modes) modeList.push_back(&mode);
+    modeList.push_back(nullptr);
+    return modeList.data();
 }
 
 double SimulatedDevices::heardMsAt(double at) const {

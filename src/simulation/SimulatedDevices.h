@@ -46,6 +46,8 @@ public:
     int setMusicPosition(double seconds) override;
     int playingMusic() override;
     void execLauncher() override { ++launcherExecs; }
+    bool displaySize(int* width, int* height) override;
+    SDL_Rect** fullscreenModes() override;
 
     // Input scheduled at simulated milliseconds.
     void at(uint32_t time, const SDL_Event& event);
@@ -103,6 +105,9 @@ public:
     double heardMsAt(double at) const;
     int feedUnderruns = 0;
     int feedsPlayed = 0;
+    // When set, every sample the mixer takes from a feed is appended to it,
+    // as the sound card would play it.
+    std::vector<int16_t>* takenSamples = nullptr;
     int feedLocks = 0;
 
     std::vector<std::string> musicLoaded;  // every path loadMusic or loadMusicFrom was given
@@ -117,13 +122,23 @@ public:
     uint32_t musicPositionAt = 0;
     int launcherExecs = 0;
 
+    // The display: its size before any mode is set (0 by 0: as SDL's driver
+    // tells it), and, with modesGiven, its only fullscreen modes (none
+    // when empty); else those SDL's driver offers.
+    int displayWidth = 0, displayHeight = 0;
+    bool modesGiven = false;
+    std::vector<SDL_Rect> modes;
+
 private:
     // The clock moves on by ms; the mixer takes what it plays meanwhile.
     void advance(uint32_t ms);
     // A wait of ms: the clock moves on, then the watchers look.
     void waitFor(uint32_t ms);
     void takeFeed();
+    // Moves the feed's played count on to played, keeping the samples taken.
+    void takeFrames(uint32_t played);
     double decodeOwedMs = 0;
+    std::vector<SDL_Rect*> modeList;  // modes as SDL lists them
 };
 
 // A key's event; a key with ShiftedKey added is pressed with Shift.

@@ -3,6 +3,7 @@
 #include "BeatTimeline.h"
 #include "BoundedFile.h"
 #include "LineReader.h"
+#include "SimfileTiming.h"
 #include "Utf8Text.h"
 #include "charts/PlainDecimal.h"
 
@@ -138,6 +139,33 @@ void readTempoChanges(SongInfo& song, std::string_view value) {
     }
 }
 
+// The rest of a "#FREEZE:" entry holds no more than blanks.
+bool isBlank(const std::string& text) {
+    return text.find_first_not_of(" \t\r") == std::string::npos;
+}
+
+// The whole of text as a finite number (spaces around it allowed).
+bool readFreezeNumber(const std::string& text, double& value) {
+    if (readPlainDecimal(text, value)) return true;
+    const char* start = text.c_str();
+    char* end = nullptr;
+    value = strtod(start, &end);
+    if (end == start || !std::isfinite(value)) return false;
+    return isBlank(end);
+}
+
+bool readFreezeEntry(const std::string& entry, Freeze& freeze) {
+    const size_t equals = entry.find('=');
+    if (equals == std::string::npos) return false;
+    double sixteenths = 0, length = 0;
+    if (!readFreezeNumber(entry.substr(0, equals), sixteenths) || !readFreezeNumber(entry.substr(equals + 1), length)) {
+        return false;
+    }
+    // A negative length moves the later steps earlier: time runs back.
+    freeze = {sixteenths * 0.25, length};
+    return true;
+}
+
 // Where a hold was released, for the steps a negative freeze passes over.
 struct Release {
     StepSongHold* hold;  // not owned: an item of a chart
@@ -195,13 +223,15 @@ size_t startChart(SongInfo& song, std::string_view value, bool headerOnly) {
         if (!startsWith(value, DifficultyNames[d])) continue;
         const size_t rating = strlen(DifficultyNames[d]);
         size_t used;
-        song.charts[d].rating = static_cast<uint8_t>(leadingInteger(value.substr(rating), used));
-        song.charts[d].offered = true;
+        // A repeated difficulty goes on in the chart it first named. The
+        // charts after it may move, but none of them is being read.
+        Chart& chart = song.addChart(ChartId(Basic + d));
+        chart.rating = static_cast<uint8_t>(leadingInteger(value.substr(rating), used));
         notes = rating + used;
         if (notes < value.size()) ++notes;
         if (headerOnly) return notes;
         // Without a usable tempo the steps cannot be timed: they are skipped.
-        song.currentChart = isValidTempo(song.bpm) ? &song.charts[d].items : nullptr;
+        song.currentChart = isValidTempo(song.bpm) ? &chart.items : nullptr;
         break;
     }
     if (!headerOnly && isValidTempo(song.bpm)) song.moveToChartOrigin();
@@ -335,9 +365,7 @@ bool readDwi(SongInfo& song, const std::string& path, bool headerOnly, FileRefus
         const auto scroll = std::make_shared<const ScrollTimeline>(timeline.scrollStretches(),
                                                                    std::vector<ScrollTimeline::Scroll>(),
                                                                    std::vector<ScrollTimeline::Speed>());
-        for (Chart& chart : song.charts) {
-            if (chart.offered) chart.scroll = scroll;
-        }
+        for (Chart& chart : song.charts) chart.scroll = scroll;
     }
     song.lowestBpm = song.highestBpm = song.bpm;
     for (const TempoChange& change : song.tempoChanges) {
@@ -345,4 +373,26 @@ bool readDwi(SongInfo& song, const std::string& path, bool headerOnly, FileRefus
         song.highestBpm = std::max(song.highestBpm, change.bpm);
     }
     return true;
+}
+
+int readFreezes(std::vector<Freeze>& freezes, const std::string& value) {
+    int dropped = 0;
+    std::string entry;
+    for (char c : value) {
+        if (c != ',' && c != ';') {
+            entry += c;
+            continue;
+        }
+        Freeze freeze;
+        if (readFreezeEntry(entry, freeze) && freezes.size() < MaxTimingEntries) {
+            freezes.push_back(freeze);
+        } else if (!isBlank(entry) || c == ',') {
+            ++dropped;
+        }
+        entry.clear();
+        if (c == ';') return dropped;
+    }
+    // The list was never ended: what is left of it is not taken.
+    if (!isBlank(entry)) ++dropped;
+    return dropped;
 }

@@ -27,6 +27,8 @@ std::string lowered(std::string_view text) {
 struct FileChart {
     std::string stepsType;   // lower-cased
     std::string difficulty;  // lower-cased
+    std::string description;  // as written
+    std::string chartName;    // an SSC chart's "#CHARTNAME", as written
     std::string meter;
     std::string notes;
     // The chart's own timing tags as written, in file order; each replaces the song's of its name.
@@ -45,21 +47,22 @@ FileChart smChart(std::string& value, bool keepNotes) {
     fields[5] = rest;
     FileChart chart;
     chart.stepsType = lowered(fields[0]);
+    chart.description = std::string(fields[1]);
     chart.difficulty = lowered(fields[2]);
     chart.meter = std::string(trimmed(fields[3]));
     if (keepNotes) chart.notes = std::string(fields[5]);
     return chart;
 }
 
-// The difficulty a chart is played at, or 0 when it is not played.
-// fileHasEasy decides Beginner.
-int difficultyOf(const std::string& name, bool fileHasEasy) {
+// The kind a chart is offered as, or -1 when it is not offered.
+int difficultyOf(const std::string& name) {
+    if (name == "beginner") return Beginner;
     if (name == "easy") return Basic;
     if (name == "medium") return Another;
     if (name == "hard") return Maniac;
     if (name == "challenge") return SManiac;
-    if (name == "beginner" && !fileHasEasy) return Basic;
-    return 0;
+    if (name == "edit") return Edit;
+    return -1;
 }
 
 uint8_t ratingOf(const std::string& meter) {
@@ -108,6 +111,10 @@ void readChartTag(FileChart& chart, SimfileTag& tag, bool keepNotes, ReaderNotes
         chart.stepsType = lowered(tag.value);
     } else if (tag.name == "DIFFICULTY") {
         chart.difficulty = lowered(tag.value);
+    } else if (tag.name == "DESCRIPTION") {
+        chart.description = std::move(tag.value);
+    } else if (tag.name == "CHARTNAME") {
+        chart.chartName = std::move(tag.value);
     } else if (tag.name == "METER") {
         chart.meter = tag.value;
     } else if (tag.name == "NOTES" && keepNotes) {
@@ -136,25 +143,39 @@ void readSimfileText(SongInfo& song, std::string_view text, bool ssc, bool heade
     song.gap = 0;
 
     ChartTiming songTiming;
-    // The charts that may be played, at most one per slot: the four
-    // difficulties, then the first Beginner chart. The rest are counted and
+    // The charts that may be played: one of each fixed kind and at most
+    // MaxEditCharts Edits of distinct descriptions. The rest are counted and
     // let go at once, so no number of charts can fill memory.
-    FileChart kept[DifficultyCount + 1];
-    bool have[DifficultyCount + 1] = {};
-    int laterBeginners = 0;
+    FileChart fixed[Edit];
+    bool have[Edit] = {};
+    std::vector<std::pair<std::string, FileChart>> edits;  // by description, in file order
     auto finish = [&](FileChart& chart) {
         if (chart.stepsType != "dance-single") {
             ++song.notes.otherStepsTypeCharts;
             return;
         }
-        const int slot = chart.difficulty == "beginner" ? DifficultyCount : difficultyOf(chart.difficulty, true) - 1;
-        if (slot < 0) {
+        const int kind = difficultyOf(chart.difficulty);
+        if (kind < 0) {
             ++song.notes.unplayedDifficultyCharts;
-        } else if (have[slot]) {
-            ++(slot == DifficultyCount ? laterBeginners : song.notes.duplicateDifficultyCharts);
+        } else if (kind != Edit) {
+            if (have[kind]) {
+                ++song.notes.duplicateDifficultyCharts;
+            } else {
+                have[kind] = true;
+                fixed[kind] = std::move(chart);
+            }
         } else {
-            have[slot] = true;
-            kept[slot] = std::move(chart);
+            // An SSC file names its Edit by its description, or else by its chart name.
+            std::string name = editDescription(chart.description);
+            if (name.empty()) name = editDescription(chart.chartName);
+            const bool taken = std::any_of(edits.begin(), edits.end(), [&](const auto& e) { return e.first == name; });
+            if (taken) {
+                ++song.notes.duplicateDifficultyCharts;
+            } else if (edits.size() >= MaxEditCharts) {
+                ++song.notes.droppedEdits;
+            } else {
+                edits.emplace_back(std::move(name), std::move(chart));
+            }
         }
     };
     FileChart open;
@@ -189,24 +210,19 @@ void readSimfileText(SongInfo& song, std::string_view text, bool ssc, bool heade
         song.highestBpm = std::max(song.highestBpm, tempo.value);
     }
 
-    // Beginner is played as Basic only when the file has no Easy chart.
-    if (have[DifficultyCount]) {
-        if (have[Basic - 1]) {
-            song.notes.unplayedDifficultyCharts += 1 + laterBeginners;
-        } else {
-            song.notes.duplicateDifficultyCharts += laterBeginners;
-            kept[Basic - 1] = std::move(kept[DifficultyCount]);
-            have[Basic - 1] = true;
-        }
+    std::vector<std::pair<ChartId, FileChart*>> offered;  // in the field's order
+    for (int kind = Beginner; kind < Edit; ++kind) {
+        if (have[kind]) offered.emplace_back(ChartId(kind), &fixed[kind]);
     }
+    for (auto& [name, chart] : edits) offered.emplace_back(ChartId(Edit, name), &chart);
+    song.charts.reserve(offered.size());
     // The song's scroll, made for the first chart that plays by it and shared by the others.
     std::shared_ptr<const ScrollTimeline> songScroll;
-    for (int difficulty = Basic; difficulty <= SManiac; ++difficulty) {
-        if (!have[difficulty - 1]) continue;
-        FileChart& file = kept[difficulty - 1];
-        Chart& chart = song.chart(difficulty);
+    for (auto& [id, kept] : offered) {
+        FileChart& file = *kept;
+        song.charts.emplace_back(id);
+        Chart& chart = song.charts.back();
         chart.rating = ratingOf(file.meter);
-        chart.offered = true;
         if (headerOnly) continue;
         std::unique_ptr<BeatTimeline> own;
         ChartTiming ownTiming;

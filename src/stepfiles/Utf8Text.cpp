@@ -1,10 +1,18 @@
 #include "Utf8Text.h"
 
+#include "charts/SongInfo.h"
+
 namespace {
 
 const char Replacement[] = "\xEF\xBF\xBD";
 
 }  // namespace
+
+std::string_view cutHeaderValue(std::string_view value, ReaderNotes& notes) {
+    if (value.size() <= HeaderValueCap) return value;
+    ++notes.cutHeaderValues;
+    return value.substr(0, HeaderValueCap);
+}
 
 size_t utf8SequenceLength(std::string_view text) {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };

@@ -1,9 +1,19 @@
-// Text of step files as valid UTF-8: what the font and the JSON tools can
-// rely on, whatever bytes a file holds.
+// Text values of step files: cut to the length kept, and as valid UTF-8,
+// what the font and the JSON tools can rely on, whatever bytes a file holds.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+struct ReaderNotes;
+
+// The most of a text header value (title, subtitle, artist, music name)
+// that is kept: a row of the song select shows 40 characters.
+constexpr size_t HeaderValueCap = 1024;
+
+// value cut to HeaderValueCap bytes, counted in notes when it was longer.
+std::string_view cutHeaderValue(std::string_view value, ReaderNotes& notes);
 
 // Length in bytes of the well-formed UTF-8 sequence at the front of text,
 // or 0 for a byte that begins none (overlong forms, surrogates and code

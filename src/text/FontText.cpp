@@ -84,6 +84,17 @@ std::string fontText(std::string_view utf8) {
 
 size_t fontLength(std::string_view utf8) { return fontText(utf8).size(); }
 
+std::string withoutTrailingSpaces(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+std::string fittedRow(const std::string& utf8) {
+    const std::string text = fontText(utf8);
+    if (withoutTrailingSpaces(text).size() <= RowCharacters) return text;
+    return text.substr(0, RowCharacters - 3) + "...";
+}
+
 std::vector<std::string> wrappedRows(const std::string& line, size_t characters) {
     std::vector<std::string> rows;
     if (characters == 0) return rows;

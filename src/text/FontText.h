@@ -14,6 +14,14 @@ std::string fontText(std::string_view utf8);
 // three).
 size_t fontLength(std::string_view utf8);
 
+// Characters of one row of the screen (320 pixels of 8-pixel glyphs).
+constexpr size_t RowCharacters = 40;
+
+// A text in UTF-8 as the font's characters, cut with "..." when it passes a row.
+std::string fittedRow(const std::string& utf8);
+// A title or artist without the space a DWI value's ";" became: centred, the row would lean.
+std::string withoutTrailingSpaces(std::string text);
+
 // A line of font characters as rows of at most characters each, broken
 // between words where it can (a word longer than a row is cut across rows);
 // the spaces at a break are dropped. One empty row for an empty line.

@@ -43,8 +43,8 @@ TEST(Art, EveryBitmapHasItsSize) {
                    Case{"down.bmp", 256, 256}, Case{"pad.bmp", 256, 256}, Case{"hold2.bmp", 512, 256},
                    Case{"holdend2.bmp", 256, 256}, Case{"holdstart2.bmp", 256, 256},
                    Case{"roll2.bmp", 512, 256}, Case{"rollend2.bmp", 256, 256}, Case{"mine.bmp", 256, 256},
-                   Case{"mineflash.bmp", 256, 64}, Case{"judgenote.bmp", 182, 104}, Case{"l1.bmp", 320, 112}, Case{"difficulty.bmp", 122, 120},
-                   Case{"feet.bmp", 100, 17}, Case{"menusong.bmp", 320, 240}, Case{"loading.bmp", 320, 240},
+                   Case{"mineflash.bmp", 256, 64}, Case{"judgenote.bmp", 182, 104}, Case{"l1.bmp", 320, 112}, Case{"difficulty.bmp", 122, 144},
+                   Case{"feet.bmp", 140, 17}, Case{"menusong.bmp", 320, 240}, Case{"loading.bmp", 320, 240},
                    Case{"bar.bmp", 24, 240}, Case{"barlife.bmp", 24, 240}}) {
         Bitmap bitmap(c.name);
         ASSERT_NE(bitmap.surface, nullptr) << c.name;
@@ -108,9 +108,13 @@ TEST(Art, JudgementWordsFontStripAndFeet) {
     }
     Bitmap strip("difficulty.bmp");
     EXPECT_EQ(strip.drawn(0, 0, 122, 24, Red), 0);
-    for (int k = 1; k <= 4; ++k) EXPECT_GT(strip.drawn(0, 24 * k, 122, 24, Red), 50) << k;
+    // BASIC to SMANIAC, then BEGINNER, all inside the strip's width.
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_GT(strip.drawn(0, 24 * k, 122, 24, Red), 50) << k;
+        EXPECT_EQ(strip.drawn(0, 24 * k, 1, 24, Red) + strip.drawn(121, 24 * k, 1, 24, Red), 0) << k;
+    }
     Bitmap feet("feet.bmp");
-    for (int d = 1; d <= 4; ++d) EXPECT_FALSE(feet.at(10 * 2 * d + 5, 6) == feet.at(10 * (2 * d + 1) + 5, 6));
+    for (int d = 1; d <= 6; ++d) EXPECT_FALSE(feet.at(10 * 2 * d + 5, 6) == feet.at(10 * (2 * d + 1) + 5, 6));
     Bitmap bar("bar.bmp");
     EXPECT_EQ(bar.at(12, 120), Green);  // the fill shows through the bar
     EXPECT_FALSE(bar.at(0, 120) == Green);

@@ -60,11 +60,13 @@ TEST(ChartModel, SongCopiesCloneItemsAndEveryItemIsDeletedOnce) {
         song.gap = 7;
         song.sampleStart = 3;
         song.tempoChanges.push_back({4, 200});
-        for (int i = 0; i < 3; ++i) song.chart(Maniac).items.push_back(new CountedTap);
-        song.chart(Maniac).rating = 8;
+        for (int i = 0; i < 3; ++i) song.addChart(Maniac).items.push_back(new CountedTap);
+        song.addChart(Maniac).rating = 8;
+        song.addChart(ChartId(Edit, "Mine")).rating = 11;
         SongInfo copy(song);
         EXPECT_EQ(liveItems, 6);
         EXPECT_EQ(copy.chart(Maniac).rating, 8);
+        EXPECT_EQ(copy.chart(ChartId(Edit, "Mine")).rating, 11);
         EXPECT_EQ(copy.title, "t");
         EXPECT_EQ(copy.bpm, 150);
         EXPECT_EQ(copy.gap, 7);
@@ -79,6 +81,42 @@ TEST(ChartModel, SongCopiesCloneItemsAndEveryItemIsDeletedOnce) {
         EXPECT_EQ(copy.sampleStart, 15);
     }
     EXPECT_EQ(liveItems, 0);
+}
+
+TEST(ChartModel, ChartsStandInTheFieldsOrderAndAChoiceFindsTheNearest) {
+    SongInfo song;
+    // Added in any order, each goes after the charts of its kind and easier ones.
+    song.addChart(ChartId(Edit, "Second")).rating = 12;
+    song.addChart(Maniac).rating = 9;
+    song.addChart(ChartId(Edit, "First")).rating = 11;
+    song.addChart(Beginner).rating = 1;
+    song.addChart(Basic).rating = 3;
+    EXPECT_EQ(&song.addChart(Maniac), &song.charts[2]);  // taken, not added again
+    std::vector<std::string> names;
+    for (const Chart& chart : song.charts) names.push_back(chartName(chart.id()));
+    EXPECT_EQ(names, (std::vector<std::string>{"BEGINNER", "BASIC", "MANIAC", "Second", "First"}));
+    EXPECT_EQ(song.chart(Another).rating, 0);  // none: an empty chart
+    EXPECT_EQ(song.findChart(Another), nullptr);
+
+    const struct {
+        ChartId chosen;
+        int shown;
+    } cases[] = {
+        {ChartId(Edit, "First"), 4},  {ChartId(Edit, "Gone"), 3}, {ChartId(Edit, ""), 3}, {Another, 1},
+        {SManiac, 2},                 {Beginner, 0},              {Maniac, 2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(song.nearestChart(c.chosen), c.shown) << chartName(c.chosen);
+    EXPECT_EQ(SongInfo().nearestChart(Basic), -1);
+}
+
+TEST(ChartModel, AnEditsDescriptionIsCleanedAndBounded) {
+    EXPECT_EQ(editDescription("  My\tEdit\n "), "My Edit");
+    EXPECT_EQ(editDescription("\xff\xfeok"), "??ok");
+    EXPECT_EQ(editDescription("caf\xc3\xa9"), "caf\xc3\xa9");
+    const std::string longName = std::string(MaxEditDescriptionBytes - 1, 'a') + "\xc3\xa9";
+    EXPECT_EQ(editDescription(longName), std::string(MaxEditDescriptionBytes - 1, 'a'));  // cut before the 2-byte é
+    EXPECT_EQ(chartName(ChartId(Edit, "")), "EDIT");
+    EXPECT_EQ(chartName(Beginner), "BEGINNER");
 }
 
 }  // namespace
@@ -114,7 +152,7 @@ TEST(ChartModel, ItemsLongAfterTheMusicAreDroppedWithTheMusicsLength) {
         tap->setTime(ms);
         chart.items.push_back(tap);
     };
-    Chart& chart = song.chart(Maniac);
+    Chart& chart = song.addChart(Maniac);
     // Unknown length: nothing is dropped.
     tapAt(chart, 100000);
     EXPECT_EQ(dropItemsAfterMusic(song, musicLengthMs(song)), 0u);

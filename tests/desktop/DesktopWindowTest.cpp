@@ -1,6 +1,7 @@
 #include "game/GameHarness.h"
 #include "platform/DesktopWindow.h"
 #include "platform/Platform.h"
+#include "simulation/SimulatedDevices.h"
 
 #include <gtest/gtest.h>
 
@@ -67,28 +68,82 @@ TEST_F(WindowTest, WindowIsTheScreenTimesTheScaleAndTurnsForTheGameOnly) {
     }
 }
 
-TEST_F(WindowTest, FullscreenKeepsItsModeAndFitsTheTurnedPictureInsideIt) {
-    WindowSettings settings;
-    settings.scale = 3;
-    settings.fullscreen = true;
-    reopen(settings);  // the dummy driver offers every size
-    EXPECT_TRUE(desktopWindow().isFullscreen());
-    EXPECT_EQ(window()->w, 960);
-    EXPECT_EQ(window()->h, 720);
-    SDL_FillRect(Screen, nullptr, SDL_MapRGB(Screen->format, 255, 255, 255));
-    presentScreen(Holding::QuarterTurnClockwise);
-    EXPECT_EQ(window()->w, 960);
-    EXPECT_EQ(window()->h, 720);
-    // 320 rows do not fit 720 at scale 3: scale 2, 480x640, centred.
-    auto pixel = [](int x, int y) { return windowPixel(window(), x, y);
+// Full screen takes the display's own size (faked here: the dummy driver
+// tells none, and offers every size), and shows either picture at the
+// largest whole scale that fits, centred on black.
+TEST_F(WindowTest, FullscreenIsTheDisplaysSizeWithThePictureAsLargeAsFitsCentred) {
+    const struct {
+        int width, height;
+        int uprightScale, turnedScale;
+    } displays[] = {
+        {1920, 1080, 4, 3}, {1280, 1024, 4, 3}, {800, 600, 2, 1}, {3840, 2160, 9, 6}, {320, 320, 1, 1},
     };
-    const Uint32 white = inWindow(255, 255, 255);
-    EXPECT_EQ(pixel(240, 40), white);
-    EXPECT_EQ(pixel(719, 679), white);
-    EXPECT_EQ(pixel(239, 40), 0u);
-    EXPECT_EQ(pixel(720, 679), 0u);
-    EXPECT_EQ(pixel(480, 39), 0u);
-    EXPECT_EQ(pixel(480, 680), 0u);
+    for (const auto& d : displays) {
+        SCOPED_TRACE(std::to_string(d.width) + "x" + std::to_string(d.height));
+        SimulatedDevices machine;
+        machine.displayWidth = d.width;
+        machine.displayHeight = d.height;
+        WindowSettings settings;
+        settings.fullscreen = true;
+        reopen(settings);
+        EXPECT_TRUE(desktopWindow().isFullscreen());
+        for (bool turned : {false, true}) {
+            SCOPED_TRACE(turned ? "turned" : "upright");
+            SDL_FillRect(Screen, nullptr, SDL_MapRGB(Screen->format, 255, 255, 255));
+            presentScreen(turned ? Holding::QuarterTurnClockwise : Holding::Upright);
+            ASSERT_EQ(window()->w, d.width);
+            ASSERT_EQ(window()->h, d.height);
+            const int scale = turned ? d.turnedScale : d.uprightScale;
+            const int width = (turned ? 240 : 320) * scale, height = (turned ? 320 : 240) * scale;
+            const int left = (d.width - width) / 2, top = (d.height - height) / 2;
+            const Uint32 white = inWindow(255, 255, 255);
+            const auto pixel = [](int x, int y) { return windowPixel(window(), x, y); };
+            EXPECT_EQ(pixel(left, top), white);
+            EXPECT_EQ(pixel(left + width - 1, top + height - 1), white);
+            // Black around it: the picture one scale larger would not fit.
+            const auto blackAt = [&](bool inside, int x, int y) { return !inside || pixel(x, y) == 0u; };
+            EXPECT_TRUE(blackAt(left > 0, left - 1, top));
+            EXPECT_TRUE(blackAt(top > 0, left, top - 1));
+            EXPECT_TRUE(blackAt(left + width < d.width, left + width, top + height - 1));
+            EXPECT_TRUE(blackAt(top + height < d.height, left + width - 1, top + height));
+            EXPECT_TRUE(width + width / scale > d.width || height + height / scale > d.height);
+        }
+    }
+}
+
+// Without a mode of the display's size the game says so and opens its
+// window, as without full screen.
+TEST_F(WindowTest, FullscreenWithoutAModeOfTheDisplaysSizeOpensAWindow) {
+    const struct {
+        int width, height;
+        std::vector<SDL_Rect> modes;
+        const char* line;
+    } cases[] = {
+        {1920, 1080, {{0, 0, 1280, 1024}, {0, 0, 640, 480}}, "No fullscreen mode of 1920x1080: showing a window\n"},
+        {1920, 1080, {}, "No fullscreen mode of 1920x1080: showing a window\n"},
+        {0, 0, {{0, 0, 1920, 1080}}, "No fullscreen mode of the display's size: showing a window\n"},
+        {320, 240, {{0, 0, 320, 240}}, "The display's 320x240 is smaller than the picture: showing a window\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        SimulatedDevices machine;
+        machine.displayWidth = c.width;
+        machine.displayHeight = c.height;
+        machine.modesGiven = true;
+        machine.modes = c.modes;
+        WindowSettings settings;
+        settings.fullscreen = true;
+        testing::internal::CaptureStdout();
+        shutdownPlatform();
+        desktopWindow().settings = settings;
+        const bool up = initPlatform();
+        const std::string output = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(up);
+        EXPECT_NE(output.find(c.line), std::string::npos) << output;
+        EXPECT_FALSE(desktopWindow().isFullscreen());
+        EXPECT_EQ(window()->w, 640);
+        EXPECT_EQ(window()->h, 480);
+    }
 }
 
 TEST(FullscreenModes, OnlyAModeOfThePictureSizeWillDo) {

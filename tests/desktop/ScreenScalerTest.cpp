@@ -41,13 +41,14 @@ TEST(ScreenScaler, PictureSizeIsTheScreenTimesTheScaleTurnedOrNot) {
     }
 }
 
-// Every picture pixel against the mapping it must follow, at every scale,
-// upright and turned, with each kind of loop (where the processor has it),
-// placed away from the target's corner (as a fullscreen mode places it),
-// with the target's border left alone.
+// Every picture pixel against the mapping it must follow, at every scale
+// (7 for the larger ones a full screen may take), upright and turned, with
+// each kind of loop (where the processor has it), placed away from the
+// target's corner (as a fullscreen mode places it), with the target's
+// border left alone.
 TEST(ScreenScaler, EveryPixelLandsWhereTheMappingSays) {
     SurfacePtr screen = patternedScreen();
-    for (int scale = 1; scale <= 6; ++scale) {
+    for (int scale = 1; scale <= 7; ++scale) {
         for (ScalerKernel kernel : {ScalerKernel::Avx2, ScalerKernel::Sse2, ScalerKernel::Plain}) {
             for (bool turned : {false, true}) {
                 const PictureSize size = pictureSize(320, 240, scale, turned);
@@ -104,7 +105,7 @@ namespace {
 // upright and turned, placed off the corner.
 TEST(ScreenScaler, AWideWindowShowsWhatSdlsConversionOfThePictureShows) {
     const SurfacePtr screen = patternedScreen();
-    for (int scale : {1, 2, 3}) {
+    for (int scale : {1, 2, 3, 7}) {
         for (bool turned : {false, true}) {
             SCOPED_TRACE(std::to_string(scale) + (turned ? " turned" : " upright"));
             const PictureSize size = pictureSize(320, 240, scale, turned);

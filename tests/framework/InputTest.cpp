@@ -245,7 +245,6 @@ TEST_F(InputTest, MapBindingAVolumeButtonDisablesTheVolumeKeys) {
     fclose(file);
     const std::string said = capturedOutput([&] { ASSERT_TRUE(scene->loadCommands("volume-map")); });
     EXPECT_EQ(said, "sound control disabled\n");
-    EXPECT_FALSE(scene->volumeKeysEnabled);
     Mix_VolumeMusic(50);
     frame({buttonEvent(true, 16)});
     EXPECT_EQ(Mix_VolumeMusic(-1), 50);

@@ -196,8 +196,8 @@ TEST_F(SceneTest, FollowingCameraIsClampedToItsLimits) {
     scene->addObject(target, 1);
     scene->addViewport(0, 0, 100, 100, 0, 0, 400, 300, target, 0, 0);
     scene->render();
-    EXPECT_EQ(scene->viewports[0]->cameraX, 300);
-    EXPECT_EQ(scene->viewports[0]->cameraY, 0);
+    EXPECT_EQ(scene->viewportAt(0).cameraX, 300);
+    EXPECT_EQ(scene->viewportAt(0).cameraY, 0);
 }
 
 // Counts its advanceFrame calls.

@@ -72,9 +72,9 @@ protected:
                 hashes.push_back(screenHash());
             }
         });
-        EXPECT_NE(said.find("Missed"), std::string::npos);
         auto* results = dynamic_cast<StepEndGame*>(CurrentScene);
-        EXPECT_TRUE(results && results->won);
+        EXPECT_TRUE(results && results->result().won);
+        EXPECT_TRUE(results && results->result().summary.missed > 0) << said;
         if (CurrentScene != game) CurrentScene->end();
         game->end();
         game = nullptr;

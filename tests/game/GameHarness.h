@@ -21,22 +21,18 @@
 #include <gtest/gtest.h>
 #include <string>
 
-// The values a results scene was given.
-struct Results {
-    int won = -1, marvelous = 0, perfect = 0, great = 0, good = 0, boo = 0, missed = 0, maxCombo = 0;
-    int score = 0;
-    int minesHit = 0;
-    Grade grade = Grade::E;
-    bool fullCombo = false, noFail = false, newRecord = false;
-    std::string saveProblem;
-    unsigned holdsKept = 0, holdsLetGo = 0;
-};
-
 struct GameOutcome {
     bool results = false;  // a results scene was made
     bool backToSongs = false;
-    Results endGame;
+    RoundResult result;  // as the results scene was handed it
     std::string output;
+    const JudgementSummary& counts() const { return result.summary; }
+    // The judgements of a kind in the round's log.
+    unsigned judged(uint8_t kind) const {
+        const std::vector<JudgementEntry>& entries = result.log.entries();
+        return static_cast<unsigned>(
+            std::count_if(entries.begin(), entries.end(), [kind](const JudgementEntry& e) { return e.kind == kind; }));
+    }
     int lines(const std::string& line) const {
         int count = 0;
         for (size_t at = output.find(line); at != std::string::npos; at = output.find(line, at + 1)) ++count;
@@ -52,8 +48,8 @@ protected:
         StepGame* watched = game;
         machine.watchers.push_back([this, watched] {
             if (CurrentScene != watched) return false;
-            if (watched->framesRun != framesSeen) {
-                framesSeen = watched->framesRun;
+            if (watched->framesBegun() != framesSeen) {
+                framesSeen = watched->framesBegun();
                 frameStarts.push_back(machine.now);
             }
             return false;
@@ -70,18 +66,38 @@ protected:
         writeGameArt();
         copyStandardCommands();
     }
-    // The game scene, initialised; presses are planned relative to songStart.
-    StepGame* start() {
-        game = new StepGame(session);
+    // The game scene, initialised; presses are planned from its song start.
+    // Given no playback at a practice rate, the game is handed its music
+    // opened at it, the lead decoded, as the loading screen hands it over.
+    StepGame* start(std::unique_ptr<SongPlayback> playback = nullptr) {
+        if (!playback && !rate.normal()) {
+            playback = SongPlayback::open(session.songToPlay.musicPath, rate);
+            if (playback) playback->decodeLead();
+        }
+        game = new StepGame(session, std::move(playback));
         game->init();
         return game;
     }
+    // The game over session.songToPlay's music streamed as the loading screen hands
+    // it over, its lead decoded, decoding nothing ahead of the mixer beyond
+    // its waits.
+    StepGame* startWithoutDecodeAhead() {
+        std::unique_ptr<SongPlayback> playback = SongPlayback::open(session.songToPlay.musicPath);
+        if (playback) {
+            playback->decodeLead();
+            playback->decodeShare = 0;
+        }
+        return start(std::move(playback));
+    }
     void press(int direction, double songMs) { presses(direction, songMs, true); }
     void release(int direction, double songMs) { presses(direction, songMs, false); }
+    // At the tick the song's ms are reached: at a practice rate, rate of them a tick.
     void presses(int direction, double songMs, bool down) {
-        machine.buttonAt(game->songStart + static_cast<uint32_t>(std::max(0.0, std::ceil(songMs))), down,
+        const double ms = rate.normal() ? songMs : songMs * PracticeRate::NormalPercent / rate.percent();
+        machine.buttonAt(game->songStartTicks() + static_cast<uint32_t>(std::max(0.0, std::ceil(ms))), down,
                          gameButton(direction));
     }
+    PracticeRate rate;
     // Runs the frame loop to its end and collects the hand-over.
     GameOutcome play() {
         GameOutcome outcome;
@@ -89,14 +105,7 @@ protected:
         game = nullptr;
         if (auto* results = dynamic_cast<StepEndGame*>(CurrentScene)) {
             outcome.results = true;
-            // The counts are 32-bit; every test's round stays far below int's range.
-            const auto n = [](uint32_t count) { return static_cast<int>(count); };
-            outcome.endGame = {results->won,  n(results->marvelous), n(results->perfect),
-                               n(results->great), n(results->good),     n(results->boo),
-                               n(results->missed), n(results->maxCombo), results->score, n(results->minesHit),
-                               results->grade, results->fullCombo, results->noFail,
-                               results->newRecord, results->saveProblem, results->holdsKept,
-                               results->holdsLetGo};
+            outcome.result = results->result();
         }
         outcome.backToSongs = dynamic_cast<StepMenuSong*>(CurrentScene) != nullptr;
         if (CurrentScene) CurrentScene->end();
@@ -109,31 +118,31 @@ protected:
     Session session;
     StepGame* game = nullptr;
     // Plays the chosen chart of the session's song perfectly and checks what that scores.
-    void expectPerfectPlay(int difficulty) {
+    void expectPerfectPlay(const ChartId& difficulty) {
         const SongInfo& song = session.songToPlay;
         const std::vector<PlannedStep> steps = chosenSteps(song, difficulty);
         ASSERT_FALSE(steps.empty());
         start();
         // Hold pieces tile in pixels: at a faster speed a piece covers less time.
-        const PerfectPlay plan = planPerfectPlay(steps, song.bpm * game->speedMultiple,
+        const PerfectPlay plan = planPerfectPlay(steps, song.bpm * session.options.speed.quarters() / 4,
                                                  [&](int d, double t, bool down) { presses(d, t, down); },
                                                  song.chart(difficulty).mines);
         const GameOutcome outcome = play();
         ASSERT_TRUE(outcome.results);
-        EXPECT_EQ(outcome.endGame.won, 1);
-        EXPECT_EQ(outcome.endGame.marvelous, plan.judgedGroups);
-        EXPECT_EQ(outcome.endGame.perfect + outcome.endGame.great + outcome.endGame.good +
-                      outcome.endGame.boo + outcome.endGame.missed,
+        EXPECT_EQ(outcome.result.won, 1);
+        EXPECT_EQ(outcome.counts().marvelous, plan.judgedGroups);
+        EXPECT_EQ(outcome.counts().perfect + outcome.counts().great + outcome.counts().good +
+                      outcome.counts().boo + outcome.counts().missed,
                   0);
-        EXPECT_EQ(outcome.endGame.maxCombo, plan.judgedGroups + plan.holdPieces);
-        EXPECT_EQ(outcome.lines("Marvelous!\n"), plan.judgedGroups);
+        EXPECT_EQ(outcome.counts().maxCombo, plan.judgedGroups + plan.holdPieces);
+        EXPECT_EQ(outcome.judged(Marvelous), static_cast<unsigned>(plan.judgedGroups));
         // Every unit Marvelous and every hold kept: the whole score, the best grade.
-        EXPECT_EQ(outcome.endGame.score, 1000000);
-        EXPECT_EQ(outcome.endGame.grade, Grade::AAA);
-        EXPECT_TRUE(outcome.endGame.fullCombo);
-        EXPECT_EQ(outcome.lines("Mine\n"), 0);
-        EXPECT_EQ(outcome.endGame.holdsKept, static_cast<unsigned>(std::count_if(
+        EXPECT_EQ(outcome.result.score, 1000000);
+        EXPECT_EQ(outcome.result.grade, Grade::AAA);
+        EXPECT_TRUE(outcome.result.fullCombo);
+        EXPECT_EQ(outcome.judged(MineHit), 0u);
+        EXPECT_EQ(outcome.counts().holdsKept, static_cast<unsigned>(std::count_if(
                                                  steps.begin(), steps.end(), [](const PlannedStep& s) { return s.endTime >= 0; })));
-        EXPECT_EQ(outcome.endGame.holdsLetGo, 0u);
+        EXPECT_EQ(outcome.counts().holdsLetGo, 0u);
     }
 };

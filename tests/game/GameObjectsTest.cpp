@@ -115,10 +115,10 @@ TEST(Scorekeeper, LifeArithmeticInSinglePrecision) {
         keeper.bar = &bar;
         keeper.cover = &cover;
         keeper.reset();
-        EXPECT_EQ(keeper.life, c.barHeight / 2);
+        EXPECT_EQ(keeper.life(), c.barHeight / 2);
         keeper.record(c.judgement);
-        EXPECT_EQ(keeper.life, c.barHeight / 2 + c.change) << int(c.judgement) << " on " << c.barHeight;
-        EXPECT_EQ(cover.y, -keeper.life);
+        EXPECT_EQ(keeper.life(), c.barHeight / 2 + c.change) << int(c.judgement) << " on " << c.barHeight;
+        EXPECT_EQ(cover.y, -keeper.life());
     }
 }
 
@@ -130,22 +130,34 @@ TEST(Scorekeeper, CountsComboAndClamping) {
     keeper.bar = &bar;
     keeper.reset();
     for (uint8_t j : {Marvelous, Perfect, HoldOK, Good, Boo, Great, Great}) keeper.record(j);
-    EXPECT_EQ(keeper.marvelousCount, 1);
-    EXPECT_EQ(keeper.perfectCount, 1);
-    EXPECT_EQ(keeper.goodCount, 1);
-    EXPECT_EQ(keeper.booCount, 1);
-    EXPECT_EQ(keeper.greatCount, 2);
-    EXPECT_EQ(keeper.maxCombo, 4);
-    EXPECT_EQ(keeper.combo, 2);
-    EXPECT_EQ(keeper.longestCombo(), 4);
+    JudgementSummary counts = keeper.log().summary();
+    EXPECT_EQ(counts.marvelous, 1u);
+    EXPECT_EQ(counts.perfect, 1u);
+    EXPECT_EQ(counts.good, 1u);
+    EXPECT_EQ(counts.boo, 1u);
+    EXPECT_EQ(counts.great, 2u);
+    EXPECT_EQ(counts.holdPiecesKept, 1u);
+    EXPECT_EQ(counts.maxCombo, 4u);
+    EXPECT_EQ(keeper.combo(), 2u);
+    // Each entry holds the combo and the life after it, against the full bar.
+    const std::vector<JudgementEntry>& entries = keeper.log().entries();
+    ASSERT_EQ(entries.size(), 7u);
+    EXPECT_EQ(keeper.log().fullLife(), 240);
+    EXPECT_EQ(entries[3].combo, 4u);
+    EXPECT_EQ(entries[4].combo, 0u);
+    EXPECT_EQ(entries[4].life, 120 + 1 + 1 + 1 + 0 - 9);
     for (int i = 0; i < 200; ++i) keeper.record(Marvelous);
-    EXPECT_EQ(keeper.life, 240);
-    EXPECT_EQ(keeper.longestCombo(), 202);
+    EXPECT_EQ(keeper.life(), 240);
+    EXPECT_EQ(keeper.log().lifeShare(keeper.log().entries().back()), 1.0);
+    EXPECT_EQ(keeper.log().summary().maxCombo, 202u);
     for (int i = 0; i < 20; ++i) keeper.record(Missed);
-    EXPECT_EQ(keeper.life, 0);
+    EXPECT_EQ(keeper.life(), 0);
     EXPECT_FALSE(keeper.record(Missed));
-    EXPECT_EQ(keeper.missedCount, 21);
-    EXPECT_EQ(keeper.score, 0);
+    counts = keeper.log().summary();
+    EXPECT_EQ(counts.missed, 21u);
+    EXPECT_EQ(counts.maxCombo, 202u);
+    EXPECT_FALSE(counts.fullCombo());
+    EXPECT_EQ(keeper.score(), 0);
 }
 
 TEST(Scorekeeper, FillScrollsTenPixelsPerTickAndStartsOver) {

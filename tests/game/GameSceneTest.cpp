@@ -19,6 +19,24 @@ protected:
             game->render();
         });
     }
+    // The first object of a layer: the life bar's fill and cover have one each.
+    StepItem* firstAt(int32_t layer) {
+        for (auto& entry : game->objects) {
+            if (entry.second == layer) return entry.first->asItem();
+        }
+        return nullptr;
+    }
+    // A hold the chart's reader could not make (beyond a step file's
+    // times, or longer than ten minutes), put into the chart as it would.
+    void addHold(double from, double to, int direction) {
+        auto* hold = new StepSongHold;
+        hold->setDirection(direction);
+        hold->setTime(from);
+        hold->setEndTime(to);
+        std::list<StepSongItem*>& items = session.songToPlay.charts.front().items;  // the song's one chart, its BASIC
+        auto at = std::find_if(items.begin(), items.end(), [&](StepSongItem* item) { return item->getTime() > from; });
+        items.insert(at, hold);
+    }
     template <typename T>
     std::vector<T*> objectsOf(uint16_t kind) {
         std::vector<T*> found;
@@ -33,20 +51,24 @@ protected:
 TEST_F(GameSceneTest, SetUpAt150Bpm) {
     loadTestSong(session, "#BPM:150;\n#GAP:0;\n#SINGLE:BASIC:1:2;\n", 10000);
     start();
-    EXPECT_EQ(game->tickLength, 100);
-    EXPECT_DOUBLE_EQ(game->pixelsPerMs, 0.16);
-    EXPECT_EQ(game->padX, 24);
-    EXPECT_EQ(game->scorekeeper.life, 120);
-    EXPECT_EQ(game->scorekeeper.cover->y, -120);
+    // Half the bar's life: its cover stands 120 of 240 pixels up.
+    StepItem* cover = firstAt(gameplay::CoverLayer);
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->y, -120);
     auto pads = objectsOf<StepItem>(KindPad);
     ASSERT_EQ(pads.size(), 4u);
     for (StepItem* pad : pads) {
-        EXPECT_EQ(pad->frameDelay, 200);
-        EXPECT_EQ(pad->x, 24);
+        EXPECT_EQ(pad->frameDelay, 200);  // two ticks of a quarter beat, 100 ms
+        EXPECT_EQ(pad->x, 24);            // right of the life bar
         EXPECT_EQ(pad->y, 64 * pad->inputId - 72);
     }
-    EXPECT_EQ(game->comment->y, 120 - 50);
-    EXPECT_EQ(game->comment->x, 250);
+    StepComment* comment = nullptr;
+    for (auto& entry : game->objects) {
+        if (auto* each = dynamic_cast<StepComment*>(entry.first)) comment = each;
+    }
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(comment->y, 120 - 50);
+    EXPECT_EQ(comment->x, 250);
     EXPECT_EQ(machine.feedsPlayed, 1);
 }
 
@@ -73,48 +95,59 @@ TEST_F(GameSceneTest, ArrowsScrollToThePadsAndLeaveLeftOfMinus64) {
     frame();  // song time 16
     EXPECT_EQ(arrow->x, static_cast<int>((500 - 16) * 0.16) + 24);
     EXPECT_EQ(arrow->y, 184);
-    machine.now = game->songStart + 1050 - 16;
+    machine.now = game->songStartTicks() + 1050 - 16;
     frame();
     ASSERT_EQ(objectsOf<StepArrow>(KindArrow).size(), 1u);
     EXPECT_EQ(arrow->x, -64);
-    machine.now = game->songStart + 1057 - 16;
+    machine.now = game->songStartTicks() + 1057 - 16;
     frame();
     EXPECT_TRUE(objectsOf<StepArrow>(KindArrow).empty());
 }
 
 TEST_F(GameSceneTest, OverdueTicksAllAdvanceInOneFrame) {
     loadTestSong(session, "#BPM:150;\n#SINGLE:BASIC:1:2;\n", 10000);
+    const uint32_t started = machine.now;
     start();
-    const int before = game->scorekeeper.fillA->y;
-    machine.now = game->nextTick + 350;  // four ticks due
+    StepItem* fill = firstAt(gameplay::FillLayer);
+    ASSERT_NE(fill, nullptr);
+    const int before = fill->y;
+    // The first tick is due a quarter beat (100 ms) after the start: four due.
+    machine.now = started + 100 + 350 - 16;
     frame();
-    EXPECT_EQ(game->tickCount, 4);
-    EXPECT_EQ(game->scorekeeper.fillA->y, before - 40);
+    EXPECT_EQ(fill->y, before - 40);  // ten pixels a tick
 }
 
 TEST_F(GameSceneTest, MissingBarBitmapKeepsTheLifeOfAScreenHighBar) {
     loadTestSong(session, "#BPM:150;\n#SINGLE:BASIC:1:2;\n", 10000);
     std::remove("res/bar.bmp");
     capturedOutput([&] { start(); });
-    EXPECT_EQ(game->scorekeeper.life, ScreenHeight / 2);
+    StepItem* cover = firstAt(gameplay::CoverLayer);
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->y, -ScreenHeight / 2);
     frame();
     EXPECT_TRUE(game->running);
 }
 
 TEST_F(GameSceneTest, APressIsDatedWhenItsInputIsTakenAndHeldOnceAcrossFrames) {
-    loadTestSong(session, "#BPM:150;\n#SINGLE:BASIC:1:2;\n", 10000);
+    // A hold of the down panel from song time 0 to 800, its head pressed at 5.
+    loadTestSong(session, "#BPM:150;\n#GAP:128;\n#SINGLE:BASIC:1:2!20002;\n", 10000);
     start();
-    machine.buttonAt(machine.now + 5, true, gameButton(DirectionUp));
+    machine.buttonAt(machine.now + 5, true, gameButton(DirectionDown));
     machine.now += 5;
     machine.pumpEvents();  // a turn of the wait takes it, before the frame
     frame();
-    ASSERT_EQ(game->panels.presses().size(), 1u);
-    EXPECT_EQ(game->panels.presses()[0].direction, DirectionUp);
-    EXPECT_EQ(game->panels.presses()[0].at, 5);
-    frame();
-    frame();
-    EXPECT_TRUE(game->panels.presses().empty());
-    EXPECT_TRUE(game->panels.downAt(DirectionUp, game->elapsed()));
+    const std::vector<JudgementEntry>& judged = game->judgements().entries();
+    ASSERT_FALSE(judged.empty());
+    EXPECT_EQ(judged[0].kind, Marvelous);
+    EXPECT_EQ(judged[0].stepMs, 0);
+    EXPECT_EQ(judged[0].pressMs, 5);  // when its input was taken, not the frame's time
+    while (game->elapsed() < 400) frame();
+    EXPECT_EQ(game->judgements().summary().marvelous, 1u);  // judged once
+    EXPECT_EQ(game->judgements().summary().holdsLetGo, 0u);
+    // Still held, frames later: the hold is kept.
+    for (StepHold* piece : objectsOf<StepHold>(KindHoldPiece)) {
+        EXPECT_EQ(piece->frameIndex, piece->baseFrame + HoldHeld);
+    }
 }
 
 TEST_F(GameSceneTest, HoldPiecesTileTheHoldWithATrimmedFiller) {
@@ -185,9 +218,9 @@ TEST_F(GameSceneTest, AnUnpressedStepIsMissedOnceMoreThan200MsLate) {
     loadTestSong(session, "#BPM:120;\n#GAP:750;\n#SINGLE:BASIC:1:8;\n", 10000);
     start();
     const auto at = [&](int songMs) {
-        machine.now = game->songStart + static_cast<uint32_t>(songMs);
+        machine.now = game->songStartTicks() + static_cast<uint32_t>(songMs);
         capturedOutput([&] { game->update(); });
-        return game->scorekeeper.missedCount;
+        return game->judgements().summary().missed;
     };
     EXPECT_EQ(at(600), 0u);
     EXPECT_EQ(at(622 + 180), 0u);  // past its hit window: no press can take it, but not yet missed
@@ -206,10 +239,11 @@ TEST_F(GameSceneTest, HoldClosedBeforeItStartsOrNeverIsPlayedWithLengthZero) {
         EXPECT_EQ(piece->endTime, piece->startTime);
     }
     frame();
-    EXPECT_EQ(game->scorekeeper.combo, 0);  // no HoldOK at song time 0
+    EXPECT_TRUE(game->judgements().entries().empty());  // no HoldOK at song time 0
 }
 
 TEST_F(GameSceneTest, LongHoldsAreCutNearTheirHeadToTenMinutesOrTheRoomLeft) {
+    constexpr double HoldAt = 5000;
     struct Case {
         double bpm, length;
         size_t room;    // entries left in the object list; 0: as the scene has it
@@ -228,25 +262,29 @@ TEST_F(GameSceneTest, LongHoldsAreCutNearTheirHeadToTenMinutesOrTheRoomLeft) {
     for (const Case& c : cases) {
         SCOPED_TRACE("bpm " + std::to_string(c.bpm) + ", length " + std::to_string(c.length) +
                      ", room " + std::to_string(c.room));
-        loadTestSong(session, "#BPM:" + std::to_string(c.bpm) + ";\n#SINGLE:BASIC:1:2;\n", 10000);
+        // The hold comes into view some frames after the start, once the
+        // list has been filled up to the room left.
+        loadTestSong(session, "#BPM:" + std::to_string(c.bpm) + ";\n#SINGLE:BASIC:1:0;\n", 10000);
+        addHold(HoldAt, HoldAt + c.length, DirectionDown);
         start();
+        ASSERT_TRUE(objectsOf<StepHold>(KindHoldPiece).empty());
         // Fillers above every layer of the game, appended as addObject would.
         while (c.room && game->objectCount() < UINT16_MAX - c.room) game->objects.push_back({new SceneObject, 1000});
-        StepSongHold hold;
-        hold.setDirection(DirectionDown);
-        hold.setTime(1000);
-        hold.setEndTime(1000 + c.length);
-        const std::string said = capturedOutput([&] { game->spawnHold(&hold); });
+        std::string said;
+        while (objectsOf<StepHold>(KindHoldPiece).empty() && game->elapsed() < HoldAt) {
+            machine.now += 16;
+            said += capturedOutput([&] { game->update(); });
+        }
         std::vector<StepHold*> heads;
         size_t pieces = 0;
         for (StepHold* piece : objectsOf<StepHold>(KindHoldPiece)) {
             ++pieces;
             if (!piece->head) heads.push_back(piece);
-            EXPECT_LE(piece->endTime, 1000 + std::min(c.length, 600000.0));
+            EXPECT_LE(piece->endTime, HoldAt + std::min(c.length, 600000.0));
         }
         EXPECT_EQ(pieces, c.pieces);
         ASSERT_EQ(heads.size(), 1u);
-        EXPECT_EQ(heads[0]->startTime, 1000);
+        EXPECT_EQ(heads[0]->startTime, HoldAt);
         EXPECT_EQ(heads[0]->pieces.size(), c.pieces - 1);
         for (StepHold* piece : heads[0]->pieces) EXPECT_EQ(piece->head, heads[0]);
         EXPECT_EQ(said.find("hold cut to " + std::to_string(c.pieces) + " pieces\n") != std::string::npos, c.cut)
@@ -294,24 +332,24 @@ TEST_F(GameSceneTest, FinishedHoldPiecesLeaveAtTheLeftEdgeAndNeverComeBack) {
     EXPECT_EQ(objectsOf<StepHold>(KindHoldPiece).size(), 3u);  // head, body, end
     while (game->elapsed() < holdStart + 1100) frame();
     EXPECT_TRUE(objectsOf<StepHold>(KindHoldPiece).empty());
-    machine.now = game->songStart + 154000;
+    machine.now = game->songStartTicks() + 154000;
     frame();
     for (int x = 0; x < 320; x += 8) EXPECT_NE(screenPixel(x, 60), screenColour(0, 128, 128)) << x;
 }
 
 TEST_F(GameSceneTest, PiecesFarFromThePadsStayWellOutsideTheScreen) {
     // Above 937.5 BPM a piece's pixel offset exceeds its millisecond offset.
+    // A hold far before the chart's start, and one cut to ten minutes whose
+    // far pieces lie minutes ahead.
     loadTestSong(session, "#BPM:1000;\n#SINGLE:BASIC:1:2;\n", 10000);
+    addHold(-3e9, -3e9, DirectionUp);
+    addHold(100, 1e12, DirectionUp);
     start();
-    for (double time : {3e9, -3e9}) {
-        StepSongHold hold;
-        hold.setDirection(DirectionUp);
-        hold.setTime(time);
-        hold.setEndTime(time);
-        game->spawnHold(&hold);
-    }
     frame();
+    size_t far = 0;
     for (StepHold* piece : objectsOf<StepHold>(KindHoldPiece)) {
+        if (piece->startTime > 0 && piece->startTime < 60000) continue;  // within a minute: on its way in
+        ++far;
         if (piece->startTime > 0) {
             EXPECT_GT(piece->x, 2 * ScreenWidth);
             EXPECT_LE(piece->x, 8192);
@@ -320,13 +358,14 @@ TEST_F(GameSceneTest, PiecesFarFromThePadsStayWellOutsideTheScreen) {
             EXPECT_GE(piece->x, -8192);
         }
     }
+    EXPECT_GT(far, 1000u);
 }
 
 TEST_F(GameSceneTest, HoldReleasedHalfwayBreaksEveryPiece) {
     loadTestSong(session, "#BPM:120;\n#GAP:750;\n#SINGLE:BASIC:1:2!200000000002;\n", 10000);
     start();
-    machine.buttonAt(game->songStart + 622, true, gameButton(DirectionDown));
-    machine.buttonAt(game->songStart + 2000, false, gameButton(DirectionDown));
+    machine.buttonAt(game->songStartTicks() + 622, true, gameButton(DirectionDown));
+    machine.buttonAt(game->songStartTicks() + 2000, false, gameButton(DirectionDown));
     while (game->elapsed() < 1500) frame();
     for (StepHold* piece : objectsOf<StepHold>(KindHoldPiece)) {
         EXPECT_EQ(piece->frameIndex, piece->baseFrame + HoldHeld);
@@ -341,7 +380,7 @@ TEST_F(GameSceneTest, HoldReleasedHalfwayBreaksEveryPiece) {
 TEST_F(GameSceneTest, TempoAbove15000KeepsTheTickLoopFinite) {
     loadTestSong(session, "#BPM:20000;\n#SINGLE:BASIC:1:2222;\n", 1000);
     start();
-    EXPECT_EQ(game->tickLength, 1);
+    for (StepItem* pad : objectsOf<StepItem>(KindPad)) EXPECT_EQ(pad->frameDelay, 2);  // ticks of 1 ms
     frame();
     frame();
     SUCCEED();
@@ -351,16 +390,20 @@ TEST_F(GameSceneTest, FastArrowLeavingWhileACandidateIsNeverJudgedAfterRemoval) 
     // At 700 BPM an arrow passes x = -64 about 120 ms after its time.
     loadTestSong(session, "#BPM:700;\n#GAP:1000;\n#SINGLE:BASIC:1:4;\n", 3000);
     start();
-    machine.buttonAt(game->songStart + 1000 + 150, true, gameButton(DirectionLeft));
+    machine.buttonAt(game->songStartTicks() + 1000 + 150, true, gameButton(DirectionLeft));
     while (game->elapsed() < 1400) frame();
-    EXPECT_EQ(game->scorekeeper.marvelousCount + game->scorekeeper.booCount, 0);
+    // Missed, never judged by the press.
+    for (const JudgementEntry& entry : game->judgements().entries()) {
+        EXPECT_EQ(entry.kind, Missed);
+        EXPECT_FALSE(entry.pressed());
+    }
 }
 
 TEST_F(GameSceneTest, OneFrameByItsPixels) {
     // Tap at 1000 ms; at song time 504 it is (1000 - 504) x 0.16 + 24 = 103 px right.
     loadTestSong(session, "#BPM:150;\n#GAP:1128;\n#SINGLE:BASIC:1:6;\n", 10000);
     start();
-    machine.now = game->songStart + 504 - 16;
+    machine.now = game->songStartTicks() + 504 - 16;
     frame();
     const uint32_t padColour = screenColour(200, 200, 200);
     for (int laneY : {-8, 56, 120, 184}) {

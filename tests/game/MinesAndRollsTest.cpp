@@ -36,12 +36,19 @@ TEST_F(GameTest, MinesUnderHeldPanelsGoOffOnceEachAndCostTheLifeOfAMiss) {
         for (int d = DirectionLeft; d <= DirectionRight; ++d) press(d, 0);
         const GameOutcome o = play();
         ASSERT_TRUE(o.results);
-        EXPECT_EQ(o.lines("Mine\n"), count);
-        EXPECT_EQ(o.endGame.minesHit, count);
-        EXPECT_EQ(o.endGame.won, count == 6 ? 1 : 0);
-        EXPECT_EQ(o.endGame.missed, 0);
-        EXPECT_NE(o.output.find("mines: " + std::to_string(count) + " of " + std::to_string(count) + " hit\n"),
-                  std::string::npos);
+        EXPECT_EQ(o.judged(MineHit), static_cast<unsigned>(count));
+        EXPECT_EQ(o.counts().minesHit, static_cast<unsigned>(count));
+        EXPECT_EQ(o.result.won, count == 6 ? 1 : 0);
+        EXPECT_EQ(o.counts().missed, 0);
+        EXPECT_EQ(o.result.mines, static_cast<unsigned>(count));
+        // Each mine's entry carries the life it left, of the full bar.
+        EXPECT_EQ(o.result.log.fullLife(), 240);
+        int32_t life = 120;
+        for (const JudgementEntry& entry : o.result.log.entries()) {
+            life = std::max(0, life - 19);
+            EXPECT_EQ(entry.life, life);
+            EXPECT_FALSE(entry.pressed());
+        }
     }
 }
 
@@ -64,10 +71,10 @@ TEST_F(GameTest, MinesAvoidedByAPerfectPlayAndBesideArrowsDisturbNothing) {
     press(DirectionRight, beatTime(11));
     const GameOutcome o = play();
     ASSERT_TRUE(o.results);
-    EXPECT_EQ(o.endGame.marvelous, 7);
-    EXPECT_EQ(o.endGame.missed, 0);
-    EXPECT_EQ(o.endGame.minesHit, 4);  // the down and the last left mine were not under a held panel
-    EXPECT_EQ(o.endGame.maxCombo, 7);  // a mine does not break the combo
+    EXPECT_EQ(o.counts().marvelous, 7);
+    EXPECT_EQ(o.counts().missed, 0);
+    EXPECT_EQ(o.counts().minesHit, 4);  // the down and the last left mine were not under a held panel
+    EXPECT_EQ(o.counts().maxCombo, 7);  // a mine does not break the combo
 }
 
 TEST_F(GameTest, AMineGoesOffOnlyWhenItsPanelIsDownAtTheMinesOwnTime) {
@@ -86,7 +93,7 @@ TEST_F(GameTest, AMineGoesOffOnlyWhenItsPanelIsDownAtTheMinesOwnTime) {
         release(DirectionLeft, beatTime(4) + c.to);
         const GameOutcome o = play();
         ASSERT_TRUE(o.results);
-        EXPECT_EQ(o.endGame.minesHit, c.hit);
+        EXPECT_EQ(o.counts().minesHit, c.hit);
     }
 }
 
@@ -118,11 +125,11 @@ TEST_F(GameTest, RollLivesOnPressesWithinItsGapAndFailsAtTheFirstLongerGap) {
         }
         const GameOutcome o = play();
         ASSERT_TRUE(o.results);
-        EXPECT_EQ(o.endGame.marvelous, 3);
-        EXPECT_EQ(o.endGame.missed, 0);
-        EXPECT_EQ(o.endGame.maxCombo, c.maxCombo);
-        EXPECT_EQ(o.endGame.holdsKept, c.kept);
-        EXPECT_EQ(o.endGame.holdsLetGo, c.letGo);
+        EXPECT_EQ(o.counts().marvelous, 3);
+        EXPECT_EQ(o.counts().missed, 0);
+        EXPECT_EQ(o.counts().maxCombo, c.maxCombo);
+        EXPECT_EQ(o.counts().holdsKept, c.kept);
+        EXPECT_EQ(o.counts().holdsLetGo, c.letGo);
     }
 }
 

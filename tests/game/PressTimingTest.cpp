@@ -4,7 +4,6 @@
 // rate.
 #include "GameHarness.h"
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,33 +14,27 @@ protected:
     PressTimingTest() { machine.kernelTickMs = GetParam(); }
     // A press at song time songMs (whole ms) held for lengthMs.
     void tap(int direction, int32_t songMs, uint32_t lengthMs) {
-        const uint32_t at = game->songStart + static_cast<uint32_t>(songMs);
+        const uint32_t at = game->songStartTicks() + static_cast<uint32_t>(songMs);
         machine.buttonAt(at, true, gameButton(direction));
         machine.buttonAt(at + lengthMs, false, gameButton(direction));
     }
-    // Notes every judged tap's error (press minus step, ms) and the ticks
-    // at which each frame began, while the game runs.
-    void watch() {
-        StepGame* watched = game;
-        machine.watchers.push_back([this, watched] {
-            if (CurrentScene != watched) return false;
-            const Scorekeeper& keeper = watched->scorekeeper;
-            if (keeper.timedSteps > errors.size()) errors.push_back(static_cast<int32_t>(keeper.timingSum - summed));
-            summed = keeper.timingSum;
-            return false;
-        });
-        watchFrames();
-    }
-    std::vector<int32_t> errors;
-    int64_t summed = 0;
 };
 
-// The judgement and miss lines of the console, in the order written.
-std::vector<std::string> judgementLines(const std::string& output) {
-    static const std::regex line("^(Marvelous!|Perfect!|Great!|Good!|Boo!|Missed)$", std::regex::multiline);
+// Every judged tap's error (press minus step, ms), in the log's order.
+std::vector<int32_t> errorsOf(const GameOutcome& o) {
+    std::vector<int32_t> errors;
+    for (const JudgementEntry& entry : o.result.log.entries()) {
+        if (entry.pressed()) errors.push_back(entry.errorMs);
+    }
+    return errors;
+}
+
+// The tap judgements of the log, in the order judged.
+std::vector<std::string> judgementsOf(const GameOutcome& o) {
+    static const char* const Names[] = {"", "Marvelous!", "Perfect!", "Great!", "Good!", "Boo!", "Missed"};
     std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it) {
-        found.push_back((*it)[1]);
+    for (const JudgementEntry& entry : o.result.log.entries()) {
+        if (entry.kind >= Marvelous && entry.kind <= Missed) found.push_back(Names[entry.kind]);
     }
     return found;
 }
@@ -65,10 +58,11 @@ TEST_P(PressTimingTest, EveryJudgedErrorIsTheTrueOneWithinTwoMilliseconds) {
         truth.push_back((k * 37) % 341 - 170);
         tap(directions[k % 4], 2000 + 400 * k + truth.back(), 30);
     }
-    watch();
+    watchFrames();
     const GameOutcome o = play();
+    const std::vector<int32_t> errors = errorsOf(o);
     ASSERT_TRUE(o.results);
-    EXPECT_EQ(o.endGame.missed, 0);
+    EXPECT_EQ(o.counts().missed, 0);
     ASSERT_EQ(errors.size(), truth.size());
     for (int k = 0; k < count; ++k) {
         EXPECT_GE(errors[k] - truth[k], 0) << "step " << k;
@@ -83,11 +77,11 @@ TEST_P(PressTimingTest, ThreeHundredPressesOnTimeAreThreeHundredMarvelousAtAStea
     start();
     const int directions[] = {DirectionLeft, DirectionDown, DirectionUp, DirectionRight};
     for (int k = 0; k < 300; ++k) tap(directions[k % 4], 2000 + 200 * k, 50);
-    watch();
+    watchFrames();
     const GameOutcome o = play();
+    const std::vector<int32_t> errors = errorsOf(o);
     ASSERT_TRUE(o.results);
-    EXPECT_EQ(o.endGame.marvelous, 300);
-    EXPECT_EQ(o.lines("Marvelous!\n"), 300);
+    EXPECT_EQ(o.counts().marvelous, 300);
     ASSERT_EQ(errors.size(), 300u);
     EXPECT_LE(*std::max_element(errors.begin(), errors.end()), 2);
     EXPECT_GE(*std::min_element(errors.begin(), errors.end()), 0);
@@ -118,7 +112,7 @@ TEST_P(PressTimingTest, EarlyAndLateTapsOfEqualLengthAreJudgedAlike) {
     }
     const GameOutcome o = play();
     ASSERT_TRUE(o.results);
-    EXPECT_EQ(judgementLines(o.output), expected);
+    EXPECT_EQ(judgementsOf(o), expected);
 }
 
 TEST_P(PressTimingTest, AJumpTakesAnEarlyOrLatePressOnEachLaneAndIsJudgedOnceByTheWorst) {
@@ -146,8 +140,8 @@ TEST_P(PressTimingTest, AJumpTakesAnEarlyOrLatePressOnEachLaneAndIsJudgedOnceByT
     }
     const GameOutcome o = play();
     ASSERT_TRUE(o.results);
-    EXPECT_EQ(judgementLines(o.output), expected);
-    EXPECT_EQ(o.endGame.great + o.endGame.perfect + o.endGame.good, 3);  // a jump counts once
+    EXPECT_EQ(judgementsOf(o), expected);
+    EXPECT_EQ(o.counts().great + o.counts().perfect + o.counts().good, 3);  // a jump counts once
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, PressTimingTest, testing::Values(1u, 10u),

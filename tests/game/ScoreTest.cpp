@@ -13,7 +13,7 @@ namespace {
 const std::string Head = "#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:";
 constexpr int FirstStepMs = 2000;
 constexpr int StepApartMs = 480;
-constexpr int NoPress = -1;
+constexpr int NotPressed = -1;
 
 std::string tapsChart(size_t count) {
     std::string steps;
@@ -23,12 +23,12 @@ std::string tapsChart(size_t count) {
 
 class ScoreTest : public GameTest {
 protected:
-    // Plays count taps on the left panel, each pressed that late (NoPress: never).
+    // Plays count taps on the left panel, each pressed that late (NotPressed: never).
     GameOutcome playTaps(const std::vector<int>& lateness) {
         loadTestSong(session, tapsChart(lateness.size()), FirstStepMs + StepApartMs * static_cast<int>(lateness.size()) + 1000);
         start();
         for (size_t k = 0; k < lateness.size(); ++k) {
-            if (lateness[k] == NoPress) continue;
+            if (lateness[k] == NotPressed) continue;
             const double at = FirstStepMs + StepApartMs * static_cast<double>(k) + lateness[k];
             press(DirectionLeft, at);
             release(DirectionLeft, at + 100);
@@ -39,7 +39,7 @@ protected:
 
 TEST_F(ScoreTest, KnownJudgementsScoreWhatTheRuleGivesRoundedDown) {
     // Lateness of each tap: 0 Marvelous (1.0), 32 Perfect (0.9), 64 Great
-    // (0.6), 112 Good (0.2), 160 Boo (0), NoPress Missed (0).
+    // (0.6), 112 Good (0.2), 160 Boo (0), NotPressed Missed (0).
     const struct {
         std::vector<int> lateness;
         int score;
@@ -53,21 +53,49 @@ TEST_F(ScoreTest, KnownJudgementsScoreWhatTheRuleGivesRoundedDown) {
         {{32, 32, 32, 32}, 900000, Grade::A, true},
         {{0, 32, 64, 112}, 675000, Grade::D, true},
         {{0, 0, 0, 160}, 750000, Grade::C, false},
-        {{0, 0, 0, 0, NoPress}, 800000, Grade::B, false},
-        {{112, 112, 160, NoPress}, 100000, Grade::D, false},
+        {{0, 0, 0, 0, NotPressed}, 800000, Grade::B, false},
+        {{112, 112, 160, NotPressed}, 100000, Grade::D, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.lateness));
         const GameOutcome o = playTaps(c.lateness);
         ASSERT_TRUE(o.results);
-        EXPECT_EQ(o.endGame.won, 1);
-        EXPECT_EQ(o.endGame.score, c.score);
-        EXPECT_EQ(o.endGame.grade, c.grade);
-        EXPECT_EQ(o.endGame.fullCombo, c.fullCombo);
-        // The console's end lines carry the score.
-        EXPECT_EQ(o.lines("score: " + std::to_string(c.score) + ", grade " + gradeText(c.grade)), 1)
-            << o.output;
+        EXPECT_EQ(o.result.won, 1);
+        EXPECT_EQ(o.result.score, c.score);
+        EXPECT_EQ(o.result.grade, c.grade);
+        EXPECT_EQ(o.result.fullCombo, c.fullCombo);
+        // The score is the log's: each pressed tap earns its share by its judgement.
+        static const int Tenths[] = {0, 10, 9, 6, 2, 0, 0};
+        int tenths = 0;
+        for (const JudgementEntry& entry : o.result.log.entries()) {
+            if (entry.pressed()) tenths += Tenths[entry.kind];
+        }
+        EXPECT_EQ(o.result.score, static_cast<int>(tenths * 100000LL / static_cast<long long>(c.lateness.size())));
     }
+}
+
+TEST_F(ScoreTest, TheConsoleLinesAreWrittenFromTheLog) {
+    // Marvelous, Good, Missed, Perfect: a line for each, in the log's order,
+    // then the round's end lines.
+    const GameOutcome o = playTaps({0, 112, NotPressed, 32});
+    ASSERT_TRUE(o.results);
+    static const char* const Lines[] = {"", "Marvelous!\n", "Perfect!\n", "Great!\n", "Good!\n", "Boo!\n", "Missed\n"};
+    std::string expected;
+    for (const JudgementEntry& entry : o.result.log.entries()) expected += Lines[entry.kind];
+    EXPECT_EQ(expected, "Marvelous!\nGood!\nMissed\nPerfect!\n");
+    std::string written;
+    for (size_t at = 0, end; at < o.output.size(); at = end + 1) {
+        end = o.output.find('\n', at);
+        if (end == std::string::npos) end = o.output.size();
+        const std::string line = o.output.substr(at, end - at + 1);
+        for (const char* each : Lines) {
+            if (*each && line == each) written += line;
+        }
+    }
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(o.lines("score: " + std::to_string(o.result.score) + ", grade " + gradeText(o.result.grade)), 1)
+        << o.output;
+    EXPECT_EQ(o.lines(timingLine(o.counts().timing)), 1) << o.output;
 }
 
 TEST_F(ScoreTest, AJumpIsOneUnitAndAHoldIsOneUnitKeptOrLetGo) {
@@ -80,7 +108,7 @@ TEST_F(ScoreTest, AJumpIsOneUnitAndAHoldIsOneUnitKeptOrLetGo) {
     release(DirectionRight, 2100);
     press(DirectionLeft, 2480 + 32);
     const GameOutcome jump = play();
-    EXPECT_EQ(jump.endGame.score, 950000);  // (1.0 + 0.9) / 2
+    EXPECT_EQ(jump.result.score, 950000);  // (1.0 + 0.9) / 2
 
     // A hold from 2000 ms to 4160 ms with its start tap: two units, whatever
     // its number of pieces.
@@ -93,10 +121,13 @@ TEST_F(ScoreTest, AJumpIsOneUnitAndAHoldIsOneUnitKeptOrLetGo) {
         release(DirectionLeft, letGo);
         const GameOutcome o = play();
         const bool kept = letGo > 4160;
-        EXPECT_EQ(o.endGame.marvelous, 1);
-        EXPECT_EQ(o.endGame.score, kept ? 1000000 : 500000);
-        EXPECT_EQ(o.endGame.grade, kept ? Grade::AAA : Grade::D);
-        EXPECT_EQ(o.endGame.fullCombo, kept);
+        EXPECT_EQ(o.counts().marvelous, 1);
+        EXPECT_EQ(o.result.score, kept ? 1000000 : 500000);
+        EXPECT_EQ(o.result.grade, kept ? Grade::AAA : Grade::D);
+        EXPECT_EQ(o.result.fullCombo, kept);
+        EXPECT_EQ(o.counts().holdsKept, kept ? 1u : 0u);
+        EXPECT_EQ(o.counts().holdsLetGo, kept ? 0u : 1u);
+        EXPECT_EQ(o.result.holds, 1u);
     }
 }
 
@@ -105,18 +136,18 @@ TEST_F(ScoreTest, ALostGameIsEAndNoFailPlaysToTheEndWithoutClearing) {
     loadTestSong(session, misses, 30000);
     start();
     const GameOutcome lost = play();
-    EXPECT_EQ(lost.endGame.won, 0);
-    EXPECT_EQ(lost.endGame.grade, Grade::E);
-    EXPECT_FALSE(lost.endGame.fullCombo);
+    EXPECT_EQ(lost.result.won, 0);
+    EXPECT_EQ(lost.result.grade, Grade::E);
+    EXPECT_FALSE(lost.result.fullCombo);
 
     session.options.noFail = true;
     loadTestSong(session, misses, 30000);
     start();
     const GameOutcome kept = play();
-    EXPECT_EQ(kept.endGame.won, 1);
-    EXPECT_TRUE(kept.endGame.noFail);
-    EXPECT_EQ(kept.endGame.missed, 40);  // every step reached, none ended the song
-    EXPECT_EQ(kept.endGame.grade, Grade::D);
+    EXPECT_EQ(kept.result.won, 1);
+    EXPECT_TRUE(kept.result.noFail);
+    EXPECT_EQ(kept.counts().missed, 40);  // every step reached, none ended the song
+    EXPECT_EQ(kept.result.grade, Grade::D);
     const BestRecord* record = session.scores.find("Test/song", Basic);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->played, 2u);
@@ -126,15 +157,15 @@ TEST_F(ScoreTest, ALostGameIsEAndNoFailPlaysToTheEndWithoutClearing) {
 TEST_F(ScoreTest, PlayedAgainKeepsTheBetterResultAndCountsEveryPlay) {
     const std::vector<int> better = {0, 0, 0, 32}, worse = {0, 32, 64, 112};
     const GameOutcome first = playTaps(worse);
-    EXPECT_TRUE(first.endGame.newRecord);
+    EXPECT_TRUE(first.result.newRecord);
     const GameOutcome second = playTaps(better);
-    EXPECT_TRUE(second.endGame.newRecord);
+    EXPECT_TRUE(second.result.newRecord);
     const GameOutcome third = playTaps(worse);
-    EXPECT_FALSE(third.endGame.newRecord);
+    EXPECT_FALSE(third.result.newRecord);
     // A game left with Back counts as played, and nothing else.
     loadTestSong(session, tapsChart(4), 5000);
     start();
-    machine.keyAt(game->songStart + 500, true, SDLK_ESCAPE);
+    machine.keyAt(game->songStartTicks() + 500, true, SDLK_ESCAPE);
     EXPECT_TRUE(play().backToSongs);
 
     for (bool fromFile : {false, true}) {
@@ -158,20 +189,23 @@ TEST_F(ScoreTest, EverySpeedJudgesAlikeAndNoArrowAppearsOnScreen) {
         session.options.speed = ScrollSpeed::followingTempo(quarters);
         SCOPED_TRACE("speed " + session.options.speed.text());
         // A late Boo is still a Boo where the arrow has long left the screen.
-        const GameOutcome o = playTaps({0, 32, 64, 112, 160, NoPress});
-        EXPECT_EQ(o.endGame.marvelous, 1);
-        EXPECT_EQ(o.endGame.perfect, 1);
-        EXPECT_EQ(o.endGame.great, 1);
-        EXPECT_EQ(o.endGame.good, 1);
-        EXPECT_EQ(o.endGame.boo, 1);
-        EXPECT_EQ(o.endGame.missed, 1);
+        const GameOutcome o = playTaps({0, 32, 64, 112, 160, NotPressed});
+        EXPECT_EQ(o.counts().marvelous, 1);
+        EXPECT_EQ(o.counts().perfect, 1);
+        EXPECT_EQ(o.counts().great, 1);
+        EXPECT_EQ(o.counts().good, 1);
+        EXPECT_EQ(o.counts().boo, 1);
+        EXPECT_EQ(o.counts().missed, 1);
 
         // Each arrow not already due at the start is first seen beyond the
         // screen's far edge, scrolling that many times as fast as at x1.
         loadTestSong(session, tapsChart(6), 6000);
         start();
-        EXPECT_DOUBLE_EQ(game->pixelsPerMs, 64.0 / StepApartMs * quarters / 4);
-        const double dueAtStart = DisplayWidth / game->pixelsPerMs;
+        // 64 pixels a beat at x1.
+        const double pixelsPerMs = 64.0 / StepApartMs * quarters / 4;
+        const double dueAtStart = DisplayWidth / pixelsPerMs;
+        int32_t seenAt = INT32_MIN;  // the song time at which the first arrow was first seen
+        int firstX = 0;
         std::set<std::pair<double, int>> seen;
         int early = 0;
         StepGame* watched = game;
@@ -185,15 +219,52 @@ TEST_F(ScoreTest, EverySpeedJudgesAlikeAndNoArrowAppearsOnScreen) {
                     arrow->x < DisplayWidth - 16) {
                     ++early;
                 }
+                // The first step's arrow moves pixelsPerMs a millisecond (as
+                // placed by the last frame, which may lie a frame back).
+                if (arrow->time != FirstStepMs) continue;
+                const int32_t now = watched->elapsed();
+                if (seenAt == INT32_MIN) {
+                    seenAt = now;
+                    firstX = arrow->x;
+                } else if (now - seenAt >= 400) {
+                    EXPECT_NEAR(firstX - arrow->x, (now - seenAt) * pixelsPerMs, 20 * pixelsPerMs + 1);
+                }
             }
             return false;
         });
         const GameOutcome unplayed = play();
         EXPECT_EQ(seen.size(), 6u);
         EXPECT_EQ(early, 0);
-        EXPECT_EQ(unplayed.endGame.missed, 6);
+        EXPECT_EQ(unplayed.counts().missed, 6);
+        EXPECT_EQ(unplayed.result.speed, session.options.speed);
+        EXPECT_NE(seenAt, INT32_MIN);
         machine.watchers.clear();
     }
+}
+
+TEST_F(ScoreTest, TheResultCarriesTheSongTheChartTheOptionsAndALogOverTheSongsLength) {
+    session.options.speed = ScrollSpeed::constant(450);
+    session.options.noFail = true;
+    loadTestSong(session, "#TITLE:Own;\n#ARTIST:Us;\n#BPM:125;\n#GAP:2128;\n#SINGLE:MANIAC:7:4040;\n", 6000, Maniac);
+    start();
+    const GameOutcome o = play();
+    ASSERT_TRUE(o.results);
+    // As the song select shows them: a DWI value's closing ";" reads as a space.
+    EXPECT_EQ(o.result.title, "Own ");
+    EXPECT_EQ(o.result.artist, "Us ");
+    EXPECT_EQ(o.result.difficulty, Maniac);
+    EXPECT_EQ(o.result.rating, 7);
+    EXPECT_EQ(o.result.speed, ScrollSpeed::constant(450));
+    EXPECT_TRUE(o.result.noFail);
+    EXPECT_NEAR(o.result.songLengthMs, 6000, 50);
+    // Two misses, each at its step's time, within the song, life falling.
+    const std::vector<JudgementEntry>& entries = o.result.log.entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].stepMs, FirstStepMs);
+    EXPECT_EQ(entries[1].stepMs, FirstStepMs + StepApartMs);
+    EXPECT_LT(entries[1].stepMs, o.result.songLengthMs);
+    EXPECT_GT(o.result.log.lifeShare(entries[0]), o.result.log.lifeShare(entries[1]));
+    EXPECT_NEAR(o.result.log.lifeShare(entries[0]), 0.5 - 0.08, 0.01);
 }
 
 TEST_F(ScoreTest, PerfectPlayScoresInFullAtEverySpeed) {

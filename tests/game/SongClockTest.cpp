@@ -62,8 +62,7 @@ protected:
         game = nullptr;
         if (auto* results = dynamic_cast<StepEndGame*>(CurrentScene)) {
             outcome.results = true;
-            outcome.endGame.won = results->won;
-            outcome.endGame.missed = static_cast<int>(results->missed);
+            outcome.result = results->result();
         }
         if (CurrentScene) CurrentScene->end();
         return outcome;
@@ -109,8 +108,8 @@ TEST_F(SongClockTest, OverTenMinutesWithTheSoundCardsClockOffTheClockFollowsTheS
         const GameOutcome outcome = play();
         machine.watchers.clear();
         ASSERT_TRUE(outcome.results);
-        EXPECT_EQ(outcome.endGame.won, 1);
-        EXPECT_EQ(outcome.endGame.missed, 0);
+        EXPECT_EQ(outcome.result.won, 1);
+        EXPECT_EQ(outcome.counts().missed, 0);
         EXPECT_EQ(checked, pressTicks.size());
         // Against the ticks alone the sound moves 180 ms over the song.
         EXPECT_LE(worstError, 2.0);
@@ -153,7 +152,7 @@ TEST_F(SongClockTest, AThreeMinuteSongNeverWaitsForItsDecodeAtTheConsolesFrameRa
         loadToneSong(beatTaps(180), c.music, 180);
         const std::vector<PlannedStep> steps = chosenSteps(session.songToPlay, Basic);
         capturedOutput([&] { start(); });
-        ASSERT_NE(game->playback->stream(), nullptr);
+        ASSERT_NE(game->songPlayback()->stream(), nullptr);
         for (const PlannedStep& step : steps) {
             machine.buttonAt(heardTick(step.time), true, gameButton(DirectionLeft));
             machine.buttonAt(heardTick(step.time) + 80, false, gameButton(DirectionLeft));
@@ -162,8 +161,8 @@ TEST_F(SongClockTest, AThreeMinuteSongNeverWaitsForItsDecodeAtTheConsolesFrameRa
         double meanFrameMs = 0;
         const GameOutcome outcome = playInFrames(c.frameMs, meanFrameMs);
         ASSERT_TRUE(outcome.results);
-        EXPECT_EQ(outcome.endGame.won, 1);
-        EXPECT_EQ(outcome.endGame.missed, 0);
+        EXPECT_EQ(outcome.result.won, 1);
+        EXPECT_EQ(outcome.counts().missed, 0);
         EXPECT_EQ(outcome.lines("the song waited"), 0);
         EXPECT_EQ(machine.feedUnderruns, 0);
         EXPECT_NEAR(meanFrameMs, c.frameMs, 0.5);
@@ -189,8 +188,8 @@ TEST_F(SongClockTest, AThreeMinuteSongKeepsItsFrameRateOnATenMillisecondKernel) 
     watchFrames();
     const GameOutcome outcome = play();
     ASSERT_TRUE(outcome.results);
-    EXPECT_EQ(outcome.endGame.won, 1);
-    EXPECT_EQ(outcome.endGame.missed, 0);
+    EXPECT_EQ(outcome.result.won, 1);
+    EXPECT_EQ(outcome.counts().missed, 0);
     EXPECT_EQ(outcome.lines("the song waited"), 0);
     EXPECT_EQ(machine.feedUnderruns, 0);
     ASSERT_GT(frameStarts.size(), 1000u);
@@ -202,8 +201,7 @@ TEST_F(SongClockTest, AWaitForTheDecodeHoldsTheClockWithTheSound) {
     machine.decodeMsPerMs = 0.3;  // each wait for two seconds of music lasts 0.6 s
     session.options.noFail = true;                // nothing is pressed: the song plays to its end
     loadToneSong(beatTaps(12), "song.ogg", 12);
-    capturedOutput([&] { start(); });
-    game->playback->decodeShare = 0;  // only the waits decode
+    capturedOutput([&] { startWithoutDecodeAhead(); });  // only the waits decode
     double worstError = 0, worstSettled = 0;
     int32_t worstJump = 0;
     // The start is a wait of its own: the clock's first guess at the
@@ -213,8 +211,8 @@ TEST_F(SongClockTest, AWaitForTheDecodeHoldsTheClockWithTheSound) {
     machine.watchers.push_back([&] {
         if (!game || CurrentScene != game || !game->running) return false;
         const int32_t song = game->songTimeAt(machine.now);
-        if (game->playback->waits != waits) {
-            waits = game->playback->waits;
+        if (game->songPlayback()->waits != waits) {
+            waits = game->songPlayback()->waits;
             lastWaitEnd = machine.now;
         } else if (lastTick != 0) {
             worstJump = std::max(worstJump, std::abs(song - lastSong - static_cast<int32_t>(machine.now - lastTick)));

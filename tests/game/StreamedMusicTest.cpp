@@ -54,16 +54,16 @@ TEST_F(StreamedMusicTest, ACutFileEndsTheSongCleanlyAtTheCut) {
     ASSERT_LT(cutMs, 8000u);
     const std::vector<PlannedStep> steps = chosenSteps(session.songToPlay, Basic);
     capturedOutput([&] { start(); });
-    ASSERT_NE(game->playback->stream(), nullptr);  // begun, not decoded whole
-    const uint32_t songStart = game->songStart;
+    ASSERT_NE(game->songPlayback()->stream(), nullptr);  // begun, not decoded whole
+    const uint32_t songStart = game->songStartTicks();
     PerfectPlay plan;
     const GameOutcome outcome = playPerfectly(steps, plan);
     ASSERT_TRUE(outcome.results);
-    EXPECT_EQ(outcome.endGame.won, 1);  // the music stopped: the song is over
+    EXPECT_EQ(outcome.result.won, 1);  // the music stopped: the song is over
     // Every tap before the cut was met on time; none after it was shown.
-    EXPECT_GT(outcome.endGame.marvelous, 5);
-    EXPECT_LT(outcome.endGame.marvelous, plan.judgedGroups);
-    EXPECT_EQ(outcome.endGame.missed + outcome.endGame.boo, 0);
+    EXPECT_GT(outcome.counts().marvelous, 5);
+    EXPECT_LT(outcome.counts().marvelous, plan.judgedGroups);
+    EXPECT_EQ(outcome.counts().missed + outcome.counts().boo, 0);
     const int32_t endedAt = static_cast<int32_t>(machine.now - songStart);
     EXPECT_NEAR(endedAt, static_cast<int32_t>(cutMs) - session.options.audioOffsetMs, 40);
     EXPECT_EQ(outcome.lines("damaged music file, the song ends with its music at " + std::to_string(cutMs)), 1);
@@ -74,15 +74,14 @@ TEST_F(StreamedMusicTest, ACutFileEndsTheSongCleanlyAtTheCut) {
 TEST_F(StreamedMusicTest, ADecodeThatFallsBehindHoldsTheSongAndLosesNoStep) {
     loadToneSong(12, 1);
     const std::vector<PlannedStep> steps = chosenSteps(session.songToPlay, Basic);
-    capturedOutput([&] { start(); });
-    ASSERT_NE(game->playback->stream(), nullptr);
-    game->playback->decodeShare = 0;  // only the hold decodes
+    capturedOutput([&] { startWithoutDecodeAhead(); });  // only the hold decodes
+    ASSERT_NE(game->songPlayback()->stream(), nullptr);
     PerfectPlay plan;
     const GameOutcome outcome = playPerfectly(steps, plan);
     ASSERT_TRUE(outcome.results);
-    EXPECT_EQ(outcome.endGame.won, 1);
-    EXPECT_EQ(outcome.endGame.marvelous, plan.judgedGroups);
-    EXPECT_EQ(outcome.endGame.missed, 0);
+    EXPECT_EQ(outcome.result.won, 1);
+    EXPECT_EQ(outcome.counts().marvelous, plan.judgedGroups);
+    EXPECT_EQ(outcome.counts().missed, 0);
     EXPECT_GE(outcome.lines("the song waited"), 4);  // 12 s brought 2 s ahead at a time
     EXPECT_EQ(outcome.lines("damaged music file"), 0);
     EXPECT_EQ(machine.feedUnderruns, 0);
@@ -91,8 +90,8 @@ TEST_F(StreamedMusicTest, ADecodeThatFallsBehindHoldsTheSongAndLosesNoStep) {
 TEST_F(StreamedMusicTest, LeavingMidSongDropsTheUnfinishedDecode) {
     loadToneSong(12, 1);
     capturedOutput([&] { start(); });
-    ASSERT_NE(game->playback->stream(), nullptr);
-    machine.keyAt(game->songStart + 500, true, SDLK_ESCAPE);
+    ASSERT_NE(game->songPlayback()->stream(), nullptr);
+    machine.keyAt(game->songStartTicks() + 500, true, SDLK_ESCAPE);
     const GameOutcome outcome = play();
     EXPECT_TRUE(outcome.backToSongs);
     EXPECT_EQ(machine.feed, nullptr);      // the mixer was let go of the samples

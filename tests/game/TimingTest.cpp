@@ -30,11 +30,11 @@ TEST_F(TimingTest, APressAtTheStepTimePlusTheOffsetIsMarvelous) {
         session.options.audioOffsetMs = offset;
         loadTestSong(session, OneTap, 4000);
         start();
-        EXPECT_EQ(game->songStart, musicStart() + static_cast<uint32_t>(offset));
+        EXPECT_EQ(game->songStartTicks(), musicStart() + static_cast<uint32_t>(offset));
         pressAtTicks(DirectionLeft, musicStart() + 2000 + offset);
         const GameOutcome o = play();
-        EXPECT_EQ(o.endGame.marvelous, 1);
-        EXPECT_EQ(o.endGame.missed, 0);
+        EXPECT_EQ(o.counts().marvelous, 1);
+        EXPECT_EQ(o.counts().missed, 0);
     }
 }
 
@@ -47,8 +47,8 @@ TEST_F(TimingTest, WithoutTheOffsetThePressIsJudgedByItsDistanceFromTheHeardStep
     std::string output;
     StepEndGame* results = playToResults(output);
     ASSERT_NE(results, nullptr);
-    EXPECT_EQ(results->good, 1);
-    EXPECT_EQ(results->timingMeanMs, -96);
+    EXPECT_EQ(results->result().summary.good, 1u);
+    EXPECT_EQ(results->result().summary.timing.meanMs, -96);
     EXPECT_NE(output.find("timing: 96 ms early on average, spread 0 ms, over 1 step\n"), std::string::npos);
     results->end();
 }
@@ -84,12 +84,12 @@ TEST_F(TimingTest, MeanAndSpreadOfTheSignedErrorsOnTheConsoleAndTheResults) {
     std::string output;
     StepEndGame* results = playToResults(output);
     ASSERT_NE(results, nullptr);
-    EXPECT_EQ(results->perfect + results->marvelous + results->great, 4);
+    EXPECT_EQ(results->result().summary.perfect + results->result().summary.marvelous + results->result().summary.great, 4u);
     // Mean 16; squares average 896, less 256: 640, spread 25.3.
     EXPECT_NE(output.find("timing: 16 ms late on average, spread 25 ms, over 4 steps\n"), std::string::npos)
         << output;
-    EXPECT_EQ(results->timingMeanMs, 16);
-    EXPECT_EQ(results->timedSteps, 4u);
+    EXPECT_EQ(results->result().summary.timing.meanMs, 16);
+    EXPECT_EQ(results->result().summary.timing.steps, 4u);
     results->end();
 }
 
@@ -99,8 +99,8 @@ TEST_F(TimingTest, MissesAreNotTimedAndAGameWithoutJudgedTapsSaysSo) {
     std::string output;
     StepEndGame* results = playToResults(output);
     ASSERT_NE(results, nullptr);
-    EXPECT_EQ(results->missed, 2);
-    EXPECT_EQ(results->timedSteps, 0u);
+    EXPECT_EQ(results->result().summary.missed, 2u);
+    EXPECT_EQ(results->result().summary.timing.steps, 0u);
     EXPECT_NE(output.find("timing: no steps judged\n"), std::string::npos);
     results->end();
 }

@@ -103,12 +103,12 @@ TEST_F(GameTest, LatePressesGetTheJudgementOfTheirError) {
         press(DirectionLeft, 2000);
         const GameOutcome o = play();
         SCOPED_TRACE("late by " + std::to_string(c.late));
-        EXPECT_EQ(o.endGame.marvelous, c.marvelous);
-        EXPECT_EQ(o.endGame.perfect, c.perfect);
-        EXPECT_EQ(o.endGame.great, c.great);
-        EXPECT_EQ(o.endGame.good, c.good);
-        EXPECT_EQ(o.endGame.boo, c.boo);
-        EXPECT_EQ(o.endGame.missed, c.missed);
+        EXPECT_EQ(o.counts().marvelous, c.marvelous);
+        EXPECT_EQ(o.counts().perfect, c.perfect);
+        EXPECT_EQ(o.counts().great, c.great);
+        EXPECT_EQ(o.counts().good, c.good);
+        EXPECT_EQ(o.counts().boo, c.boo);
+        EXPECT_EQ(o.counts().missed, c.missed);
     }
 }
 
@@ -118,8 +118,8 @@ TEST_F(GameTest, TapShorterThanAFrameIsJudged) {
     press(DirectionLeft, 2000);
     release(DirectionLeft, 2000);
     const GameOutcome o = play();
-    EXPECT_EQ(o.endGame.marvelous, 1);
-    EXPECT_EQ(o.endGame.missed, 0);
+    EXPECT_EQ(o.counts().marvelous, 1);
+    EXPECT_EQ(o.counts().missed, 0);
 }
 
 TEST_F(GameTest, EarlyPressHeldUntilTheArrowIsJudgedFromItsStart) {
@@ -132,9 +132,9 @@ TEST_F(GameTest, EarlyPressHeldUntilTheArrowIsJudgedFromItsStart) {
     press(DirectionLeft, 2208);
     release(DirectionLeft, 2464);
     const GameOutcome o = play();
-    EXPECT_EQ(o.endGame.perfect, 1);
-    EXPECT_EQ(o.endGame.missed, 1);
-    EXPECT_EQ(o.endGame.maxCombo, 1);
+    EXPECT_EQ(o.counts().perfect, 1);
+    EXPECT_EQ(o.counts().missed, 1);
+    EXPECT_EQ(o.counts().maxCombo, 1);
 }
 
 TEST_F(GameTest, NoPressesMissUntilTheLifeIsGone) {
@@ -145,11 +145,19 @@ TEST_F(GameTest, NoPressesMissUntilTheLifeIsGone) {
         const GameOutcome o = play();
         SCOPED_TRACE("bar of " + std::to_string(barHeight));
         ASSERT_TRUE(o.results);
-        EXPECT_EQ(o.endGame.won, 0);
+        EXPECT_EQ(o.result.won, 0);
         // 120 - 7 x 19 and 50 - 7 x 8 both reach 0 at the seventh miss.
-        EXPECT_EQ(o.endGame.missed, 7);
-        EXPECT_EQ(o.lines("Missed\n"), 7);
-        EXPECT_EQ(o.endGame.maxCombo, 0);
+        EXPECT_EQ(o.counts().missed, 7);
+        // The log's life falls by a miss's share of the bar to nothing.
+        ASSERT_EQ(o.judged(Missed), 7u);
+        const int32_t cost = barHeight == 240 ? 19 : 8;
+        int32_t life = barHeight / 2;
+        for (const JudgementEntry& entry : o.result.log.entries()) {
+            life = std::max(0, life - cost);
+            EXPECT_EQ(entry.life, life);
+        }
+        EXPECT_EQ(o.result.log.lifeShare(o.result.log.entries().back()), 0.0);
+        EXPECT_EQ(o.counts().maxCombo, 0);
     }
 }
 
@@ -160,8 +168,9 @@ TEST_F(GameTest, UnhitArrowsAreMissedAtEveryTempo) {
         loadTestSong(session, "#BPM:" + std::to_string(bpm) + ";\n#GAP:1000;\n#SINGLE:BASIC:1:4;\n", 3000);
         start();
         const GameOutcome o = play();
-        EXPECT_EQ(o.endGame.missed, 1);
-        EXPECT_EQ(o.lines("Missed\n"), 1);
+        EXPECT_EQ(o.counts().missed, 1);
+        ASSERT_EQ(o.judged(Missed), 1u);
+        EXPECT_FALSE(o.result.log.entries()[0].pressed());
     }
 }
 
@@ -173,22 +182,22 @@ TEST_F(GameTest, Jumps) {
     press(DirectionLeft, 2000);
     press(DirectionRight, 2000);
     GameOutcome both = play();
-    EXPECT_EQ(both.endGame.marvelous, 1);
-    EXPECT_EQ(both.endGame.maxCombo, 1);
+    EXPECT_EQ(both.counts().marvelous, 1);
+    EXPECT_EQ(both.counts().maxCombo, 1);
 
     loadTestSong(session, jump, 4000);
     start();
     press(DirectionLeft, 2000);
     GameOutcome one = play();
-    EXPECT_EQ(one.endGame.marvelous, 0);
-    EXPECT_EQ(one.endGame.missed, 2);
+    EXPECT_EQ(one.counts().marvelous, 0);
+    EXPECT_EQ(one.counts().missed, 2);
 
     loadTestSong(session, jump, 4000);
     start();
     press(DirectionLeft, 2000);
     press(DirectionRight, 2032);  // the second direction still in time
     GameOutcome late = play();
-    EXPECT_EQ(late.endGame.perfect, 1);
+    EXPECT_EQ(late.counts().perfect, 1);
 }
 
 TEST_F(GameTest, DirectionHeldAcrossTwoArrowsMissesTheSecond) {
@@ -196,17 +205,17 @@ TEST_F(GameTest, DirectionHeldAcrossTwoArrowsMissesTheSecond) {
     start();
     press(DirectionLeft, 2000);
     const GameOutcome o = play();
-    EXPECT_EQ(o.endGame.marvelous, 1);
-    EXPECT_EQ(o.endGame.missed, 1);
+    EXPECT_EQ(o.counts().marvelous, 1);
+    EXPECT_EQ(o.counts().missed, 1);
 }
 
 TEST_F(GameTest, HoldNeverPressedGivesOneHoldOkThenOneHoldNg) {
     loadTestSong(session, "#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:4!4000000004;\n", 8000);
     start();
     const GameOutcome o = play();
-    EXPECT_EQ(o.endGame.won, 1);
-    EXPECT_EQ(o.endGame.maxCombo, 1);  // the head's HoldOK, then broken
-    EXPECT_EQ(o.endGame.missed, 1);    // the tap of the hold's start
+    EXPECT_EQ(o.result.won, 1);
+    EXPECT_EQ(o.counts().maxCombo, 1);  // the head's HoldOK, then broken
+    EXPECT_EQ(o.counts().missed, 1);    // the tap of the hold's start
 }
 
 TEST_F(GameTest, NegativeItemTimesAreJudgedLikeAnyOther) {
@@ -217,17 +226,17 @@ TEST_F(GameTest, NegativeItemTimesAreJudgedLikeAnyOther) {
     release(DirectionDown, 100);
     press(DirectionLeft, 192);
     const GameOutcome o = play();
-    EXPECT_EQ(o.endGame.missed, 1);  // already 288 ms late in the first frame
-    EXPECT_EQ(o.endGame.great, 1);  // -48 judged in the first frame: 48 ms late
-    EXPECT_EQ(o.endGame.marvelous, 1);
+    EXPECT_EQ(o.counts().missed, 1);  // already 288 ms late in the first frame
+    EXPECT_EQ(o.counts().great, 1);  // -48 judged in the first frame: 48 ms late
+    EXPECT_EQ(o.counts().marvelous, 1);
 }
 
 TEST_F(GameTest, AnEmptyChartEndsAsWonAndMusicThatCannotBePlayedGoesBackToTheSongSelect) {
     loadTestSong(session, "#BPM:125;\n#SINGLE:BASIC:1:;\n", 1000);
     start();
     GameOutcome empty = play();
-    EXPECT_EQ(empty.endGame.won, 1);
-    EXPECT_EQ(empty.endGame.maxCombo, 0);
+    EXPECT_EQ(empty.result.won, 1);
+    EXPECT_EQ(empty.counts().maxCombo, 0);
 
     freeMusic(session.songToPlay);  // the same folder would keep its decoded music
     loadTestSong(session, "#BPM:125;\n#SINGLE:BASIC:1:2222;\n", -1);
@@ -244,7 +253,7 @@ TEST_F(GameTest, AnEmptyChartEndsAsWonAndMusicThatCannotBePlayedGoesBackToTheSon
 TEST_F(GameTest, EscapeGoesBackToTheSongSelectWithoutResults) {
     loadTestSong(session, OwnChart, 20000, Maniac);
     start();
-    machine.keyAt(game->songStart + 500, true, SDLK_ESCAPE);
+    machine.keyAt(game->songStartTicks() + 500, true, SDLK_ESCAPE);
     const GameOutcome o = play();
     EXPECT_FALSE(o.results);
     EXPECT_TRUE(o.backToSongs);
@@ -253,7 +262,7 @@ TEST_F(GameTest, EscapeGoesBackToTheSongSelectWithoutResults) {
 TEST_F(GameTest, EscapeInTheFrameTheMusicEndsHandsOverOnce) {
     loadTestSong(session, "#BPM:125;\n#SINGLE:BASIC:1:;\n", 160);
     start();
-    machine.keyAt(game->songStart + 160, true, SDLK_ESCAPE);
+    machine.keyAt(game->songStartTicks() + 160, true, SDLK_ESCAPE);
     const GameOutcome o = play();
     EXPECT_TRUE(o.backToSongs);
     EXPECT_FALSE(o.results);

@@ -351,15 +351,15 @@ TEST_F(LearnedMapGameTest, AWholeSongOnADanceMatWithJumpsAndHolds) {
     const std::vector<PlannedStep> steps = chosenSteps(session.songToPlay, Maniac);
     start();
     const PerfectPlay plan = planPerfectPlay(steps, session.songToPlay.bpm, [&](int d, double t, bool down) {
-        machine.buttonAt(game->songStart + static_cast<uint32_t>(std::ceil(t)), down,
+        machine.buttonAt(game->songStartTicks() + static_cast<uint32_t>(std::ceil(t)), down,
                          static_cast<uint8_t>(d - 1));
     });
     const GameOutcome o = play();
     ASSERT_TRUE(o.results);
-    EXPECT_EQ(o.endGame.won, 1);
-    EXPECT_EQ(o.endGame.marvelous, plan.judgedGroups);
-    EXPECT_EQ(o.endGame.missed + o.endGame.boo + o.endGame.good + o.endGame.great + o.endGame.perfect, 0);
-    EXPECT_EQ(o.endGame.maxCombo, plan.judgedGroups + plan.holdPieces);
+    EXPECT_EQ(o.result.won, 1);
+    EXPECT_EQ(o.counts().marvelous, plan.judgedGroups);
+    EXPECT_EQ(o.counts().missed + o.counts().boo + o.counts().good + o.counts().great + o.counts().perfect, 0);
+    EXPECT_EQ(o.counts().maxCombo, plan.judgedGroups + plan.holdPieces);
 }
 
 TEST_F(LearnedMapGameTest, TheKeyboardAndTheConsoleButtonsStillPlay) {
@@ -368,20 +368,21 @@ TEST_F(LearnedMapGameTest, TheKeyboardAndTheConsoleButtonsStillPlay) {
         loadTestSong(session, "#BPM:125;\n#GAP:2128;\n#SINGLE:BASIC:1:4;\n", 4000);
         start();
         if (keyboard) {
-            machine.keyAt(game->songStart + 2000, true, SDLK_d);
+            machine.keyAt(game->songStartTicks() + 2000, true, SDLK_d);
         } else {
-            machine.buttonAt(game->songStart + 2000, true, gameButton(DirectionLeft));
+            machine.buttonAt(game->songStartTicks() + 2000, true, gameButton(DirectionLeft));
         }
         const GameOutcome o = play();
-        EXPECT_EQ(o.endGame.marvelous, 1) << (keyboard ? "keyboard" : "console button");
+        EXPECT_EQ(o.counts().marvelous, 1) << (keyboard ? "keyboard" : "console button");
     }
 }
 
 TEST_F(KeymapLearnTest, LearnedBackLeavesAMenuScreen) {
     learnDanceMat(machine);
     session.chosenMix = "M";
-    auto* results = new StepEndGame(session);
-    results->setResults(1, 0, 0, 0, 0, 0, 0, 0, 0);
+    RoundResult won;
+    won.won = true;
+    auto* results = new StepEndGame(session, won);
     capturedOutput([&] { results->init(); });
     auto frames = [&](uint32_t ms) {
         capturedOutput([&] {

@@ -61,7 +61,7 @@ TEST_F(ScoresTest, AMissingFileIsAnEmptyBookAndWhatIsSavedReadsBack) {
     EXPECT_EQ(again.text(), book.text());
     // A folder that cannot stand on one line of the file is not recorded.
     EXPECT_FALSE(book.noteFinished("Mix/Tab\there", 1, game));
-    EXPECT_FALSE(book.noteFinished("Mix/Song", 5, game));
+    EXPECT_FALSE(book.noteFinished("Mix/Song", 9, game));
     EXPECT_EQ(book.size(), 2u);
     EXPECT_EQ(songKey("songs/Demo Mix/First/"), "Demo Mix/First");
     EXPECT_EQ(songKey("./songs/M/S"), "M/S");
@@ -113,6 +113,48 @@ TEST_F(ScoresTest, DamagedRepeatedAndForeignLinesAreSkippedAndCounted) {
             EXPECT_EQ(record->played, 5u);
         }
     }
+}
+
+TEST_F(ScoresTest, TodaysFileReadsUnchangedBesideBeginnerAndEditRecords) {
+    // A file of the four difficulties, as every earlier game wrote it, in that game's order.
+    const std::string today = Version +
+                              "Mix/Song\tbasic\t700000\tC\tno\t2\t1\n"
+                              "Mix/Song\tanother\t800000\tB\tno\t3\t2\n"
+                              "Mix/Song\tmaniac\t900000\tA\tyes\t4\t3\n"
+                              "Mix/Song\tsmaniac\t950000\tAA\tyes\t5\t4\n";
+    EXPECT_EQ(readText(today), "");
+    ASSERT_EQ(book.size(), 4u);
+    for (int d = Basic; d <= SManiac; ++d) {
+        const BestRecord* record = book.find("Mix/Song", d);
+        ASSERT_NE(record, nullptr) << d;
+        EXPECT_EQ(record->played, static_cast<uint32_t>(d + 1));
+    }
+    EXPECT_EQ(book.find("Mix/Song", Beginner), nullptr);
+    // Beginner and Edits are kept beside them, each Edit under its own description.
+    EXPECT_TRUE(book.noteFinished("Mix/Song", Beginner, FinishedGame{600000, Grade::D, false, true}));
+    EXPECT_TRUE(book.noteFinished("Mix/Song", ChartId(Edit, "My Own"), FinishedGame{990000, Grade::AAA, true, true}));
+    book.notePlayed("Mix/Song", ChartId(Edit, ""));
+    EXPECT_EQ(book.find("Mix/Song", ChartId(Edit, "Other")), nullptr);
+    // A description no file could keep on its line is not recorded.
+    EXPECT_FALSE(book.noteFinished("Mix/Song", ChartId(Edit, "Tab\there"), FinishedGame{}));
+    EXPECT_FALSE(book.noteFinished("Mix/Song", ChartId(Basic, "named"), FinishedGame{}));
+    ASSERT_TRUE(book.save());
+    const std::string saved = readFile(ScoresPath);
+    for (const char* line :
+         {"Mix/Song\tbeginner\t600000\tD\tno\t1\t1\n", "Mix/Song\tedit:My Own\t990000\tAAA\tyes\t1\t1\n",
+          "Mix/Song\tedit\t0\tE\tno\t1\t0\n", "Mix/Song\tmaniac\t900000\tA\tyes\t4\t3\n"}) {
+        EXPECT_NE(saved.find(line), std::string::npos) << line;
+    }
+    ScoreBook again;
+    EXPECT_EQ(capturedOutput([&] { EXPECT_TRUE(again.read()); }), "");
+    EXPECT_EQ(again.text(), book.text());
+    ASSERT_NE(again.find("Mix/Song", ChartId(Edit, "My Own")), nullptr);
+    EXPECT_EQ(again.find("Mix/Song", ChartId(Edit, "My Own"))->score, 990000);
+    // Words no game writes are skipped.
+    EXPECT_NE(readText(Version + "M/S\tedit:\t1\tD\tno\t1\t0\nM/S\tedit: padded \t1\tD\tno\t1\t0\n"
+                                 "M/S\tEDIT\t1\tD\tno\t1\t0\nM/S\tchallenge\t1\tD\tno\t1\t0\n"),
+              "");
+    EXPECT_EQ(book.skippedLines, 4u);
 }
 
 TEST_F(ScoresTest, RecordsAtTheirLimitsStayThereAndReadBackAsSaved) {

@@ -222,12 +222,12 @@ TEST_F(SongLibraryTest, SameFolderKeepsItsDecodedMusicAndAnotherFreesIt) {
     writeFile("s/two/a.dwi", Step);
     writeFile("s/two/a.ogg", "");
     SongInfo song;
-    capturedOutput([&] { loadSong(song, "s/one", false); });
+    capturedOutput([&] { loadSongToPlay(song, "s/one"); });
     song.music.abuf = static_cast<Uint8*>(std::malloc(4));
     song.music.alen = 4;
-    capturedOutput([&] { loadSong(song, "s/one", false); });
+    capturedOutput([&] { loadSongToPlay(song, "s/one"); });
     EXPECT_TRUE(hasMusic(song));
-    capturedOutput([&] { loadSong(song, "s/two", false); });
+    capturedOutput([&] { loadSongToPlay(song, "s/two"); });
     EXPECT_FALSE(hasMusic(song));
     EXPECT_EQ(song.music.alen, 0u);
 }

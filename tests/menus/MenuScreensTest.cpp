@@ -335,9 +335,15 @@ TEST_F(MenuTest, SongSelectShowsTheBestOfTheHighlightedChartAndStoresItsOptions)
 }
 
 TEST_F(MenuTest, ResultsShowTheGradeLargeAndTheMarks) {
-    auto* results = new StepEndGame(session);
-    results->setResults(1, 10, 0, 0, 0, 0, 0, 10, 1000000);
-    results->setOutcome(Grade::AAA, true, true, true, "no space left on the card");
+    RoundResult round;
+    round.won = true;
+    round.summary.marvelous = 10;
+    round.summary.maxCombo = 10;
+    round.score = 1000000;
+    round.grade = Grade::AAA;
+    round.fullCombo = round.noFail = round.newRecord = true;
+    round.saveProblem = "no space left on the card";
+    auto* results = new StepEndGame(session, round);
     frames(results, 16);
     EXPECT_EQ(textAt(results, 180), "Score: 1000000");
     EXPECT_EQ(textAt(results, 64), "Full combo");
@@ -393,7 +399,7 @@ TEST_F(MenuTest, DifficultyMovesOnlyAmongTheChartsTheSongHas) {
             return result;
         };
         auto expectShown = [&](int d) {
-            EXPECT_EQ(songs->shownDifficulty(0), d);
+            EXPECT_EQ(songs->songs[0].charts[songs->shownChart(0)].kind, d);
             EXPECT_EQ(songs->difficultyItem->frameIndex, d);
             std::vector<int> lit(10, 2 * d + 1);
             for (int i = 0; i < c.ratings[d - 1]; ++i) lit[i] = 2 * d;
@@ -478,12 +484,12 @@ TEST_F(MenuTest, AVolumeKeyShowsTheVolumeForASecond) {
     writeSong("songs/V/a", "A");
     auto* songs = new StepMenuSong(session, "V");
     frames(songs, 400);
-    EXPECT_FALSE(songs->volumeBar.shown());
+    EXPECT_FALSE(songs->volumeBarShown());
     const int before = musicVolume(-1);
     machine.buttonAt(machine.now, true, VolumeDownButton);  // the console's volume key
     machine.buttonAt(machine.now + 40, false, VolumeDownButton);
     frames(songs, 100);
-    ASSERT_TRUE(songs->volumeBar.shown());
+    ASSERT_TRUE(songs->volumeBarShown());
     // The fill is the volume's share of the bar, along the screen's width
     // here, drawn over its track.
     const SceneObject* fill = nullptr;
@@ -501,7 +507,7 @@ TEST_F(MenuTest, AVolumeKeyShowsTheVolumeForASecond) {
     EXPECT_GT(shade(fill->x + 1, fill->y + 1), 200);             // lit
     EXPECT_LT(shade(fill->x + fill->width + 1, fill->y + 1), 60);  // the track beyond it
     frames(songs, 1000);
-    EXPECT_FALSE(songs->volumeBar.shown());
+    EXPECT_FALSE(songs->volumeBarShown());
     musicVolume(before);
     channelVolume(before);
     songs->end();
@@ -743,20 +749,31 @@ TEST_F(MenuTest, LoadingFillsItsBarWithTheMusicsFirstSecondsAndHandsTheDecodeToT
     ASSERT_GT(charged, 150u);
     capturedOutput([&] { game->init(); });
     EXPECT_EQ(machine.decodeChargedMs, charged);  // the game decodes nothing anew before it starts
-    ASSERT_NE(game->playback, nullptr);  // the loading screen's decode, two seconds on
-    ASSERT_NE(game->playback->stream(), nullptr);
-    EXPECT_GE(game->playback->stream()->frames(), 44100u);
-    EXPECT_LT(game->playback->stream()->frames(), 44100u + 2048);
+    ASSERT_NE(game->songPlayback(), nullptr);  // the loading screen's decode, two seconds on
+    ASSERT_NE(game->songPlayback()->stream(), nullptr);
+    EXPECT_GE(game->songPlayback()->stream()->frames(), 44100u);
+    EXPECT_LT(game->songPlayback()->stream()->frames(), 44100u + 2048);
     game->end();
 }
 
 TEST_F(MenuTest, ResultsShowWhatTheyWereGivenAndBackLeadsToTheSongSelect) {
     session.chosenMix = "M";
     for (bool useBack : {true, false}) {
-        auto* results = new StepEndGame(session);
-        results->setResults(0, 65535, 2, 3, 4, 5, 6, 7, 0);
-        results->setHolds(38, 2, 41);
-        results->setMines(3, 25);
+        RoundResult round;
+        JudgementSummary& counts = round.summary;
+        counts.marvelous = 65535;
+        counts.perfect = 2;
+        counts.great = 3;
+        counts.good = 4;
+        counts.boo = 5;
+        counts.missed = 6;
+        round.summary.maxCombo = 7;
+        round.summary.holdsKept = 38;
+        round.summary.holdsLetGo = 2;
+        round.holds = 41;
+        round.summary.minesHit = 3;
+        round.mines = 25;
+        auto* results = new StepEndGame(session, round);
         frames(results, 16);
         EXPECT_EQ(textAt(results, 30), "You lose!");
         EXPECT_EQ(textAt(results, 72), "Marvelous: 65535");
@@ -787,8 +804,9 @@ TEST_F(MenuTest, ResultsLeftByEveryWayAtOnceHandOverOnce) {
     // The quit key, the quit button and select in one frame: a second
     // successor would never run nor be deleted.
     session.chosenMix = "M";
-    auto* results = new StepEndGame(session);
-    results->setResults(1, 0, 0, 0, 0, 0, 0, 0, 0);
+    RoundResult won;
+    won.won = true;
+    auto* results = new StepEndGame(session, won);
     frames(results, 400);
     machine.keyAt(machine.now + 1, true, SDLK_ESCAPE);
     machine.buttonAt(machine.now + 1, true, QuitButton);
@@ -811,9 +829,12 @@ TEST_F(MenuTest, ResultsTimingRowSaysLateEarlyOrOnTime) {
                  {5, 40, "Timing: on time"},      {-5, 40, "Timing: on time"},
                  {6, 40, "Timing: 6 ms late"},    {0, 0, "Timing: no steps pressed"}};
     for (const auto& c : cases) {
-        auto* results = new StepEndGame(session);
-        results->setResults(1, 1, 0, 0, 0, 0, 0, 1, 0);
-        results->setTiming(c.mean, c.steps);
+        RoundResult round;
+        round.won = true;
+        round.summary.marvelous = round.summary.maxCombo = 1;
+        round.summary.timing.meanMs = c.mean;
+        round.summary.timing.steps = c.steps;
+        auto* results = new StepEndGame(session, round);
         frames(results, 16);
         EXPECT_EQ(textAt(results, 192), c.row);
         EXPECT_EQ(textAt(results, 180), "Score: 0");  // the row comes under the score

@@ -1,6 +1,7 @@
 #include "stepfiles/DwiReader.h"
 #include "stepfiles/ByteSearch.h"
 #include "stepfiles/LineReader.h"
+#include "stepfiles/Utf8Text.h"
 #include "support/TestFiles.h"
 
 #include <cmath>

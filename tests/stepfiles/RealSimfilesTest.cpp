@@ -2,6 +2,7 @@
 // beside the repository: every file reads with a tempo, and each played
 // chart holds as many taps, holds, rolls and mines as its note text shows.
 #include "stepfiles/SimfileReader.h"
+#include "stepfiles/SimfileTiming.h"
 #include "support/TestFiles.h"
 
 #include <cmath>
@@ -132,7 +133,7 @@ TEST(RealSimfiles, EveryFileReadsAndCountsMatchTheNoteText) {
         ASSERT_FALSE(ci && std::string(ci) == "true") << "no shared step files at " << RealFiles;
         GTEST_SKIP() << "no shared step files here";
     }
-    int files = 0, compared = 0;
+    int files = 0, compared = 0, withBeginner = 0;
     for (auto& row : readTable(RealFiles + "/SOURCES.tsv")) {
         const std::string path = RealFiles + "/" + row["local_file"];
         SCOPED_TRACE(row["local_file"]);
@@ -146,11 +147,16 @@ TEST(RealSimfiles, EveryFileReadsAndCountsMatchTheNoteText) {
         EXPECT_TRUE(isValidTempo(full.bpm));
         EXPECT_EQ(full.title, header.title);
         EXPECT_EQ(full.bpm, header.bpm);
-        for (int d = Basic; d <= SManiac; ++d) {
-            EXPECT_TRUE(header.chart(d).items.empty());
-            EXPECT_EQ(header.chart(d).rating, full.chart(d).rating);
+        // Both reads list the same charts, in the field's order.
+        ASSERT_EQ(header.charts.size(), full.charts.size());
+        for (size_t c = 0; c < full.charts.size(); ++c) {
+            EXPECT_TRUE(header.charts[c].id() == full.charts[c].id()) << chartName(full.charts[c].id());
+            EXPECT_TRUE(c == 0 || full.charts[c - 1].kind <= full.charts[c].kind);
+            EXPECT_TRUE(header.charts[c].items.empty());
+            EXPECT_EQ(header.charts[c].rating, full.charts[c].rating);
+            withBeginner += full.charts[c].kind == Beginner;
             double beat = -1;
-            for (StepSongItem* item : full.chart(d).items) {
+            for (StepSongItem* item : full.charts[c].items) {
                 EXPECT_TRUE(std::isfinite(item->getTime()));
                 EXPECT_GE(item->getBeat(), beat);
                 beat = item->getBeat();
@@ -166,14 +172,27 @@ TEST(RealSimfiles, EveryFileReadsAndCountsMatchTheNoteText) {
             continue;
         }
         const auto charts = chartsOf(raw, ssc);
-        bool hasEasy = false;
-        for (const auto& chart : charts) hasEasy = hasEasy || chart.first == "easy";
-        const std::map<std::string, int> played = {{"easy", Basic}, {"medium", Another}, {"hard", Maniac},
-                                                   {"challenge", SManiac}, {"beginner", hasEasy ? 0 : Basic}};
-        bool taken[DifficultyCount + 1] = {};
+        const std::map<std::string, int> played = {{"beginner", Beginner}, {"easy", Basic},     {"medium", Another},
+                                                   {"hard", Maniac},       {"challenge", SManiac}};
+        bool taken[Edit] = {};
+        // The file's Edits in order, when each is offered (no two of one description).
+        std::vector<const Chart*> offeredEdits;
+        for (const Chart& chart : full.charts) {
+            if (chart.kind == Edit) offeredEdits.push_back(&chart);
+        }
+        const auto fileEdits = static_cast<size_t>(
+            std::count_if(charts.begin(), charts.end(), [](const auto& c) { return c.first == "edit"; }));
+        size_t nextEdit = 0;
         for (const auto& [name, counts] : charts) {
+            if (name == "edit") {
+                if (fileEdits == offeredEdits.size()) {
+                    EXPECT_EQ(countItems(*offeredEdits[nextEdit++]), counts) << name;
+                    ++compared;
+                }
+                continue;
+            }
             const auto found = played.find(name);
-            if (found == played.end() || found->second == 0 || taken[found->second]) continue;
+            if (found == played.end() || taken[found->second]) continue;
             taken[found->second] = true;
             EXPECT_EQ(countItems(full.chart(found->second)), counts) << name;
             ++compared;
@@ -181,6 +200,8 @@ TEST(RealSimfiles, EveryFileReadsAndCountsMatchTheNoteText) {
     }
     EXPECT_EQ(files, 47);
     EXPECT_GT(compared, 100);
+    // Beginner charts are offered (these files hold no Edit).
+    EXPECT_GT(withBeginner, 0);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "library/ScrollSpeed.h"
 #include "stepfiles/DwiReader.h"
 #include "stepfiles/SimfileReader.h"
-#include "stepfiles/TimingEntries.h"
+#include "stepfiles/SimfileTiming.h"
 
 #include <algorithm>
 #include <cmath>

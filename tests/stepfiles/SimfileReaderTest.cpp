@@ -1,5 +1,6 @@
 #include "stepfiles/SimfileReader.h"
 #include "stepfiles/BoundedFile.h"
+#include "stepfiles/Utf8Text.h"
 #include "support/TestFiles.h"
 
 #include <cmath>
@@ -210,22 +211,29 @@ TEST(SimfileReader, Difficulties) {
               chart("MEDIUM", 4) + chart(" Hard ", 5) + chart("Hard", 6) + chart("Challenge", 7) +
               chart("Edit", 8) + chart("Hard", 9, "pump-single") + smChart("Challenge", "300", "1000") +
               chart("Beginner", 2));
-    const std::vector<std::pair<int, size_t>> expected = {{Basic, 3}, {Another, 4}, {Maniac, 5}, {SManiac, 7}};
-    for (const auto& [difficulty, taps] : expected) {
+    // In the field's order, whatever the file's.
+    const std::vector<std::pair<int, size_t>> expected = {{Beginner, 2}, {Basic, 3},   {Another, 4},
+                                                          {Maniac, 5},   {SManiac, 7}, {Edit, 8}};
+    ASSERT_EQ(read.song.charts.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const auto& [difficulty, taps] = expected[i];
+        EXPECT_EQ(read.song.charts[i].kind, difficulty);
         EXPECT_EQ(read.song.chart(difficulty).rating, taps) << difficulty;
         EXPECT_EQ(read.items(difficulty).size(), taps) << difficulty;
     }
     EXPECT_EQ(read.song.notes.otherStepsTypeCharts, 2);
-    EXPECT_EQ(read.song.notes.unplayedDifficultyCharts, 3);   // both Beginners beside Easy, Edit
-    EXPECT_EQ(read.song.notes.duplicateDifficultyCharts, 2);  // the second Hard and Challenge
+    EXPECT_EQ(read.song.notes.unplayedDifficultyCharts, 0);
+    EXPECT_EQ(read.song.notes.duplicateDifficultyCharts, 3);  // the second Hard, Challenge and Beginner
 
-    // Without Easy the first Beginner is Basic and a later one a duplicate.
+    // A Beginner alone is offered as itself, never as BASIC; a later one is a duplicate.
     // A meter that is no number, or no number above 0, is rated 0.
     Read beginner(Tempo + chart("Easy", 1, "dance-double") + chart("beginner", 2) + smChart("Hard", "-4", "") +
-                  smChart("Challenge", "900", "") + smChart("Medium", "nan", "") + chart("Beginner", 3));
-    EXPECT_EQ(beginner.items(Basic).size(), 2u);
+                  smChart("Challenge", "900", "") + smChart("Medium", "nan", "") + chart("Beginner", 3) +
+                  chart("Expert", 4));
+    EXPECT_EQ(beginner.items(Beginner).size(), 2u);
+    EXPECT_EQ(beginner.song.findChart(Basic), nullptr);
     EXPECT_EQ(beginner.song.notes.duplicateDifficultyCharts, 1);
-    EXPECT_EQ(beginner.song.notes.unplayedDifficultyCharts, 0);
+    EXPECT_EQ(beginner.song.notes.unplayedDifficultyCharts, 1);  // no difficulty the game knows
     EXPECT_EQ(beginner.song.chart(Maniac).rating, 0);
     EXPECT_EQ(beginner.song.chart(SManiac).rating, 255);
     EXPECT_EQ(beginner.song.chart(Another).rating, 0);
@@ -418,7 +426,55 @@ TEST(SimfileReader, ManyStopsAndRowsReadInLinearTime) {
     for (int i = 0; i < 30000; ++i) charts += "#NOTEDATA:;\n#STEPSTYPE:dance-single;\n#DIFFICULTY:Hard;\n#STOPS:;\n";
     Read many(Tempo + stops + charts + sscChart("Edit", "#STOPS:;\n", leftTaps(4)), ".ssc");
     EXPECT_EQ(many.song.notes.duplicateDifficultyCharts, 29999);
-    EXPECT_EQ(many.song.notes.unplayedDifficultyCharts, 1);
+    EXPECT_EQ(many.song.charts.size(), 2u);  // the first Hard and the Edit
+}
+
+TEST(SimfileReader, EachEditIsOfferedUnderItsDescriptionUpToTheLimit) {
+    auto edit = [](const std::string& description, int taps) {
+        return "#NOTES:dance-single:" + description + ":Edit:" + std::to_string(taps) + ":0,0,0,0,0:\n" +
+               leftTaps(taps) + "\n;\n";
+    };
+    // An SSC chart names its Edit by "#DESCRIPTION", else by "#CHARTNAME".
+    auto sscEdit = [](const std::string& tags, int taps) {
+        return "#NOTEDATA:;\n#STEPSTYPE:dance-single;\n#DIFFICULTY:Edit;\n#METER:" + std::to_string(taps) + ";\n" +
+               tags + "#NOTES:\n" + leftTaps(taps) + "\n;\n";
+    };
+    const struct {
+        const char* extension;
+        std::string text;
+        std::vector<std::pair<std::string, size_t>> edits;  // description, taps
+        int duplicates;
+    } cases[] = {
+        {".sm", Tempo + edit("Hard Mode", 3) + smChart("Easy", "1", leftTaps(1)) + edit(" Mine\t2 ", 4) +
+                    edit("Hard Mode", 5) + edit("", 6),
+         {{"Hard Mode", 3}, {"Mine 2", 4}, {"", 6}}, 1},
+        {".ssc", Tempo + sscEdit("#DESCRIPTION:Theirs;\n#CHARTNAME:Named;\n", 2) + sscEdit("#CHARTNAME:Named;\n", 3) +
+                     sscEdit("#DESCRIPTION:Theirs;\n", 4),
+         {{"Theirs", 2}, {"Named", 3}}, 1},
+    };
+    for (const auto& c : cases) {
+        Read read(c.text, c.extension);
+        std::vector<std::pair<std::string, size_t>> edits;
+        for (const Chart& chart : read.song.charts) {
+            if (chart.kind == Edit) edits.emplace_back(chart.description, chart.items.size());
+        }
+        EXPECT_EQ(edits, c.edits) << c.extension;
+        EXPECT_EQ(read.song.notes.duplicateDifficultyCharts, c.duplicates) << c.extension;
+        // A header-only read lists the same charts.
+        SongInfo header;
+        readSimfileText(header, c.text, std::string(c.extension) == ".ssc", true);
+        ASSERT_EQ(header.charts.size(), read.song.charts.size());
+        for (size_t i = 0; i < header.charts.size(); ++i) {
+            EXPECT_TRUE(header.charts[i].id() == read.song.charts[i].id());
+        }
+    }
+    // A hostile file of thousands of Edits keeps the first MaxEditCharts.
+    std::string many = Tempo;
+    for (int i = 0; i < 5000; ++i) many += edit("E" + std::to_string(i), 1);
+    Read flood(many);
+    ASSERT_EQ(flood.song.charts.size(), MaxEditCharts);
+    EXPECT_EQ(flood.song.charts.back().description, "E" + std::to_string(MaxEditCharts - 1));
+    EXPECT_EQ(flood.song.notes.droppedEdits, 5000 - static_cast<int>(MaxEditCharts));
 }
 
 TEST(SimfileReader, BinaryGarbageNeverCrashes) {

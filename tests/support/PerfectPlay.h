@@ -27,7 +27,7 @@ struct PlannedStep {
 constexpr double RollPressEveryMs = 200;
 
 // The steps of the song's chart of that difficulty.
-inline std::vector<PlannedStep> chosenSteps(const SongInfo& song, int difficulty) {
+inline std::vector<PlannedStep> chosenSteps(const SongInfo& song, const ChartId& difficulty) {
     std::vector<PlannedStep> steps;
     for (StepSongItem* item : song.chart(difficulty).items) {
         const bool hold = item->kind == ItemHold;

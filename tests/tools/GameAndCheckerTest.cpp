@@ -10,6 +10,7 @@
 #include "music/MusicStream.h"
 #include "simulation/SimulatedDevices.h"
 #include "stepfiles/BoundedFile.h"
+#include "stepfiles/Utf8Text.h"
 #include "support/Fixtures.h"
 #include "support/SceneHelpers.h"
 #include "support/TestFiles.h"

@@ -3,6 +3,7 @@
 #include "check/SongChecker.h"
 #include "simulation/SimulatedDevices.h"
 #include "stepfiles/BoundedFile.h"
+#include "stepfiles/Utf8Text.h"
 #include "library/SongLibrary.h"
 #include "music/MusicDecoder.h"
 #include "music/OggHeaders.h"
@@ -60,6 +61,34 @@ TEST_F(SongCheckerTest, WhatAnSmChartHoldsThatIsNotPlayedIsNamed) {
     EXPECT_TRUE(report.mixes[0].songs[0].playable);
     const std::set<std::string> codes = codesOf(report.mixes[0].songs[0].warnings);
     for (const char* code : {"lifts", "warps", "unclosed-holds"}) EXPECT_EQ(codes.count(code), 1u) << code;
+}
+
+TEST_F(SongCheckerTest, BeginnerAndEachEditAreReportedInTheOrderTheGameOffersThem) {
+    std::string text = "#TITLE:S;\n#BPMS:0=120;\n";
+    auto chart = [&](const std::string& description, const std::string& difficulty, int rating) {
+        text += "#NOTES:dance-single:" + description + ":" + difficulty + ":" + std::to_string(rating) +
+                "::\n1000\n0100\n;\n";
+    };
+    chart("Mine", "Edit", 9);
+    chart("", "Easy", 2);
+    chart("", "Beginner", 1);
+    chart("Mine", "Edit", 8);  // a second Edit of that description
+    chart("", "Expert", 5);
+    for (int i = 0; i < 20; ++i) chart("E" + std::to_string(i), "Edit", 4);
+    writeFile("songs/Mix/sm/steps.sm", text);
+    writeFile("songs/Mix/sm/music.ogg", readFile("tone.ogg"));
+    const PackReport report = check();
+    ASSERT_EQ(report.mixes.at(0).songs.size(), 1u);
+    const SongReport& song = report.mixes[0].songs[0];
+    std::vector<std::string> names;
+    for (const ChartOffer& offer : song.charts) names.push_back(offer.difficulty + " " + std::to_string(offer.rating));
+    std::vector<std::string> expected = {"BEGINNER 1", "BASIC 2", "EDIT \"Mine\" 9"};
+    for (size_t i = 0; i + 1 < MaxEditCharts; ++i) expected.push_back("EDIT \"E" + std::to_string(i) + "\" 4");
+    EXPECT_EQ(names, expected);
+    const std::set<std::string> codes = codesOf(song.warnings);
+    for (const char* code : {"duplicate-difficulty", "other-difficulty", "too-many-edits"}) {
+        EXPECT_EQ(codes.count(code), 1u) << code;
+    }
 }
 
 TEST_F(SongCheckerTest, StepsTimeRunsBackOverAreNamedByTheirStopOrTempo) {

@@ -21,8 +21,9 @@ const Rgb White{250, 250, 250};
 // Arrow colours by the beat phase of the frame (a beat is four frames), so
 // that quarter, eighth and sixteenth notes differ at the same moment.
 const Rgb PhaseColours[4] = {{235, 50, 50}, {60, 110, 245}, {245, 205, 40}, {200, 70, 215}};
-// The difficulties' colours, BASIC to SMANIAC.
-const Rgb DifficultyColours[4] = {{250, 210, 60}, {250, 135, 40}, {235, 60, 140}, {160, 100, 250}};
+// The difficulties' colours, BASIC to SMANIAC, then Beginner's and the Edits'.
+const Rgb DifficultyColours[6] = {{250, 210, 60}, {250, 135, 40}, {235, 60, 140},
+                                  {160, 100, 250}, {90, 210, 250}, {120, 230, 120}};
 
 const Rgb HoldIdle{40, 170, 150};
 const Rgb HoldHeldColour{140, 250, 225};
@@ -269,17 +270,27 @@ Canvas fontSheet(const GlyphSet& font) {
     return sheet;
 }
 
+// Frames of 24 rows: none, BASIC to SMANIAC, BEGINNER (an Edit's name is
+// its description, which the song select writes in the font).
 Canvas difficultySheet(const GlyphSet& font) {
-    Canvas sheet(122, 120, Red);
-    const char* names[4] = {"BASIC", "ANOTHER", "MANIAC", "SMANIAC"};
-    for (int d = 0; d < 4; ++d) {
+    Canvas sheet(122, 144, Red);
+    const char* names[5] = {"BASIC", "ANOTHER", "MANIAC", "SMANIAC", "BEGINNER"};
+    for (int d = 0; d < 5; ++d) {
         const std::string name = names[d];
-        const int width = static_cast<int>(name.size()) * 16;
+        // Eight letters fit the strip only 14 pixels apart: the glyphs' blank column goes.
+        const int step = name.size() > 7 ? 14 : 16;
+        const int width = static_cast<int>(name.size()) * step;
         const int x = (122 - width) / 2, y = 24 * (d + 1) + 4;
+        const auto draw = [&](int at, int dy, Rgb colour) {
+            for (size_t i = 0; i < name.size(); ++i) {
+                sheet.glyph(font, static_cast<unsigned char>(name[i]), at + step * static_cast<int>(i), y + dy, 2, 2,
+                            colour);
+            }
+        };
         for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) sheet.text(font, name, x + dx, y + dy, 2, 2, Ink);
+            for (int dx = -1; dx <= 1; ++dx) draw(x + dx, dy, Ink);
         }
-        sheet.text(font, name, x, y, 2, 2, DifficultyColours[d]);
+        draw(x, 0, DifficultyColours[d]);
     }
     return sheet;
 }
@@ -290,9 +301,10 @@ void foot(Canvas& canvas, int ox, Rgb colour) {
     canvas.rect(ox + 3, 6, 4, 7, colour);
 }
 
+// A lit and an unlit foot of each: none, BASIC to SMANIAC, Beginner, Edit.
 Canvas feetSheet() {
-    Canvas sheet(100, 17, {8, 8, 20});
-    for (int k = 0; k < 10; ++k) {
+    Canvas sheet(140, 17, {8, 8, 20});
+    for (int k = 0; k < 14; ++k) {
         const int d = k / 2;
         const Rgb colour = d == 0 ? Rgb{60, 60, 70} : k % 2 == 0 ? DifficultyColours[d - 1] : Rgb{55, 55, 70};
         foot(sheet, 10 * k, colour);

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -22,7 +24,6 @@ const char* const Usage =
     "and the charts' ratings, no step; a DWI file's freezes are not read then, so\n"
     "\"freezes\" is left out.\n";
 
-const char* const DifficultyLabels[] = {"BASIC", "ANOTHER", "MANIAC", "SMANIAC"};
 
 // True for an SM or SSC path, in any case.
 bool isSimfile(const std::string& path) {
@@ -78,10 +79,19 @@ void printSong(const SongInfo& song, bool simfile, bool headerOnly) {
         printf("],");
     }
     printf(" \"charts\": [");
-    for (int d = 0; d < DifficultyCount; ++d) {
-        const Chart& chart = song.charts[d];
-        printf("%s{\"difficulty\": \"%s\", \"rating\": %d, \"items\": [", d ? ", " : "",
-               DifficultyLabels[d], chart.rating);
+    // BASIC to SMANIAC always, empty when the song has none; an SM or SSC
+    // song's Beginner before them and its Edits after, when it has them.
+    std::vector<std::pair<Difficulty, const Chart*>> shown;
+    if (simfile && song.findChart(Beginner)) shown.emplace_back(Beginner, song.findChart(Beginner));
+    for (int d = Basic; d <= SManiac; ++d) shown.emplace_back(Difficulty(d), &song.chart(d));
+    for (const Chart& chart : song.charts) {
+        if (chart.kind == Edit) shown.emplace_back(Edit, &chart);
+    }
+    for (size_t c = 0; c < shown.size(); ++c) {
+        const Chart& chart = *shown[c].second;
+        printf("%s{\"difficulty\": \"%s\", ", c ? ", " : "", chartName(ChartId(shown[c].first)).c_str());
+        if (chart.kind == Edit) printf("\"description\": %s, ", jsonQuoted(chart.description).c_str());
+        printf("\"rating\": %d, \"items\": [", chart.rating);
         bool first = true;
         for (StepSongItem* item : chart.items) {
             printf("%s{\"kind\": \"%s\", \"direction\": %d, \"time\": %s, \"beat\": %s", first ? "" : ", ",

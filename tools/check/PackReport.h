@@ -12,7 +12,7 @@ struct Finding {
 };
 
 struct ChartOffer {
-    std::string difficulty;  // "BASIC" to "SMANIAC"
+    std::string difficulty;  // "BEGINNER", "BASIC" to "SMANIAC", "EDIT \"description\""
     int rating = 0;
     size_t steps = 0;  // taps and holds (rolls among them)
     size_t rolls = 0;

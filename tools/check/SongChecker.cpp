@@ -7,6 +7,7 @@
 #include "music/MusicStream.h"
 #include "music/OggHeaders.h"
 #include "library/SongLibrary.h"
+#include "stepfiles/Utf8Text.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>
@@ -23,6 +24,13 @@ namespace {
 
 const char* const DifficultyLabels[] = {"BASIC", "ANOTHER", "MANIAC", "SMANIAC"};
 const char* const PanelNames[] = {"", "left", "down", "up", "right"};
+
+// A chart as the report names it: "BEGINNER", "BASIC" to "SMANIAC", or
+// "EDIT" with the Edit's description in quotes.
+std::string checkedName(const Chart& chart) {
+    if (chart.kind != Edit || chart.description.empty()) return chartName(ChartId(chart.kind));
+    return "EDIT \"" + chart.description + "\"";
+}
 
 // A count added up over the report's mixes.
 size_t totalOver(const PackReport& report, size_t (*count)(const MixReport&)) {
@@ -252,14 +260,20 @@ void warnAboutSimfile(const SongInfo& song, std::vector<Finding>& warnings) {
     if (notes.unplayedDifficultyCharts) {
         warnings.push_back({"other-difficulty",
                             "has " + plural(notes.unplayedDifficultyCharts, "chart", "charts") +
-                                " of a difficulty this game does not offer (Edit, or a Beginner beside an Easy): "
-                                "it offers Easy as BASIC, Medium as ANOTHER, Hard as MANIAC and Challenge as "
-                                "SMANIAC, so they are not offered"});
+                                " of a difficulty this game does not know: it offers Beginner as BEGINNER, "
+                                "Easy as BASIC, Medium as ANOTHER, Hard as MANIAC, Challenge as SMANIAC and "
+                                "each Edit under its description, so they are not offered"});
+    }
+    if (notes.droppedEdits) {
+        warnings.push_back({"too-many-edits", "has " + plural(notes.droppedEdits, "Edit", "Edits") +
+                                                  " past the first " + std::to_string(MaxEditCharts) +
+                                                  ": the game offers at most that many, so they are not offered"});
     }
     if (notes.duplicateDifficultyCharts) {
         warnings.push_back({"duplicate-difficulty",
                             plural(notes.duplicateDifficultyCharts, "chart gives", "charts give") +
-                                " a difficulty an earlier chart already gave: the first one is offered"});
+                                " a difficulty (or an Edit's description) an earlier chart already gave: the "
+                                "first one is offered"});
     }
     if (notes.warps) {
         warnings.push_back({"warps", plural(notes.warps, "warp skips", "warps skip") +
@@ -350,11 +364,11 @@ void warnAboutLimits(const SongInfo& song, std::vector<Finding>& warnings) {
 }
 
 void warnAboutCharts(const SongInfo& song, double musicMs, std::vector<Finding>& warnings) {
-    for (int d = 0; d < DifficultyCount; ++d) {
-        const std::string label = DifficultyLabels[d];
+    for (const Chart& chart : song.charts) {
+        const std::string label = checkedName(chart);
         size_t late = 0;
         double lastEnd = 0;
-        for (StepSongItem* item : song.charts[d].items) {
+        for (StepSongItem* item : chart.items) {
             double end = item->getTime();
             if (item->kind == ItemHold) {
                 auto* hold = static_cast<StepSongHold*>(item);
@@ -461,17 +475,16 @@ SongReport checkSong(const std::string& mixFolder, const std::string& name) {
                                      " (the song select lists the song and says so on its row; "
                                      "Return on it does not start it)"});
     }
-    for (int d = 0; d < DifficultyCount; ++d) {
-        const Chart& chart = song.charts[d];
+    for (const Chart& chart : song.charts) {
         if (chart.items.empty() && chart.rating == 0) continue;
         report.charts.push_back(
-            {DifficultyLabels[d], chart.rating, chart.stepCount(), chart.rollCount(), chart.mines.size()});
+            {checkedName(chart), chart.rating, chart.stepCount(), chart.rollCount(), chart.mines.size()});
     }
     if (report.charts.empty()) {
         report.warnings.push_back(
             {"no-charts", dwi ? "no SINGLE BASIC, ANOTHER, MANIAC or SMANIAC chart: the song is listed, "
                                 "but has nothing to step on"
-                              : "no dance-single Beginner, Easy, Medium, Hard or Challenge chart: the song is "
+                              : "no dance-single Beginner, Easy, Medium, Hard, Challenge or Edit chart: the song is "
                                 "listed, but has nothing to step on"});
     }
     report.warnings.insert(report.warnings.end(), musicFindings.begin(), musicFindings.end());
