@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/AtomicFile.h"
+#include "storage/AtomicFile.h"
 #include "platform/Platform.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "library/Settings.h"
 #include "library/SongDetails.h"
 #include "library/SongLibrary.h"
-#include "platform/AtomicFile.h"
+#include "storage/AtomicFile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include "keymap/LearnedMaps.h"
 #include "menus/MenuList.h"
 #include "menus/StepEndGame.h"
-#include "platform/AtomicFile.h"
+#include "storage/AtomicFile.h"
 
 namespace {
 
