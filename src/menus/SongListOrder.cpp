@@ -3,6 +3,7 @@
 #include "text/FontText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace {
@@ -51,7 +52,8 @@ std::vector<uint32_t> songListOrder(const std::vector<SongInfo>& songs, SongOrde
         key.subtitle = foldedKey(shownSubtitle(song));
         key.folder = &song.folder;
         if (order == SongOrder::Artist) key.first = foldedKey(shownArtist(song));
-        if (order == SongOrder::Tempo) key.number = song.highestBpm;
+        // A tempo no reader gave (NaN would break the sort's order) counts as 0.
+        if (order == SongOrder::Tempo) key.number = std::isfinite(song.highestBpm) ? song.highestBpm : 0;
         if (order == SongOrder::Rating) key.number = ratingOf(i);
     }
     std::vector<uint32_t> positions(songs.size());
