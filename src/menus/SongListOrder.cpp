@@ -11,7 +11,9 @@ namespace {
 // The font's characters of text with every capital letter small, Latin-1's
 // accented ones too, so that "BITE6" and "Bhop Ball" sort as a reader expects.
 std::string foldedKey(const std::string& utf8) {
-    std::string key = fontText(utf8);
+    // Plain ASCII, as most titles are, is the font's text as it stands.
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; });
+    std::string key = ascii ? utf8 : fontText(utf8);
     for (char& c : key) {
         const auto byte = static_cast<unsigned char>(c);
         if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7)) {
