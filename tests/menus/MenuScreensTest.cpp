@@ -334,6 +334,30 @@ TEST_F(MenuTest, SongSelectShowsTheBestOfTheHighlightedChartAndStoresItsOptions)
     EXPECT_EQ(readFile("res/settings"), stored);
 }
 
+TEST_F(MenuTest, TheConsolesButtonsChangeTheOptionsAsTheKeysDo) {
+    writeSong("songs/M/a", "A");
+    auto* songs = new StepMenuSong(session, "M");
+    frames(songs, 400);
+    const struct {
+        uint8_t button;
+        const char* row;
+    } presses[] = {
+        {11, "x1.25  Life normal  By title"},  // R: faster
+        {10, "x1  Life normal  By title"},     // L: slower
+        {9, "x1  Life normal  By artist"},     // select: the order
+        {15, "x1  No fail  By artist"},        // Y: life
+        {14, "x1  No fail  By artist  Reverse"},  // X: reverse
+        {12, "x1  No fail  By artist  Reverse  1.05x"},  // A: the rate faster
+        {18, "x1  No fail  By artist  Reverse"},         // the stick pressed in: slower
+    };
+    for (const auto& press : presses) {
+        machine.buttonAt(machine.now, true, press.button);
+        machine.buttonAt(machine.now + 40, false, press.button);
+        frames(songs, 200);
+        EXPECT_EQ(textAt(songs, 24), press.row) << int(press.button);
+    }
+}
+
 TEST_F(MenuTest, ResultsShowTheGradeLargeAndTheMarks) {
     RoundResult round;
     round.won = true;
