@@ -6,12 +6,9 @@
 
 #include "ScrollSpeed.h"
 #include "SongOrder.h"
+#include "music/PracticeRate.h"
 
 #include <cstdint>
-
-// The practice rates a player can choose, in hundredths: 0.5x to 1.5x in
-// steps of 0.05.
-constexpr uint16_t SlowestRate = 50, FastestRate = 150, RateStep = 5, NormalRate = 100;
 
 struct PlayerOptions {
     // Milliseconds the music is heard after it is played (negative: before).
@@ -24,8 +21,8 @@ struct PlayerOptions {
     bool noFail = false;
     // The pads at the far end of the lanes, the arrows coming the other way.
     bool reverse = false;
-    // How fast the song is played for practice, in hundredths (100: as written).
-    uint16_t rateHundredths = NormalRate;
+    // How fast the song is played for practice (in hundredths: 1.0x as written).
+    PracticeRate rate;
     // How the song select lists a mix.
     SongOrder order = SongOrder::Title;
 };

@@ -77,9 +77,9 @@ std::string songRowText(const SongInfo& song) {
     return fittedRow(title);
 }
 
-std::string rateText(uint16_t hundredths) {
+std::string rateText(PracticeRate rate) {
     char text[16];
-    snprintf(text, sizeof text, "%u.%02ux", hundredths / 100u, hundredths % 100u);
+    snprintf(text, sizeof text, "%d.%02dx", rate.percent() / 100, rate.percent() % 100);
     return text;
 }
 
@@ -88,7 +88,7 @@ std::string optionsText(const PlayerOptions& options) {
                                       options.noFail ? "No fail" : "Life normal",
                                       std::string("By ") + songOrderName(options.order)};
     if (options.reverse) parts.push_back("Reverse");
-    if (options.rateHundredths != NormalRate) parts.push_back(rateText(options.rateHundredths));
+    if (!options.rate.normal()) parts.push_back(rateText(options.rate));
     // Two spaces apart, or one where two would pass the row.
     std::string text;
     for (const char* gap : {"  ", " "}) {
@@ -412,8 +412,7 @@ void StepMenuSong::stepSpeed(int step) {
 void StepMenuSong::stepRate(int step) {
     changeOptions(
         [step](PlayerOptions& options) {
-            const int rate = options.rateHundredths + step * RateStep;
-            options.rateHundredths = static_cast<uint16_t>(std::clamp<int>(rate, SlowestRate, FastestRate));
+            options.rate = step < 0 ? options.rate.slower() : options.rate.faster();
         },
         false);
 }

@@ -24,8 +24,8 @@ std::string songRowText(const SongInfo& song);
 // The options row: "x1.5  Life normal  By title", then "Reverse" and the
 // practice rate ("0.75x") when they are chosen.
 std::string optionsText(const PlayerOptions& options);
-// "0.75x", "1.00x": a practice rate in hundredths.
-std::string rateText(uint16_t hundredths);
+// "0.75x", "1.00x".
+std::string rateText(PracticeRate rate);
 
 class StepMenuSong : public StepMenu {
 public:

@@ -82,7 +82,7 @@ TEST_F(SettingsTest, EveryOptionReadsFromTodaysAndOlderFilesOrStaysAtItsDefaultW
         EXPECT_EQ(options.noFail, c.noFail);
         EXPECT_EQ(options.reverse, c.reverse);
         EXPECT_EQ(options.order, c.order);
-        EXPECT_EQ(options.rateHundredths, NormalRate);
+        EXPECT_TRUE(options.rate.normal());
         if (*c.line) {
             EXPECT_NE(output.find(c.line), std::string::npos) << output;
         }
@@ -99,7 +99,7 @@ TEST_F(SettingsTest, StoredOptionsReadBackAsTheyWereInOneRewriteKeepingTheOtherL
             stored.order = order;
             stored.noFail = order == SongOrder::Artist;
             stored.reverse = order != SongOrder::Tempo;
-            stored.rateHundredths = 75;
+            stored.rate = PracticeRate::ofPercent(75);
             ASSERT_TRUE(writePlayerOptions(stored));
             capturedOutput([&] { readSettings(options); });
             SCOPED_TRACE(speed.text() + " " + songOrderName(order));
@@ -107,7 +107,7 @@ TEST_F(SettingsTest, StoredOptionsReadBackAsTheyWereInOneRewriteKeepingTheOtherL
             EXPECT_EQ(options.order, order);
             EXPECT_EQ(options.noFail, stored.noFail);
             EXPECT_EQ(options.reverse, stored.reverse);
-            EXPECT_EQ(options.rateHundredths, NormalRate);  // never stored
+            EXPECT_TRUE(options.rate.normal());  // never stored
             EXPECT_EQ(options.audioOffsetMs, 12);
         }
     }

@@ -309,14 +309,14 @@ TEST_F(MenuTest, SongSelectShowsTheBestOfTheHighlightedChartAndStoresItsOptions)
     const std::string stored = "# mine\noffset=3\nspeed=x1.5\nlife=nofail\nreverse=on\norder=artist\n";
     EXPECT_EQ(readFile("res/settings"), stored);
     EXPECT_EQ(session.options.speed, ScrollSpeed::followingTempo(6));
-    EXPECT_EQ(session.options.rateHundredths, 95);
+    EXPECT_EQ(session.options.rate.percent(), 95);
     PlayerOptions read;
     capturedOutput([&] { readSettings(read); });
     EXPECT_EQ(read.speed, ScrollSpeed::followingTempo(6));
     EXPECT_TRUE(read.noFail);
     EXPECT_TRUE(read.reverse);
     EXPECT_EQ(read.order, SongOrder::Artist);
-    EXPECT_EQ(read.rateHundredths, 100);  // a run starts at the normal rate
+    EXPECT_TRUE(read.rate.normal());  // a run starts at the normal rate
 
     // A card that is full says so in the options row, and the file stays.
     setFileStepHook([](FileStep step) { return step == FileStep::Write ? ENOSPC : 0; });
