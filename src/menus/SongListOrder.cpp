@@ -24,7 +24,9 @@ std::string foldedKey(const std::string& utf8) {
 }
 
 struct SortKey {
-    double number = 0;  // the tempo or the rating; 0 for the orders by text
+    // The tempo in thousandths of a BPM, or the rating; 0 for the orders by
+    // text. Whole: the console compares doubles in software.
+    int64_t number = 0;
     std::string first, title, subtitle;
     const std::string* folder = nullptr;  // not owned: the song's
 };
@@ -55,7 +57,9 @@ std::vector<uint32_t> songListOrder(const std::vector<SongInfo>& songs, SongOrde
         key.folder = &song.folder;
         if (order == SongOrder::Artist) key.first = foldedKey(shownArtist(song));
         // A tempo no reader gave (NaN would break the sort's order) counts as 0.
-        if (order == SongOrder::Tempo) key.number = std::isfinite(song.highestBpm) ? song.highestBpm : 0;
+        if (order == SongOrder::Tempo && std::isfinite(song.highestBpm)) {
+            key.number = std::llround(std::clamp(song.highestBpm, -1e12, 1e12) * 1000);
+        }
         if (order == SongOrder::Rating) key.number = ratingOf(i);
     }
     std::vector<uint32_t> positions(songs.size());
