@@ -66,7 +66,6 @@ bool StepGame::init() {
     setUpTemplates();
     loadCommandsOr("./res/commandsgp2x", gameCommands());
     held.fill(0);
-    speedHalves = session.options.speedHalves;
     noFail = session.options.noFail;
     nextTick = tickLength;
     tickCount = 0;
@@ -337,7 +336,7 @@ void StepGame::endGame(bool won) {
     result.rating = chartRating;
     result.holds = scorekeeper.holds();
     result.mines = static_cast<uint32_t>(mines->size());
-    result.speedHalves = speedHalves;
+    result.speed = speed;
     result.noFail = noFail;
     FinishedGame finished;
     finished.score = result.score;

@@ -4,6 +4,7 @@
 
 #include "JudgementLog.h"
 #include "library/Scores.h"
+#include "library/ScrollSpeed.h"
 
 #include <cstdint>
 #include <string>
@@ -27,6 +28,6 @@ struct RoundResult {
     uint32_t holds = 0;        // the chart's holds and rolls
     uint32_t mines = 0;        // the chart's mines
     // The options it was played with.
-    uint8_t speedHalves = 2;  // the scroll speed in halves: 2 is x1
+    ScrollSpeed speed;        // the scroll speed
     bool noFail = false;      // played under no fail: never cleared
 };
