@@ -59,7 +59,7 @@ TEST_F(MenuTest, AHeldDirectionScrollsFasterAndThePreviewWaitsForItsStop) {
     frames(songs, 64);
     EXPECT_EQ(machine.musicLoaded.size(), previews + 1);
     // A DWI title's ";" is a space of its own.
-    EXPECT_EQ(textAt(songs, 120), "T" + std::to_string(100 + songs->menuList->current->index) + " ");
+    EXPECT_EQ(textAt(songs, 80), "T" + std::to_string(100 + songs->menuList->current->index) + " ");  // the highlighted row
 }
 
 TEST_F(MenuTest, AHeldSpeedButtonStepsFasterStopsAtEitherEndAndIsStoredWhenLetGo) {

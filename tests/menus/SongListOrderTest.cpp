@@ -134,7 +134,7 @@ TEST_F(MenuTest, TheSongSelectListsInTheChosenOrderAndShowsTransliterations) {
     writeFile("res/settings", "offset=0\n");
     auto* songs = new StepMenuSong(session, "M");
     frames(songs, 400);
-    const auto rows = [&] { return textAt(songs, 108) + "|" + textAt(songs, 120) + "|" + textAt(songs, 132); };
+    const auto rows = [&] { return textAt(songs, 70) + "|" + textAt(songs, 80) + "|" + textAt(songs, 90); };
     EXPECT_EQ(rows(), "zeta|Alpha|Yoru");  // the ring around the first, Alpha
     tap(machine, machine.now, SDLK_DOWN);
     frames(songs, 200);
@@ -158,7 +158,7 @@ TEST_F(MenuTest, TheSongSelectListsInTheChosenOrderAndShowsTransliterations) {
     EXPECT_EQ(readFile("res/settings"), "offset=0\nspeed=x1\nlife=normal\nreverse=off\norder=artist\n");
     tap(machine, machine.now, SDLK_UP);
     frames(songs, 200);
-    EXPECT_EQ(textAt(songs, 120), "Alpha");
+    EXPECT_EQ(textAt(songs, 80), "Alpha");
     // Come back to, the list is in the stored order, the saved place in it highlighted.
     songs->quit();
     songs->end();
@@ -166,7 +166,7 @@ TEST_F(MenuTest, TheSongSelectListsInTheChosenOrderAndShowsTransliterations) {
     session.savedSongIndex = 1;
     auto* again = new StepMenuSong(session, "M");
     frames(again, 400);
-    EXPECT_EQ(textAt(again, 120), "zeta");
+    EXPECT_EQ(textAt(again, 80), "zeta");
     EXPECT_EQ(textAt(again, 24), "x1  Life normal  By artist");
 }
 
