@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <set>
@@ -351,6 +352,9 @@ bool readDwi(SongInfo& song, const std::string& path, bool headerOnly, FileRefus
     // A file that gives no gap or tempo has none: nothing of the song read before is kept.
     song.gap = 0;
     song.bpm = 0;
+    // The SINGLE charts are of four kinds at most: room for them at once,
+    // not grown (and every chart moved) as each is met.
+    song.charts.reserve(std::size(DifficultyNames));
     LineReader lines(file, StepFileByteCap);
     ChartReading reading(song);
     int first;
