@@ -119,6 +119,14 @@ std::string namedMusic(const std::string& tag, const Entries& entries) {
     return "";
 }
 
+// path set to folder/name, its room taken at once (a path grown piece by
+// piece is allocated again as it grows).
+void joinPath(std::string& path, const std::string& folder, const std::string& name) {
+    path.clear();
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder).append("/").append(name);
+}
+
 }  // namespace
 
 bool listDirectory(std::vector<std::string>& out, const std::string& dir, const std::string& ext) {
@@ -169,10 +177,10 @@ SongProblem readSongFolder(SongInfo& song, const std::string& folder, bool heade
     std::string ownPath;
     // Built where the caller keeps it: one string, not a copy.
     std::string& stepPath = stepFile ? *stepFile : ownPath;
-    stepPath.assign(folder).append("/").append(files[0]);
+    joinPath(stepPath, folder, files[0]);
     listEntries(files, folder, entries, "ogg");
     if (files.empty()) listEntries(files, folder, entries, "mp3");
-    if (!files.empty()) song.musicPath = folder + "/" + files[0];
+    if (!files.empty()) joinPath(song.musicPath, folder, files[0]);
     FileRefusal refusal = FileRefusal::None;
     if (kind == "dwi") {
         if (files.empty()) return SongProblem::NoMusic;
@@ -180,7 +188,7 @@ SongProblem readSongFolder(SongInfo& song, const std::string& folder, bool heade
     } else {
         if (readSimfile(song, stepPath, headerOnly, &refusal)) {
             const std::string named = namedMusic(song.musicTag, entries);
-            if (!named.empty()) song.musicPath = folder + "/" + named;
+            if (!named.empty()) joinPath(song.musicPath, folder, named);
             if (song.musicPath.empty()) return SongProblem::NoMusic;
         }
     }
