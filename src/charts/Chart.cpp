@@ -7,7 +7,7 @@
 
 Chart::Chart(Chart&& other) noexcept
     : items(std::move(other.items)), mines(std::move(other.mines)), rating(other.rating), kind(other.kind),
-      description(std::move(other.description)) {
+      description(std::move(other.description)), scroll(std::move(other.scroll)) {
     other.items.clear();
 }
 
@@ -19,6 +19,7 @@ Chart& Chart::operator=(Chart&& other) noexcept {
     rating = other.rating;
     kind = other.kind;
     description = std::move(other.description);
+    scroll = std::move(other.scroll);
     return *this;
 }
 

@@ -9,6 +9,9 @@ bool readPlainDecimal(std::string_view text, double& value) {
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const bool negative = !text.empty() && text[0] == '-';
     if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+    // The first nine digits are gathered in 32 bits: 64-bit sums, and the
+    // conversion of 64 bits to a double, take helper calls on the handheld.
+    uint32_t small = 0;
     uint64_t mantissa = 0;
     int digits = 0;
     int fraction = -1;  // digits after the point, -1 before it
@@ -17,7 +20,13 @@ bool readPlainDecimal(std::string_view text, double& value) {
             if (fraction >= 0) return false;
             fraction = 0;
         } else if (c >= '0' && c <= '9' && digits < 15) {
-            mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+            const unsigned digit = static_cast<unsigned>(c - '0');
+            if (digits < 9) {
+                small = small * 10 + digit;
+            } else {
+                if (digits == 9) mantissa = small;
+                mantissa = mantissa * 10 + digit;
+            }
             ++digits;
             if (fraction >= 0) ++fraction;
         } else {
@@ -25,7 +34,7 @@ bool readPlainDecimal(std::string_view text, double& value) {
         }
     }
     if (digits == 0) return false;
-    value = static_cast<double>(mantissa);
+    value = digits <= 9 ? static_cast<double>(small) : static_cast<double>(mantissa);
     // A whole number needs no division (a soft-float call on the handheld).
     if (fraction > 0) value /= PowersOfTen[fraction];
     if (negative) value = -value;

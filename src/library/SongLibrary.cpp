@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <string_view>
 #include <sys/stat.h>
 
 
@@ -38,24 +39,34 @@ struct Entries {
         std::string name;
         int dot;
         std::string kind;
+        bool kept;  // the file that keeps an empty folder in place: never listed
     };
     std::vector<Entry> list;
     int count = -1;  // -1 when the directory cannot be read
-    std::string said;  // the console lines of a listing; its room is kept for the next
 };
+
+// The console lines of a listing. One text for every listing: its room,
+// grown once, serves a mix's whole scan.
+std::string& listingText() {
+    static std::string said;
+    return said;
+}
 
 Entries readEntries(const std::string& dir) {
     Entries entries;
     DIR* folder = opendir(dir.c_str());
     if (!folder) return entries;
     entries.count = 0;
+    // A song folder holds a few files: room for them at once.
+    entries.list.reserve(8);
     while (const dirent* entry = readdir(folder)) {
         ++entries.count;
         const char* name = entry->d_name;
         if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) continue;
         const char* dot = strrchr(name, '.');
         // Packs made on other systems have "Song.SM" and "SONG.OGG".
-        entries.list.push_back({name, dot ? static_cast<int>(dot - name) : -1, lowerCase(dot ? dot + 1 : name)});
+        entries.list.push_back({name, dot ? static_cast<int>(dot - name) : -1, lowerCase(dot ? dot + 1 : name),
+                                strcmp(name, KeepFileName) == 0});
     }
     closedir(folder);
     std::sort(entries.list.begin(), entries.list.end(),
@@ -65,14 +76,14 @@ Entries readEntries(const std::string& dir) {
 
 // One listing of dir from entries read before, with its console lines
 // unless quiet (gathered, and written at once: a mix's scan logs thousands).
-bool listEntries(std::vector<std::string>& out, const std::string& dir, Entries& entries, const std::string& ext,
+bool listEntries(std::vector<std::string>& out, const std::string& dir, const Entries& entries, std::string_view ext,
                  bool quiet = false) {
     out.clear();
-    std::string& said = entries.said;
+    std::string& said = listingText();
     said.clear();
     if (!quiet) said.append("Scanning ").append(dir).append("(").append(std::to_string(entries.count)).append(")\n");
     for (const Entries::Entry& entry : entries.list) {
-        if (entry.name == KeepFileName) continue;
+        if (entry.kept) continue;
         if (!ext.empty()) {
             if (!quiet) {
                 said += std::to_string(entry.dot);
@@ -106,6 +117,14 @@ std::string namedMusic(const std::string& tag, const Entries& entries) {
         if (lowerCase(entry.name) == wanted) return entry.name;
     }
     return "";
+}
+
+// path set to folder/name, its room taken at once (a path grown piece by
+// piece is allocated again as it grows).
+void joinPath(std::string& path, const std::string& folder, const std::string& name) {
+    path.clear();
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder).append("/").append(name);
 }
 
 }  // namespace
@@ -159,11 +178,13 @@ SongProblem readSongFolder(SongInfo& song, const std::string& folder, bool heade
     }
     if (files.empty()) return SongProblem::NoStepFile;
     if (files.size() > 1) return SongProblem::SeveralStepFiles;
-    const std::string stepPath = folder + "/" + files[0];
-    if (stepFile) *stepFile = stepPath;
+    std::string ownPath;
+    // Built where the caller keeps it: one string, not a copy.
+    std::string& stepPath = stepFile ? *stepFile : ownPath;
+    joinPath(stepPath, folder, files[0]);
     listEntries(files, folder, entries, "ogg");
     if (files.empty()) listEntries(files, folder, entries, "mp3");
-    if (!files.empty()) song.musicPath = folder + "/" + files[0];
+    if (!files.empty()) joinPath(song.musicPath, folder, files[0]);
     FileRefusal refusal = FileRefusal::None;
     if (kind == "dwi") {
         if (files.empty()) return SongProblem::NoMusic;
@@ -171,7 +192,7 @@ SongProblem readSongFolder(SongInfo& song, const std::string& folder, bool heade
     } else {
         if (readSimfile(song, stepPath, headerOnly, &refusal)) {
             const std::string named = namedMusic(song.musicTag, entries);
-            if (!named.empty()) song.musicPath = folder + "/" + named;
+            if (!named.empty()) joinPath(song.musicPath, folder, named);
             if (song.musicPath.empty()) return SongProblem::NoMusic;
         }
     }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <set>
@@ -44,10 +45,16 @@ const NotePanels Notes[] = {
     {'B', {DirectionLeft, DirectionRight}},
 };
 
-const char* const DifficultyNames[] = {"BASIC:", "ANOTHER:", "MANIAC:", "SMANIAC:"};
+constexpr std::string_view DifficultyNames[] = {"BASIC:", "ANOTHER:", "MANIAC:", "SMANIAC:"};
 
-bool startsWith(std::string_view text, const char* prefix) {
-    return text.compare(0, strlen(prefix), prefix) == 0;
+// Byte by byte: the keys are short, and most lines differ from a key at
+// its first bytes, where a call of the C library's memcmp costs more.
+bool startsWith(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (text[i] != prefix[i]) return false;
+    }
+    return true;
 }
 
 // The text of a TITLE or ARTIST value: its last ";" becomes a space.
@@ -228,7 +235,7 @@ size_t startChart(SongInfo& song, ChartReading& reading, std::string_view value,
     size_t notes = std::string_view::npos;
     for (int d = 0; d < DifficultyCount; ++d) {
         if (!startsWith(value, DifficultyNames[d])) continue;
-        const size_t rating = strlen(DifficultyNames[d]);
+        const size_t rating = DifficultyNames[d].size();
         size_t used;
         // A repeated difficulty goes on in the chart it first named. The
         // charts after it may move, but none of them is being read.
@@ -251,7 +258,7 @@ size_t startChart(SongInfo& song, ChartReading& reading, std::string_view value,
 size_t readHeader(SongInfo& song, ChartReading& reading, std::string_view line, bool headerOnly) {
     auto key = [&](const auto& name) {
         const size_t length = sizeof(name) - 1;
-        if (line.compare(0, length, name) != 0) return false;
+        if (!startsWith(line, std::string_view(name, length))) return false;
         line.remove_prefix(length);
         return true;
     };
@@ -351,6 +358,9 @@ bool readDwi(SongInfo& song, const std::string& path, bool headerOnly, FileRefus
     // A file that gives no gap or tempo has none: nothing of the song read before is kept.
     song.gap = 0;
     song.bpm = 0;
+    // The SINGLE charts are of four kinds at most: room for them at once,
+    // not grown (and every chart moved) as each is met.
+    song.charts.reserve(std::size(DifficultyNames));
     LineReader lines(file, StepFileByteCap);
     ChartReading reading(song);
     int first;

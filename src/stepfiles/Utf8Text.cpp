@@ -2,6 +2,8 @@
 
 #include "charts/SongInfo.h"
 
+#include <utility>
+
 namespace {
 
 const char Replacement[] = "\xEF\xBF\xBD";
@@ -57,14 +59,19 @@ std::string validUtf8(std::string_view text) {
     return out;
 }
 
-std::string utf8OrLatin1(std::string_view text) {
-    bool wellFormed = true;
-    for (std::string_view rest = text; !rest.empty() && wellFormed;) {
-        const size_t length = utf8SequenceLength(rest);
-        wellFormed = length > 0;
+namespace {
+
+bool isWellFormed(std::string_view text) {
+    for (std::string_view rest = text; !rest.empty();) {
+        // ASCII, most of every title, needs no sequence read.
+        const size_t length = static_cast<unsigned char>(rest[0]) < 0x80 ? 1 : utf8SequenceLength(rest);
+        if (length == 0) return false;
         rest.remove_prefix(length);
     }
-    if (wellFormed) return std::string(text);
+    return true;
+}
+
+std::string latin1(std::string_view text) {
     std::string out;
     out.reserve(2 * text.size());
     for (char c : text) {
@@ -78,3 +85,9 @@ std::string utf8OrLatin1(std::string_view text) {
     }
     return out;
 }
+
+}  // namespace
+
+std::string utf8OrLatin1(std::string_view text) { return isWellFormed(text) ? std::string(text) : latin1(text); }
+
+std::string utf8OrLatin1(std::string&& text) { return isWellFormed(text) ? std::move(text) : latin1(text); }

@@ -28,3 +28,5 @@ std::string validUtf8(std::string_view text);
 // text as it stands when it is well-formed UTF-8, else read as Latin-1
 // (older DWI files are), each byte its own character.
 std::string utf8OrLatin1(std::string_view text);
+// The same, text itself handed back when it is well-formed: no copy.
+std::string utf8OrLatin1(std::string&& text);

@@ -24,11 +24,19 @@ const char* findByteByWords(const char* from, const char* end, char c) {
     // test of whether to stop is shared.
     typedef uint32_t __attribute__((__may_alias__)) Word;
     const auto zeroByteIn = [](uint32_t x) { return (x - Ones) & ~x; };
+    // (x - 0x01..) & 0x80.. alone is set for every zero byte as well, and
+    // besides only for bytes from 0x81 up, which step text (ASCII outside
+    // its titles) seldom holds: the words are passed over by that cheaper
+    // test, and tried exactly only when it is set.
     while (end - from >= 16) {
         const Word* words = reinterpret_cast<const Word*>(from);
-        const uint32_t any = zeroByteIn(words[0] ^ pattern) | zeroByteIn(words[1] ^ pattern) |
-                             zeroByteIn(words[2] ^ pattern) | zeroByteIn(words[3] ^ pattern);
-        if (any & Highs) break;
+        const uint32_t maybe = ((words[0] ^ pattern) - Ones) | ((words[1] ^ pattern) - Ones) |
+                               ((words[2] ^ pattern) - Ones) | ((words[3] ^ pattern) - Ones);
+        if (__builtin_expect((maybe & Highs) != 0, 0)) {
+            const uint32_t any = zeroByteIn(words[0] ^ pattern) | zeroByteIn(words[1] ^ pattern) |
+                                 zeroByteIn(words[2] ^ pattern) | zeroByteIn(words[3] ^ pattern);
+            if (any & Highs) break;
+        }
         from += 16;
     }
     for (; from < end; ++from) {

@@ -191,3 +191,15 @@ TEST(ChartModel, StepsCountWhatThePlayerStepsOn) {
 }
 
 }  // namespace
+
+TEST(ChartModel, AMovedChartKeepsItsScroll) {
+    // A song's charts may move as more are added after they were timed.
+    Chart timed;
+    timed.scroll = std::make_shared<const ScrollTimeline>();
+    const ScrollTimeline* scroll = timed.scroll.get();
+    Chart moved(std::move(timed));
+    EXPECT_EQ(moved.scroll.get(), scroll);
+    Chart assigned;
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned.scroll.get(), scroll);
+}
