@@ -4,7 +4,7 @@
 // desktop; the file's size is printed beside the figures. Then the same
 // for a file of 1 000 000 records, five times what the game holds in
 // memory: the rest is carried through every save from the file itself.
-#include "library/Scores.h"
+#include "scores/Scores.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

@@ -1,7 +1,7 @@
 // Fuzz target: any bytes as the scores file, read; what the book then
 // writes must read back whole, to the same text.
 #include "ResourceFolder.h"
-#include "library/Scores.h"
+#include "scores/Scores.h"
 
 #include <cstdint>
 #include <cstdlib>

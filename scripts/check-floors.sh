@@ -19,12 +19,14 @@ declare -A may_include=(
   [steptext]=""
   [stepcursor]="platform music charts storage mp3"
   [stepfiles]="platform music charts storage mp3 stepcursor steptext"
+  [scores]="platform music charts storage mp3"
   [library]="platform music charts stepfiles stepcursor steptext storage mp3"
-  [session]="platform music charts stepfiles stepcursor steptext library storage mp3"
-  [game]="platform surfaces framework text music charts stepfiles stepcursor steptext library session storage mp3"
-  [menus]="platform surfaces framework text music charts stepfiles stepcursor steptext library session storage mp3"
+  [session]="platform music charts stepfiles stepcursor steptext library storage mp3 scores"
+  [pieces]="platform surfaces framework music charts storage mp3"
+  [game]="platform surfaces framework text music charts stepfiles stepcursor steptext library session storage mp3 scores pieces"
+  [menus]="platform surfaces framework text music charts stepfiles stepcursor steptext library session storage mp3 scores"
   [simulation]="platform surfaces framework storage"
-  [app]="platform surfaces framework text music charts stepfiles stepcursor steptext library session game menus storage mp3 desktop"
+  [app]="platform surfaces framework text music charts stepfiles stepcursor steptext library session game menus storage mp3 desktop scores pieces"
 )
 
 status=0

@@ -2,7 +2,7 @@
 
 #include "framework/CommandRecord.h"
 #include "library/Options.h"
-#include "library/Scores.h"
+#include "scores/Scores.h"
 #include "library/Settings.h"
 #include "library/SongLibrary.h"
 #include "storage/AtomicFile.h"

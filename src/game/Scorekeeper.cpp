@@ -1,6 +1,6 @@
 #include "Scorekeeper.h"
 
-#include "StepComment.h"
+#include "pieces/StepComment.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,13 +1,13 @@
 #include "StepGame.h"
 
-#include "StepComment.h"
-#include "StepPad.h"
-#include "Truncate.h"
+#include "pieces/StepComment.h"
+#include "pieces/StepPad.h"
+#include "pieces/Truncate.h"
 #include "surfaces/KivSurface.h"
 #include "framework/StandardMaps.h"
 #include "platform/Platform.h"
 #include "music/MusicLength.h"
-#include "library/Scores.h"
+#include "scores/Scores.h"
 #include "library/SongLibrary.h"
 #include "session/SceneMakers.h"
 

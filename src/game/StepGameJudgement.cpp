@@ -2,7 +2,7 @@
 // frame's candidate hold pieces against the panels held.
 #include "StepGame.h"
 
-#include "Truncate.h"
+#include "pieces/Truncate.h"
 #include "platform/Platform.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "surfaces/KivSurface.h"
 #include "platform/Platform.h"
 #include "library/BannerFinder.h"
-#include "library/Scores.h"
+#include "scores/Scores.h"
 #include "library/Settings.h"
 #include "library/SongDetails.h"
 #include "library/SongLibrary.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "JudgementLog.h"
-#include "library/Scores.h"
+#include "scores/Scores.h"
 #include "library/ScrollSpeed.h"
 
 #include <cstdint>

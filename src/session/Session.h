@@ -7,7 +7,7 @@
 
 #include "charts/SongInfo.h"
 #include "library/PlayerOptions.h"
-#include "library/Scores.h"
+#include "scores/Scores.h"
 #include "library/SongDetails.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "menus/StepMenuSong.h"
 #include "support/GameWorld.h"
 #include "music/MusicDecoder.h"
-#include "library/Scores.h"
+#include "scores/Scores.h"
 #include "library/Settings.h"
 #include "library/SongLibrary.h"
 #include "session/Session.h"

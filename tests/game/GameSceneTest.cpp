@@ -1,7 +1,7 @@
 // The game scene frame by frame: set-up values, spawning, scrolling and
 // the picture of one frame.
 #include "GameHarness.h"
-#include "game/StepComment.h"
+#include "pieces/StepComment.h"
 #include "platform/Platform.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "game/SongMark.h"
-#include "game/Truncate.h"
+#include "pieces/SongMark.h"
+#include "pieces/Truncate.h"
 
 namespace {
 

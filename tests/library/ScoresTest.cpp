@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "library/Scores.h"
+#include "scores/Scores.h"
 #include "support/SceneHelpers.h"
 #include "support/TestFiles.h"
 

@@ -19,7 +19,7 @@
 #include "framework/CommandRecord.h"
 #include "framework/StandardMaps.h"
 #include "library/Options.h"
-#include "library/Scores.h"
+#include "scores/Scores.h"
 #include "library/Settings.h"
 #include "library/SongLibrary.h"
 #include "storage/AtomicFile.h"

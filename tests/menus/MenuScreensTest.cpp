@@ -5,7 +5,7 @@
 #include "menus/StepLoading.h"
 #include "menus/StepMenuSong.h"
 #include "music/OggHeaders.h"
-#include "library/Scores.h"
+#include "scores/Scores.h"
 #include "library/Settings.h"
 #include "storage/AtomicFile.h"
 
