@@ -1,15 +1,18 @@
 // How one round of play ended, whole: what the game hands to the results
-// screen, which keeps it as it is and reads every row from it.
+// screen, which keeps it as it is and reads every row from it; and which
+// rounds keep a best.
 #pragma once
 
 #include "JudgementLog.h"
 #include "library/Scores.h"
+#include "music/PracticeRate.h"
 
 #include <cstdint>
 #include <string>
 
 struct RoundResult {
-    bool won = false;  // the song played to its end (always so under no fail)
+    bool won = false;       // the song played to its end (always so under no fail)
+    bool lifeLeft = false;  // the life bar was not empty at the end
     // The round's judgements, and what they add up to.
     JudgementLog log;
     JudgementSummary summary;
@@ -29,4 +32,10 @@ struct RoundResult {
     // The options it was played with.
     uint8_t speedHalves = 2;  // the scroll speed in halves: 2 is x1
     bool noFail = false;      // played under no fail: never cleared
+    uint16_t rateHundredths = PracticeRate::NormalPercent;  // the rate the song played at: 100 is 1.0x
+
+    // A round that counts: played to its end at the normal rate, with life
+    // left. Any other (lost, a no-fail game ended with no life, a practice
+    // rate) counts as played and keeps no score, grade or clear.
+    bool keepsBest() const { return won && lifeLeft && rateHundredths == PracticeRate::NormalPercent; }
 };
