@@ -4,7 +4,7 @@
 // display's size, full screen on a display of that size, and prints the
 // time per present. bench/present.sh counts its instructions against a
 // game frame's.
-#include "platform/DesktopWindow.h"
+#include "desktop/DesktopWindow.h"
 #include "platform/Platform.h"
 #include "platform/PlatformDevices.h"
 

@@ -2,7 +2,7 @@
 // platform opens it.
 #include "CommandLine.h"
 #include "PresentationOptions.h"
-#include "platform/DesktopWindow.h"
+#include "desktop/DesktopWindow.h"
 
 #include <string>
 

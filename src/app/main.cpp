@@ -1,5 +1,5 @@
 #include "menus/StepMenuMix.h"
-#include "app/ProgramEntry.h"
+#include "ProgramEntry.h"
 
 int main(int argc, char** argv) {
     return runProgram(argc, argv, [](Session& session) { new StepMenuMix(session); });

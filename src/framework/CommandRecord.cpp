@@ -1,6 +1,6 @@
 #include "CommandRecord.h"
 
-#include "platform/AtomicFile.h"
+#include "storage/AtomicFile.h"
 #include "platform/Platform.h"
 
 #include <cerrno>

@@ -2,7 +2,7 @@
 // map; stick directions resolve to one command per frame.
 #include "Scene.h"
 
-#include "platform/AtomicFile.h"
+#include "storage/AtomicFile.h"
 #include "platform/Platform.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Options.h"
 
-#include "platform/AtomicFile.h"
+#include "storage/AtomicFile.h"
 #include "platform/Platform.h"
 #include "platform/PlatformDevices.h"
 

@@ -1,6 +1,6 @@
 #include "Scores.h"
 
-#include "platform/AtomicFile.h"
+#include "storage/AtomicFile.h"
 #include "platform/Platform.h"
 
 #include <cstdio>

@@ -1,11 +1,11 @@
 #include "SongLibrary.h"
 
-#include "stepfiles/DwiReader.h"
+#include "dwi/DwiReader.h"
 #include "stepfiles/SimfileReader.h"
 #include "stepfiles/SimfileTiming.h"
 #include "music/MusicDecoder.h"
 #include "music/MusicStream.h"
-#include "platform/AtomicFile.h"
+#include "storage/AtomicFile.h"
 #include "platform/PlatformDevices.h"
 #include "platform/Platform.h"
 

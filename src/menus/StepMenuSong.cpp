@@ -9,7 +9,7 @@
 #include "library/Settings.h"
 #include "library/SongDetails.h"
 #include "library/SongLibrary.h"
-#include "platform/AtomicFile.h"
+#include "storage/AtomicFile.h"
 
 #include <cmath>
 #include <cstdio>

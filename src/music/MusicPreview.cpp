@@ -1,7 +1,7 @@
 #include "MusicPreview.h"
 
-#include "Mp3Decoder.h"
-#include "Mp3Seek.h"
+#include "mp3/Mp3Decoder.h"
+#include "mp3/Mp3Seek.h"
 #include "OggHeaders.h"
 #include "platform/Platform.h"
 #include "platform/PlatformDevices.h"

@@ -1,8 +1,8 @@
 #include "MusicStream.h"
 
 #include "FramePicker.h"
-#include "Mp3Decoder.h"
-#include "Mp3Stream.h"
+#include "mp3/Mp3Decoder.h"
+#include "mp3/Mp3Stream.h"
 #include "MusicChunk.h"
 #include "OggHeaders.h"
 #include "SampleBuffer.h"

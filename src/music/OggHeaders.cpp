@@ -1,6 +1,6 @@
 #include "OggHeaders.h"
 
-#include "Mp3Decoder.h"
+#include "mp3/Mp3Decoder.h"
 
 #include <cstring>
 

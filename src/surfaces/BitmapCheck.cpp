@@ -1,6 +1,6 @@
 #include "BitmapCheck.h"
 
-#include "platform/AtomicFile.h"
+#include "storage/AtomicFile.h"
 
 #include <cstdint>
 #include <cstdio>

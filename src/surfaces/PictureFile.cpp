@@ -2,7 +2,7 @@
 
 #include "BitmapCheck.h"
 #include "PictureFit.h"
-#include "platform/AtomicFile.h"
+#include "storage/AtomicFile.h"
 #include "platform/Platform.h"
 #include "platform/PictureDecoder.h"
 

@@ -1,5 +1,5 @@
 // "#FREEZE:": what the list holds, and which steps it moves.
-#include "stepfiles/DwiReader.h"
+#include "dwi/DwiReader.h"
 #include "charts/FreezeCursor.h"
 #include "charts/Freezes.h"
 #include "support/TestFiles.h"

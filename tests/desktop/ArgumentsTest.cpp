@@ -1,5 +1,5 @@
 #include "app/CommandLine.h"
-#include "platform/DesktopWindow.h"
+#include "desktop/DesktopWindow.h"
 #include "app/ProgramEntry.h"
 #include "session/Session.h"
 

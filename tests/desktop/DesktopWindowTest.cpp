@@ -1,5 +1,5 @@
 #include "game/GameHarness.h"
-#include "platform/DesktopWindow.h"
+#include "desktop/DesktopWindow.h"
 #include "platform/Platform.h"
 #include "simulation/SimulatedDevices.h"
 

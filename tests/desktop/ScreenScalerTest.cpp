@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ScreenScaler.h"
+#include "desktop/ScreenScaler.h"
 
 namespace {
 

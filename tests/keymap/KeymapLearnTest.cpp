@@ -11,7 +11,7 @@
 #include "keymap/KeymapLearnScene.h"
 #include "keymap/LearnedMaps.h"
 #include "menus/StepEndGame.h"
-#include "platform/AtomicFile.h"
+#include "storage/AtomicFile.h"
 
 namespace {
 

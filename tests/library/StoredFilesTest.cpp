@@ -22,7 +22,7 @@
 #include "library/Scores.h"
 #include "library/Settings.h"
 #include "library/SongLibrary.h"
-#include "platform/AtomicFile.h"
+#include "storage/AtomicFile.h"
 #include "platform/Platform.h"
 #include "simulation/SimulatedDevices.h"
 #include "support/SceneHelpers.h"

@@ -7,7 +7,7 @@
 #include "music/OggHeaders.h"
 #include "library/Scores.h"
 #include "library/Settings.h"
-#include "platform/AtomicFile.h"
+#include "storage/AtomicFile.h"
 
 #include <cerrno>
 #include <cstdio>

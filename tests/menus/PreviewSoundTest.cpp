@@ -2,7 +2,7 @@
 // (found by the frames' headers) sounds exactly as SDL_mixer's own seek
 // from the file's start made it sound: the mixer's output is compared, for
 // MPEG-1 (two granules a frame) and MPEG-2 (one) files.
-#include "music/Mp3Seek.h"
+#include "mp3/Mp3Seek.h"
 #include "platform/Platform.h"
 #include "support/Fixtures.h"
 #include "support/TestFiles.h"

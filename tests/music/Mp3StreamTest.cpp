@@ -1,6 +1,6 @@
 // MP3 frames as libmad gives them, without the tags and the info frame;
 // damaged files end without a crash or a hang.
-#include "music/Mp3Stream.h"
+#include "mp3/Mp3Stream.h"
 #include "support/Fixtures.h"
 #include "support/Mp3Reference.h"
 #include "support/TestFiles.h"

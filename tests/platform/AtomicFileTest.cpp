@@ -1,7 +1,7 @@
 // The system calls a stored file's replacement makes, in their order: the
 // new bytes written and synced to the temporary file, renamed over the old
 // one, and the folder synced so that the rename itself reaches the card.
-#include "platform/AtomicFile.h"
+#include "storage/AtomicFile.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "stepfiles/DwiReader.h"
-#include "stepfiles/ByteSearch.h"
-#include "stepfiles/LineReader.h"
+#include "dwi/DwiReader.h"
+#include "dwi/ByteSearch.h"
+#include "dwi/LineReader.h"
 #include "stepfiles/Utf8Text.h"
 #include "support/TestFiles.h"
 

@@ -8,7 +8,7 @@
 #include "music/OggHeaders.h"
 #include "library/SongLibrary.h"
 #include "stepfiles/Utf8Text.h"
-#include "platform/AtomicFile.h"
+#include "storage/AtomicFile.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
 #include "KeymapLearnScene.h"
 
 #include "LearnedMaps.h"
-#include "platform/AtomicFile.h"
+#include "storage/AtomicFile.h"
 #include "platform/Platform.h"
 
 bool KeymapLearnScene::init() {

@@ -1,10 +1,10 @@
 #include "DwiReader.h"
 
-#include "BeatTimeline.h"
-#include "BoundedFile.h"
+#include "stepfiles/BeatTimeline.h"
+#include "stepfiles/BoundedFile.h"
 #include "LineReader.h"
-#include "SimfileTiming.h"
-#include "Utf8Text.h"
+#include "stepfiles/SimfileTiming.h"
+#include "stepfiles/Utf8Text.h"
 #include "charts/PlainDecimal.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // charts as timed taps and holds.
 #pragma once
 
-#include "BoundedFile.h"
+#include "stepfiles/BoundedFile.h"
 #include "charts/SongInfo.h"
 
 #include <string>

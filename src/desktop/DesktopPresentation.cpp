@@ -3,9 +3,9 @@
 // device. The window's command-line options are read by the program's top
 // into desktopWindow().settings.
 #include "DesktopWindow.h"
-#include "Platform.h"
-#include "Presentation.h"
-#include "SceneEvents.h"
+#include "platform/Platform.h"
+#include "platform/Presentation.h"
+#include "platform/SceneEvents.h"
 
 #include <SDL/SDL_mixer.h>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "DesktopWindow.h"
 
-#include "Platform.h"
+#include "platform/Platform.h"
 #include "ScreenScaler.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // player would hold the console turned).
 #pragma once
 
-#include "Presentation.h"
+#include "platform/Presentation.h"
 
 #include <SDL/SDL.h>
 
