@@ -154,6 +154,60 @@ TEST_F(ScoreTest, ALostGameIsEAndNoFailPlaysToTheEndWithoutClearing) {
     EXPECT_EQ(record->cleared, 0u);
 }
 
+TEST_F(ScoreTest, ARoundThatDoesNotCountIsPlayedAndKeepsNoBest) {
+    // Forty misses: the life runs out long before the song's end.
+    const std::string misses = Head + std::string(40, '2') + ";\n";
+    const struct {
+        const char* what;
+        std::function<GameOutcome()> play;
+    } cases[] = {
+        {"left with Back",
+         [&] {
+             loadTestSong(session, tapsChart(4), 5000);
+             start();
+             press(DirectionLeft, FirstStepMs);
+             machine.keyAt(game->songStartTicks() + FirstStepMs + 600, true, SDLK_ESCAPE);
+             return play();
+         }},
+        {"lost",
+         [&] {
+             loadTestSong(session, misses, 30000);
+             start();
+             return play();
+         }},
+        {"no fail, no life left at the end",
+         [&] {
+             session.options.noFail = true;
+             loadTestSong(session, misses, 30000);
+             start();
+             const GameOutcome o = play();
+             session.options.noFail = false;
+             EXPECT_TRUE(o.result.won);
+             EXPECT_FALSE(o.result.lifeLeft);
+             return o;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // On a chart never played: played once, nothing else.
+        session.scores.clear();
+        const GameOutcome first = c.play();
+        EXPECT_FALSE(first.result.newRecord);
+        const BestRecord* record = session.scores.find("Test/song", Basic);
+        ASSERT_NE(record, nullptr);
+        EXPECT_FALSE(record->hasBest());
+        EXPECT_EQ(record->played, 1u);
+        EXPECT_EQ(readFile("res/scores"), "steplane scores 1\nTest/song\tbasic\t0\tE\tno\t1\t0\n");
+        // After a best: the best stays as it was, one more play.
+        session.scores.clear();
+        EXPECT_TRUE(playTaps({0, 0, 0, 32}).result.newRecord);
+        c.play();
+        record = session.scores.find("Test/song", Basic);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(readFile("res/scores"), "steplane scores 1\nTest/song\tbasic\t975000\tAA\tyes\t2\t1\n");
+    }
+}
+
 TEST_F(ScoreTest, PlayedAgainKeepsTheBetterResultAndCountsEveryPlay) {
     const std::vector<int> better = {0, 0, 0, 32}, worse = {0, 32, 64, 112};
     const GameOutcome first = playTaps(worse);
