@@ -152,6 +152,7 @@ TEST_F(ScoreTest, ALostGameIsEAndNoFailPlaysToTheEndWithoutClearing) {
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->played, 2u);
     EXPECT_EQ(record->cleared, 0u);
+    EXPECT_FALSE(record->hasBest());  // lost, then run dry under no fail
 }
 
 TEST_F(ScoreTest, ARoundThatDoesNotCountIsPlayedAndKeepsNoBest) {
