@@ -15,7 +15,7 @@
 // callgrind and divides.
 #include "charts/ScrollFrame.h"
 #include "library/ScrollSpeed.h"
-#include "dwi/DwiReader.h"
+#include "stepfiles/DwiReader.h"
 #include "stepfiles/SimfileReader.h"
 
 #include <algorithm>

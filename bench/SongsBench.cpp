@@ -9,7 +9,7 @@
 // drifting machine speed cancels out. Three hostile step files show that
 // reading stays linear in a file's size.
 #include "platform/Platform.h"
-#include "dwi/DwiReader.h"
+#include "stepfiles/DwiReader.h"
 #include "music/MusicDecoder.h"
 #include "library/SongLibrary.h"
 

@@ -11,6 +11,12 @@
 //   bench-waits mix DWI_FOLDER OGG MP3
 //                                  Return on the mix select to the first frame of
 //                                  a 220-song mix, then 120 frames standing still
+//   bench-waits banner MUSIC png|jpeg
+//                                  a step down the song select onto a song whose
+//                                  banner (a 256x80 PNG or a 418x164 JPEG, fitted
+//                                  into 256x80) no shelf holds yet, to the frame
+//                                  end at which it is shown; between, each idle
+//                                  slice of its load between "slice" and "sliced"
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,7 +27,11 @@
 #include <string>
 #include <vector>
 
+#include "BannerArt.h"
 #include "app/ProgramEntry.h"
+#include "common/PngWriter.h"
+#include "library/BannerFinder.h"
+#include "menus/BannerShelf.h"
 #include "game/StepGame.h"
 #include "framework/StandardMaps.h"
 #include "menus/StepLoading.h"
@@ -194,18 +204,68 @@ int mix(SimulatedDevices& machine) {
     return stage == 4 ? 0 : 1;
 }
 
+// The banner strip's box, as the song select shows it.
+constexpr int BannerWidth = 256, BannerHeight = 80;
+
+int banner(SimulatedDevices& machine) {
+    FrameEnds frames;
+    BannerShelf shelf(BannerWidth, BannerHeight);
+    uint32_t stepAt = 0;
+    int stage = 0, shown = -1;
+    machine.watchers.push_back([&] {
+        const bool frameStep = frames.frameEnded();
+        auto* songs = dynamic_cast<StepMenuSong*>(CurrentScene);
+        if (!songs || !songs->running || !songs->menuList->current) return false;
+        const int row = songs->menuList->current->index;
+        if (stage == 0 && frameStep) {
+            stepAt = machine.now + 1000;  // the list takes commands after 300 ms
+            tap(machine, stepAt, SDLK_DOWN);
+            stage = 1;
+        } else if (stage == 1 && machine.now >= stepAt) {
+            mark("step");
+            stage = 2;
+        } else if (stage == 2 && frameStep) {
+            // The scene's idle time, after the frame's own work: the rows
+            // around the highlight wanted, then one slice.
+            if (row != shown) {
+                shown = row;
+                shelf.focus(row);
+                const int count = static_cast<int>(songs->songs.size());
+                for (int near = std::max(row - 2, 0); near <= std::min(row + 2, count - 1); ++near) {
+                    shelf.want(near, findBanner(songs->songs[static_cast<size_t>(near)].folder, ""));
+                }
+            }
+            if (shelf.banner(row)) {
+                mark("shown");
+                songs->running = false;
+                stage = 3;
+            } else {
+                mark("slice");
+                shelf.work();
+                mark("sliced");
+            }
+        }
+        return false;
+    });
+    runProgram([](Session& run) { new StepMenuSong(run, "Bench"); });
+    return stage == 3 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (!((mode == "start" || mode == "preview") && argc == 3) && !(mode == "start" && argc == 4) &&
-        !(mode == "mix" && argc == 5)) {
-        std::fprintf(stderr, "usage: %s start MUSIC [RATE] | preview MUSIC | mix DWI_FOLDER OGG MP3\n", argv[0]);
+        !(mode == "mix" && argc == 5) && !(mode == "banner" && argc == 4)) {
+        std::fprintf(stderr, "usage: %s start MUSIC [RATE] | preview MUSIC | mix DWI_FOLDER OGG MP3 | banner MUSIC png|jpeg\n",
+                     argv[0]);
         return 2;
     }
     const PracticeRate rate = mode == "start" && argc == 4 ? PracticeRate::ofPercent(std::atoi(argv[3])) : PracticeRate();
     std::vector<std::string> files;
-    for (int i = 2; i < (mode == "start" ? 3 : argc); ++i) files.push_back(fs::absolute(argv[i]).string());
+    for (int i = 2; i < (mode == "start" || mode == "banner" ? 3 : argc); ++i) {
+        files.push_back(fs::absolute(argv[i]).string());
+    }
     char pattern[] = "/tmp/steplane-waits-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     const fs::path workspace = pattern;
@@ -215,6 +275,16 @@ int main(int argc, char** argv) {
     } else if (mode == "preview") {
         addSong(workspace / "songs/Bench/a", files[0], chartFor(180, 30));
         addSong(workspace / "songs/Bench/b", files[0], chartFor(180, 60));
+    } else if (mode == "banner") {
+        const bool png = std::string(argv[3]) == "png";
+        for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+            const fs::path folder = workspace / "songs/Bench" / name;
+            addSong(folder, files[0], chartFor(180, 30));
+            const bool written = png ? writePng((folder / "banner.png").string(), BannerWidth, BannerHeight,
+                                                artwork(BannerWidth, BannerHeight))
+                                     : writeJpeg((folder / "banner.jpg").string(), 418, 164);
+            if (!written) return 1;
+        }
     } else {
         std::vector<fs::path> dwis;
         for (const auto& entry : fs::recursive_directory_iterator(files[0])) {
@@ -240,7 +310,10 @@ int main(int argc, char** argv) {
         SimulatedDevices machine;
         machine.outputFrequency = AudioFrequency;
         machine.outputChannels = AudioChannels;
-        status = mode == "start" ? start(machine, rate) : mode == "preview" ? preview(machine) : mix(machine);
+        status = mode == "start"     ? start(machine, rate)
+                 : mode == "preview" ? preview(machine)
+                 : mode == "banner"  ? banner(machine)
+                                     : mix(machine);
     }
     std::fprintf(console, "%s\n", status == 0 ? "done" : "NOT done");
     fclose(console);

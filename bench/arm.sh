@@ -7,7 +7,9 @@
 # 44.1 kHz stereo song (from the song select's Return to the end of the
 # first game frame), the worst game frame while the rest of its music
 # decodes (and the Ogg one's frames at a practice rate of 0.75x), a preview starting 60 s in, the song select standing still, and
-# entering a 220-song mix of the real step files (../shared/realdata/dwi).
+# entering a 220-song mix of the real step files (../shared/realdata/dwi),
+# and a step down the song select until the banner of the song stepped onto
+# is shown, loaded a slice an idle call (with the largest slice).
 # Then the whole cycle's memory playing a 3-minute and a 20-minute song (the
 # music decoded a few seconds ahead: the two peaks differ by little), and the soft-float
 # and division helper calls per frame of the dense charts (our own 200 BPM
@@ -86,6 +88,17 @@ else
   echo "song select frame, steady: skipped (no $realdata)"
   echo "entering a 220-song mix: skipped (no $realdata)"
 fi
+
+# Marks: the step's press, each idle slice's start and end, the frame end
+# at which the banner is there to show.
+for kind in png jpeg; do
+  counted banner "$work/song.ogg" "$kind" >"$work/banner-$kind"
+  label=$([ "$kind" = png ] && echo "256x80 PNG" || echo "418x164 JPEG into 256x80")
+  awk -v label="$label" 'NR == 1 { step = $1; next } { v[NR] = $1; last = NR }
+       END { for (i = 2; i + 1 < last; i += 2) if (v[i + 1] - v[i] > w) w = v[i + 1] - v[i]
+             printf "banner shown after a scroll step: %.1f M guest instructions, %s (largest idle slice: %.0f k)\n",
+                    (v[last] - step) / 1e6, label, w / 1000 }' "$work/banner-$kind"
+done
 
 "$host/tools/steplane-tone" "$work/long.ogg" 44100 2 1200 >/dev/null
 echo "== the whole cycle with a 3-minute 44.1 kHz stereo song"

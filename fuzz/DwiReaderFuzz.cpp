@@ -1,6 +1,6 @@
 // Fuzz target: any bytes as a step file, read in full and header-only.
 #include "MemoryFile.h"
-#include "dwi/DwiReader.h"
+#include "stepfiles/DwiReader.h"
 
 #include <cstdint>
 

@@ -16,14 +16,15 @@ declare -A may_include=(
   [text]="platform surfaces framework storage"
   [music]="platform storage mp3"
   [charts]="platform music storage mp3"
-  [stepfiles]="platform music charts storage mp3"
-  [dwi]="storage platform mp3 music charts stepfiles"
-  [library]="platform music charts stepfiles storage mp3 dwi"
-  [session]="platform music charts stepfiles library storage mp3 dwi"
-  [game]="platform surfaces framework text music charts stepfiles library session storage mp3 dwi"
-  [menus]="platform surfaces framework text music charts stepfiles library session storage mp3 dwi"
+  [steptext]=""
+  [stepcursor]="platform music charts storage mp3"
+  [stepfiles]="platform music charts storage mp3 stepcursor steptext"
+  [library]="platform music charts stepfiles stepcursor steptext storage mp3"
+  [session]="platform music charts stepfiles stepcursor steptext library storage mp3"
+  [game]="platform surfaces framework text music charts stepfiles stepcursor steptext library session storage mp3"
+  [menus]="platform surfaces framework text music charts stepfiles stepcursor steptext library session storage mp3"
   [simulation]="platform surfaces framework storage"
-  [app]="platform surfaces framework text music charts stepfiles library session game menus storage mp3 dwi desktop"
+  [app]="platform surfaces framework text music charts stepfiles stepcursor steptext library session game menus storage mp3 desktop"
 )
 
 status=0

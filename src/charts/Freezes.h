@@ -1,4 +1,4 @@
-// Freezes of a step file ("#FREEZE:", read by dwi/DwiReader): the
+// Freezes of a step file ("#FREEZE:", read by stepfiles/DwiReader): the
 // beat stands still for a while at a position, and every step after it
 // comes that much later (earlier for a negative one).
 #pragma once

@@ -3,11 +3,6 @@
 #include "music/MusicDecoder.h"
 #include "platform/PlatformDevices.h"
 
-#include <algorithm>
-#include <cmath>
-
-double measureLengthOf(double bpm) { return 60000 / bpm * 4; }
-
 SongInfo::SongInfo() : music{0, nullptr, 0, MusicChunkVolume} {}
 
 SongInfo::SongInfo(const SongInfo& other) : SongInfo() { *this = other; }
@@ -44,8 +39,6 @@ SongInfo::~SongInfo() {
 
 void SongInfo::clearCharts() {
     charts.clear();
-    currentChart = nullptr;
-    openHolds.clear();
     sampleStart = DefaultSampleStart;
     sampleLength = 0;
 }
@@ -89,112 +82,10 @@ int SongInfo::nearestChart(const ChartId& id) const {
     return best;
 }
 
-void SongInfo::resetReader() {
-    currentChart = nullptr;
-    holdNext = false;
-    openHolds.clear();
+void SongInfo::clearReadings() {
     tempoChanges.clear();
-    tempoCursor.clear();
     freezes.clear();
-    freezeCursor.clear();
     notes = ReaderNotes();
-}
-
-void SongInfo::setSubdivision(double stepsPerMeasure, double beatsPerStep) {
-    timeStep = measureLength / stepsPerMeasure;
-    beatStep = beatsPerStep;
-}
-
-void SongInfo::moveToChartOrigin() {
-    // The first step character lies at the gap; every item is timed the
-    // fixed lead earlier.
-    cursorBeat = 0;
-    cursorTime = gap - 128.0;
-    measureLength = measureLengthOf(bpm);
-    setSubdivision(8, 0.5);
-    tempoCursor.rewind();
-    stepTaken = false;
-}
-
-void SongInfo::setTempo(double newBpm) {
-    measureLength = measureLengthOf(newBpm);
-    timeStep = measureLength * beatStep / 4;
-}
-
-void SongInfo::advance() {
-    // Changes at the origin (or before it) hold from the first step on. They
-    // are looked up only here, so a header-only read indexes none of them.
-    if (!stepTaken) {
-        for (size_t due; (due = tempoCursor.nextUpTo(cursorBeat, tempoChanges)) != TempoChangeCursor::None;) {
-            setTempo(tempoChanges[due].bpm);
-        }
-    }
-    lastStepStart = {cursorTime, cursorBeat, timeStep, beatStep, measureLength};
-    stepTaken = true;
-    holdNext = false;
-    const double to = cursorBeat + beatStep;
-    size_t due = tempoCursor.nextUpTo(to, tempoChanges);
-    if (due == TempoChangeCursor::None) {
-        cursorTime += timeStep;
-        cursorBeat = to;
-        return;
-    }
-    // The step crosses changes: each stretch of it at the tempo it lies in.
-    double at = cursorBeat, elapsed = 0;
-    for (; due != TempoChangeCursor::None; due = tempoCursor.nextUpTo(to, tempoChanges)) {
-        const TempoChange& change = tempoChanges[due];
-        const double until = std::min(std::max(change.beat, at), to);
-        elapsed += (until - at) * measureLength / 4;
-        at = until;
-        setTempo(change.bpm);
-    }
-    cursorTime += elapsed + (to - at) * measureLength / 4;
-    cursorBeat = to;
-}
-
-void SongInfo::stepBack() {
-    holdNext = true;
-    if (stepTaken) {
-        cursorTime = lastStepStart.time;
-        cursorBeat = lastStepStart.beat;
-        timeStep = lastStepStart.timeStep;
-        beatStep = lastStepStart.beatStep;
-        measureLength = lastStepStart.measureLength;
-    } else {
-        cursorTime -= timeStep;
-        cursorBeat -= beatStep;
-    }
-    tempoCursor.moveTo(cursorBeat, tempoChanges);
-}
-
-void SongInfo::addStep(int direction) {
-    for (auto it = openHolds.begin(); it != openHolds.end(); ++it) {
-        if ((*it)->direction != direction) continue;
-        // A release at no finite time leaves the hold no length at all.
-        const double release = cursorTime + freezeCursor.delayAt(cursorBeat, freezes);
-        (*it)->setEndTime(std::isfinite(cursorTime) ? release : (*it)->getTime());
-        (*it)->setEndBeat(cursorBeat);
-        openHolds.erase(it);
-        return;
-    }
-    if (!currentChart) return;
-    // A hold may still be released above, but no step past the cap is made.
-    if (currentChart->size() >= MaxChartItems) {
-        ++notes.droppedSteps;
-        return;
-    }
-    StepSongItem* item;
-    if (holdNext) {
-        auto* hold = new StepSongHold;
-        openHolds.push_back(hold);
-        item = hold;
-    } else {
-        item = new StepSongArrow;
-    }
-    item->setTime(cursorTime + freezeCursor.delayAt(cursorBeat, freezes));
-    item->setBeat(cursorBeat);
-    item->setDirection(direction);
-    currentChart->push_back(item);
 }
 
 bool decodeMusic(SongInfo& song) { return decodeMusicFile(song.musicPath, song.music); }

@@ -1,15 +1,13 @@
-// One song: header values, its charts and its decoded music, plus the
-// cursor state of the step-file reader while a file is read.
+// One song: header values, its timing lists, its charts and its decoded
+// music, and what the step-file reader noted while it read them.
 #pragma once
 
 #include "Chart.h"
-#include "FreezeCursor.h"
 #include "Freezes.h"
-#include "TempoChangeCursor.h"
+#include "TempoChange.h"
 
 #include <SDL/SDL_mixer.h>
 #include <array>
-#include <list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -22,7 +20,6 @@ struct ReaderNotes {
     int droppedTempoChanges = 0;  // "#CHANGEBPM:" entries left out as invalid
     int droppedFreezes = 0;       // "#FREEZE:" entries left out as invalid
     int strayHoldMarks = 0;       // "!" not directly after a note character
-    bool afterNote = false;       // working state: the last note-text character was a note
     // SM and SSC files: timing entries left out as unreadable or invalid.
     int droppedTempos = 0;
     int droppedStops = 0;
@@ -55,22 +52,19 @@ struct ReaderNotes {
 // Preview start, in seconds, of a step file that gives none.
 constexpr double DefaultSampleStart = 15;
 
-// Milliseconds of four beats at a tempo.
-double measureLengthOf(double bpm);
-
 class SongInfo {
 public:
     SongInfo();
     // Copies header values and clones the charts; not the tempo changes,
-    // the music or the reader state.
+    // the freezes, the music or the reader's notes.
     SongInfo(const SongInfo& other);
     SongInfo& operator=(const SongInfo& other);
     ~SongInfo();
 
     void clearCharts();
-    // Forgets the reader state and the timing lists a step file read
-    // before left; called by each reader before it starts on a file.
-    void resetReader();
+    // Forgets the timing lists and the notes a step file read before left;
+    // called by each reader before it starts on a file.
+    void clearReadings();
     // The chart of that kind and description; an empty one of no rating
     // when the song has none.
     const Chart& chart(const ChartId& id) const;
@@ -86,42 +80,9 @@ public:
     // -1 for a song of no chart.
     int nearestChart(const ChartId& id) const;
 
-    // Reader operations: one step of the cursor, and a step on one panel.
-    // A step that crosses tempo changes is timed stretch by stretch, each at
-    // its own tempo; the steps after it follow the last one.
-    void advance();
-    void addStep(int direction);
-    // "!": the next note's panels become holds at the position of the note
-    // before: the cursor and the step lengths go back to where the last
-    // advance started (one step back before a chart's first advance).
-    void stepBack();
-    // The cursor at the chart origin (the gap, less the fixed lead of every
-    // item), in eighth notes at the base tempo.
-    void moveToChartOrigin();
-    void setSubdivision(double stepsPerMeasure, double beatsPerStep);
-    // The measure and step lengths of a new tempo, the subdivision kept.
-    void setTempo(double newBpm);
-
-    std::list<StepSongItem*>* currentChart = nullptr;  // not owned: a chart's items
-    std::vector<StepSongHold*> openHolds;              // not owned: items of the chart
-    double measureLength = 0;
-    double timeStep = 0;
-    double cursorTime = 0;
-    bool holdNext = false;
-    double cursorBeat = 0;
-    double beatStep = 0;
-    std::vector<TempoChange> tempoChanges;
+    std::vector<TempoChange> tempoChanges;  // in file order (DWI "#CHANGEBPM:")
     std::vector<Freeze> freezes;  // in file order; already in the item times
-    FreezeCursor freezeCursor;    // indexes freezes
     ReaderNotes notes;
-    TempoChangeCursor tempoCursor;  // indexes tempoChanges; passed: the changes at cursorBeat or before it
-    // The cursor as the last advance found it, for "!"; stepTaken stays
-    // false until the chart's first advance.
-    struct CursorState {
-        double time, beat, timeStep, beatStep, measureLength;
-    };
-    CursorState lastStepStart{};
-    bool stepTaken = false;
 
     std::string title;
     std::string subtitle;

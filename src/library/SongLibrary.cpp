@@ -1,6 +1,6 @@
 #include "SongLibrary.h"
 
-#include "dwi/DwiReader.h"
+#include "stepfiles/DwiReader.h"
 #include "stepfiles/SimfileReader.h"
 #include "stepfiles/SimfileTiming.h"
 #include "music/MusicDecoder.h"

@@ -1,6 +1,6 @@
 #include "NoteDataReader.h"
 
-#include "SimfileTags.h"
+#include "steptext/SimfileTags.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 #include "BeatTimeline.h"
 #include "BoundedFile.h"
 #include "NoteDataReader.h"
-#include "SimfileTags.h"
 #include "SimfileTiming.h"
 #include "Utf8Text.h"
+#include "steptext/SimfileTags.h"
 
 #include <algorithm>
 #include <cctype>
@@ -133,7 +133,7 @@ bool readSimfile(SongInfo& song, const std::string& path, bool headerOnly, FileR
 }
 
 void readSimfileText(SongInfo& song, std::string_view text, bool ssc, bool headerOnly) {
-    song.resetReader();
+    song.clearReadings();
     song.gap = 0;
 
     ChartTiming songTiming;

@@ -1,8 +1,8 @@
 #include "SimfileTiming.h"
 
-#include "SimfileTags.h"
 #include "charts/Chart.h"
 #include "charts/PlainDecimal.h"
+#include "steptext/SimfileTags.h"
 
 #include <algorithm>
 #include <cmath>

@@ -153,24 +153,29 @@ std::string pictureProblemLine(const std::string& path, PictureProblem problem) 
     return "";
 }
 
+PictureProblem readPictureBytes(const std::string& path, std::vector<uint8_t>& bytes, PictureKind& kind) {
+    PictureProblem problem = readBytes(path, bytes);
+    if (problem != PictureProblem::None) return problem;
+    switch (kindOf(bytes)) {
+    case Kind::Png: kind = PictureKind::Png; return checkPng(bytes);
+    case Kind::Jpeg: kind = PictureKind::Jpeg; return checkJpeg(bytes);
+    case Kind::Bitmap: kind = PictureKind::Bitmap; return checkBitmap(bytes, path);
+    case Kind::Unknown: break;
+    }
+    return PictureProblem::NotAPicture;
+}
+
 PictureProblem readPicture(const std::string& path, SDL_Surface*& picture) {
     picture = nullptr;
     std::vector<uint8_t> bytes;
-    PictureProblem problem = readBytes(path, bytes);
+    PictureKind kind = PictureKind::Png;
+    const PictureProblem problem = readPictureBytes(path, bytes, kind);
     if (problem != PictureProblem::None) return problem;
-    const Kind kind = kindOf(bytes);
-    switch (kind) {
-    case Kind::Png: problem = checkPng(bytes); break;
-    case Kind::Jpeg: problem = checkJpeg(bytes); break;
-    case Kind::Bitmap: problem = checkBitmap(bytes, path); break;
-    case Kind::Unknown: return PictureProblem::NotAPicture;
-    }
-    if (problem != PictureProblem::None) return problem;
-    if (kind == Kind::Bitmap) {
+    if (kind == PictureKind::Bitmap) {
         SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         picture = stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
     } else {
-        picture = decodePicture(bytes.data(), bytes.size(), kind == Kind::Png ? PictureFormat::Png : PictureFormat::Jpeg);
+        picture = decodePicture(bytes.data(), bytes.size(), kind == PictureKind::Png ? PictureFormat::Png : PictureFormat::Jpeg);
     }
     return picture ? PictureProblem::None : PictureProblem::Damaged;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A picture file larger than this is not read: a banner is tens of
 // kilobytes, and the console has 64 MB in all.
@@ -29,6 +30,12 @@ enum class PictureProblem {
 
 // The console line for a picture that was not loaded: "file PATH is damaged".
 std::string pictureProblemLine(const std::string& path, PictureProblem problem);
+
+enum class PictureKind { Png, Jpeg, Bitmap };
+
+// The bytes of the picture at path, read and checked as readPicture does
+// before it decodes them, and its kind; bytes hold the whole file on None.
+PictureProblem readPictureBytes(const std::string& path, std::vector<uint8_t>& bytes, PictureKind& kind);
 
 // Reads the picture at path as the decoder gives it (see decodePicture),
 // never waiting on a fifo or device and never reading more than

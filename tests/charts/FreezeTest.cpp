@@ -1,6 +1,6 @@
 // "#FREEZE:": what the list holds, and which steps it moves.
-#include "dwi/DwiReader.h"
-#include "charts/FreezeCursor.h"
+#include "stepfiles/DwiReader.h"
+#include "stepcursor/FreezeCursor.h"
 #include "charts/Freezes.h"
 #include "support/TestFiles.h"
 

@@ -1,6 +1,6 @@
-#include "dwi/DwiReader.h"
-#include "dwi/ByteSearch.h"
-#include "dwi/LineReader.h"
+#include "stepfiles/DwiReader.h"
+#include "steptext/ByteSearch.h"
+#include "steptext/LineReader.h"
 #include "stepfiles/Utf8Text.h"
 #include "support/TestFiles.h"
 

@@ -2,7 +2,7 @@
 // DWI and SM): read by the two readers it gives the same steps, with the
 // same holds (the SM file's rolls are the DWI file's holds), at the same
 // times within a millisecond.
-#include "dwi/DwiReader.h"
+#include "stepfiles/DwiReader.h"
 #include "stepfiles/SimfileReader.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The reader against the real step files of public song packs kept beside
 // the repository: every file reads, and what it reads holds together.
-#include "dwi/DwiReader.h"
+#include "stepfiles/DwiReader.h"
 #include "stepfiles/SimfileTiming.h"
 #include "support/TestFiles.h"
 

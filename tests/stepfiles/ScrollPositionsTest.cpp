@@ -4,7 +4,7 @@
 // and the real step files beside the repository.
 #include "charts/ScrollFrame.h"
 #include "library/ScrollSpeed.h"
-#include "dwi/DwiReader.h"
+#include "stepfiles/DwiReader.h"
 #include "stepfiles/SimfileReader.h"
 #include "stepfiles/SimfileTiming.h"
 

@@ -7,7 +7,7 @@
 #include "menus/StepMenuSong.h"
 #include "platform/Platform.h"
 #include "simulation/SimulatedDevices.h"
-#include "dwi/DwiReader.h"
+#include "stepfiles/DwiReader.h"
 #include "stepfiles/SimfileReader.h"
 #include "library/SongLibrary.h"
 #include "support/Fixtures.h"

@@ -1,7 +1,7 @@
 // steplane-chart [--header-only] FILE.dwi|FILE.sm|FILE.ssc: prints as JSON
 // what the game reads from a step file (see Usage).
 #include "common/Json.h"
-#include "dwi/DwiReader.h"
+#include "stepfiles/DwiReader.h"
 #include "stepfiles/SimfileReader.h"
 #include "library/SongLibrary.h"
 

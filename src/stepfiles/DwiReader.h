@@ -2,7 +2,7 @@
 // charts as timed taps and holds.
 #pragma once
 
-#include "stepfiles/BoundedFile.h"
+#include "BoundedFile.h"
 #include "charts/SongInfo.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // their lengths, and a position among them that follows the reader's cursor.
 #pragma once
 
-#include "Freezes.h"
+#include "charts/Freezes.h"
 
 #include <cstddef>
 #include <vector>

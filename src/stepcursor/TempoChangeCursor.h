@@ -5,7 +5,7 @@
 // nothing.
 #pragma once
 
-#include "TempoChange.h"
+#include "charts/TempoChange.h"
 
 #include <cstddef>
 #include <limits>

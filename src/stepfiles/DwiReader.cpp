@@ -1,11 +1,12 @@
 #include "DwiReader.h"
 
-#include "stepfiles/BeatTimeline.h"
-#include "stepfiles/BoundedFile.h"
-#include "LineReader.h"
-#include "stepfiles/SimfileTiming.h"
-#include "stepfiles/Utf8Text.h"
+#include "BeatTimeline.h"
+#include "BoundedFile.h"
+#include "SimfileTiming.h"
+#include "Utf8Text.h"
 #include "charts/PlainDecimal.h"
+#include "stepcursor/DwiCursor.h"
+#include "steptext/LineReader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -172,39 +173,47 @@ struct Release {
     double beat;
 };
 
-// Parses note text; stops when ";" ends the chart. Every release is noted in releases.
-void readNotes(SongInfo& song, std::string_view notes, std::vector<Release>& releases) {
-    for (size_t i = 0; i < notes.size() && song.currentChart; ++i) {
+// The reader's place in a file's charts, kept from line to line.
+struct ChartReading {
+    explicit ChartReading(const SongInfo& song) : cursor(song.tempoChanges, song.freezes) {}
+
+    DwiCursor cursor;
+    bool afterNote = false;         // the last note-text character was a note
+    std::vector<Release> releases;  // every hold's release, in reading order
+};
+
+// Parses note text; stops when ";" ends the chart.
+void readNotes(ChartReading& reading, std::string_view notes, ReaderNotes& noted) {
+    DwiCursor& cursor = reading.cursor;
+    for (size_t i = 0; i < notes.size() && cursor.takesSteps(); ++i) {
         const char c = notes[i];
-        const bool afterNote = song.notes.afterNote;
-        song.notes.afterNote = false;
+        const bool afterNote = reading.afterNote;
+        reading.afterNote = false;
         switch (c) {
         case '!':
-            if (!afterNote) ++song.notes.strayHoldMarks;
-            song.stepBack();
+            if (!afterNote) ++noted.strayHoldMarks;
+            cursor.stepBack();
             continue;
-        case '(': song.setSubdivision(16, 0.25); continue;
-        case '[': song.setSubdivision(24, 1.0 / 6); continue;
-        case '{': song.setSubdivision(64, 0.0625); continue;
-        case '`': song.setSubdivision(192, 1.0 / 48); continue;
+        case '(': cursor.setSubdivision(16, 0.25); continue;
+        case '[': cursor.setSubdivision(24, 1.0 / 6); continue;
+        case '{': cursor.setSubdivision(64, 0.0625); continue;
+        case '`': cursor.setSubdivision(192, 1.0 / 48); continue;
         case ')':
         case ']':
         case '}':
-        case '\'': song.setSubdivision(8, 0.5); continue;
-        case ';': song.currentChart = nullptr; continue;
+        case '\'': cursor.setSubdivision(8, 0.5); continue;
+        case ';': cursor.takeStepsInto(nullptr); continue;
         default: break;
         }
         for (const NotePanels& note : Notes) {
             if (note.character != c) continue;
             for (int panel : note.panels) {
                 if (!panel) continue;
-                const auto open = std::find_if(song.openHolds.begin(), song.openHolds.end(),
-                                               [&](const StepSongHold* hold) { return hold->direction == panel; });
-                if (open != song.openHolds.end()) releases.push_back({*open, song.cursorBeat});
-                song.addStep(panel);
+                if (StepSongHold* open = cursor.openHoldOn(panel)) reading.releases.push_back({open, cursor.beat()});
+                if (!cursor.addStep(panel)) ++noted.droppedSteps;
             }
-            song.advance();
-            song.notes.afterNote = true;
+            cursor.advance();
+            reading.afterNote = true;
             break;
         }
     }
@@ -213,11 +222,9 @@ void readNotes(SongInfo& song, std::string_view notes, std::vector<Release>& rel
 // "#SINGLE:" value: picks the chart, stores its rating, moves the cursor to
 // the chart origin (not for a header-only read, which parses no notes).
 // Returns where the value's note text starts, or npos.
-size_t startChart(SongInfo& song, std::string_view value, bool headerOnly) {
-    // Neither an open hold nor a pending "!" of the chart before reaches into this one.
-    song.openHolds.clear();
-    song.holdNext = false;
-    song.notes.afterNote = false;
+size_t startChart(SongInfo& song, ChartReading& reading, std::string_view value, bool headerOnly) {
+    reading.cursor.closeHolds();
+    reading.afterNote = false;
     size_t notes = std::string_view::npos;
     for (int d = 0; d < DifficultyCount; ++d) {
         if (!startsWith(value, DifficultyNames[d])) continue;
@@ -231,17 +238,17 @@ size_t startChart(SongInfo& song, std::string_view value, bool headerOnly) {
         if (notes < value.size()) ++notes;
         if (headerOnly) return notes;
         // Without a usable tempo the steps cannot be timed: they are skipped.
-        song.currentChart = isValidTempo(song.bpm) ? &chart.items : nullptr;
+        reading.cursor.takeStepsInto(isValidTempo(song.bpm) ? &chart.items : nullptr);
         break;
     }
-    if (!headerOnly && isValidTempo(song.bpm)) song.moveToChartOrigin();
+    if (!headerOnly && isValidTempo(song.bpm)) reading.cursor.moveToChartOrigin();
     return notes;
 }
 
 // Applies one header line (its "#" dropped); returns where note text
 // starts in it, or npos. A header-only read leaves the freezes out: only
 // the steps' times need them.
-size_t readHeader(SongInfo& song, std::string_view line, bool headerOnly) {
+size_t readHeader(SongInfo& song, ChartReading& reading, std::string_view line, bool headerOnly) {
     auto key = [&](const auto& name) {
         const size_t length = sizeof(name) - 1;
         if (line.compare(0, length, name) != 0) return false;
@@ -257,13 +264,18 @@ size_t readHeader(SongInfo& song, std::string_view line, bool headerOnly) {
         if (key("ARTIST:")) song.artist = utf8OrLatin1(headerText(line, song.notes));
         break;
     case 'G':
-        if (key("GAP:")) song.gap = gapMilliseconds(line, song.notes);
+        if (key("GAP:")) {
+            // The song and the cursor's origin both take the value as read.
+            const int32_t gap = gapMilliseconds(line, song.notes);
+            song.gap = gap;
+            reading.cursor.setGap(gap);
+        }
         break;
     case 'B':
         if (key("BPM:")) {
-            song.bpm = leadingDecimal(line);
-            song.measureLength = measureLengthOf(song.bpm);
-            song.setSubdivision(8, 0.5);
+            const double bpm = leadingDecimal(line);
+            song.bpm = bpm;
+            reading.cursor.setBaseTempo(bpm);
         }
         break;
     case 'C':
@@ -278,7 +290,7 @@ size_t readHeader(SongInfo& song, std::string_view line, bool headerOnly) {
         } else if (key("SAMPLELENGTH:")) {
             song.sampleLength = leadingDecimal(line);
         } else if (key("SINGLE:")) {
-            const size_t notes = startChart(song, line, headerOnly);
+            const size_t notes = startChart(song, reading, line, headerOnly);
             return notes == std::string_view::npos ? notes : notes + strlen("SINGLE:");
         }
         break;
@@ -335,32 +347,35 @@ bool readDwi(SongInfo& song, const std::string& path, bool headerOnly, FileRefus
     const int file = openBoundedFile(path, StepFileByteCap, why);
     if (refusal) *refusal = why;
     if (file < 0) return false;
-    song.resetReader();
+    song.clearReadings();
+    // A file that gives no gap or tempo has none: nothing of the song read before is kept.
+    song.gap = 0;
+    song.bpm = 0;
     LineReader lines(file, StepFileByteCap);
-    std::vector<Release> releases;
+    ChartReading reading(song);
     int first;
     while ((first = lines.peek()) != EOF) {
         const bool header = first == '#';
         // Note text nobody will parse is passed over without being gathered.
-        if (!header && (headerOnly || !song.currentChart)) {
+        if (!header && (headerOnly || !reading.cursor.takesSteps())) {
             lines.skipToLineStartingWith('#');
             continue;
         }
         std::string_view line;
         lines.next(line);
         if (!header) {
-            readNotes(song, line, releases);
+            readNotes(reading, line, song.notes);
             continue;
         }
-        const size_t notes = readHeader(song, line.substr(1), headerOnly);
-        if (notes != std::string_view::npos && !headerOnly && song.currentChart) {
-            readNotes(song, line.substr(1 + notes), releases);
+        const size_t notes = readHeader(song, reading, line.substr(1), headerOnly);
+        if (notes != std::string_view::npos && !headerOnly && reading.cursor.takesSteps()) {
+            readNotes(reading, line.substr(1 + notes), song.notes);
         }
     }
     close(file);
     if (!headerOnly && isValidTempo(song.bpm)) {
         const BeatTimeline timeline(timingOf(song));
-        dropPassedSteps(song, releases, timeline);
+        dropPassedSteps(song, reading.releases, timeline);
         // Every chart scrolls along the song's one timing.
         const auto scroll = std::make_shared<const ScrollTimeline>(timeline.scrollStretches(),
                                                                    std::vector<ScrollTimeline::Scroll>(),
