@@ -55,7 +55,8 @@ std::string meanRow(int32_t meanMs, uint32_t steps) {
 }
 
 std::string optionsRow(const RoundResult& round) {
-    return "x" + speedText(round.speedHalves) + "  Life " + (round.noFail ? "no fail" : "normal");
+    return "x" + speedText(round.speedHalves) + (round.reverse ? "  reverse" : "") + "  Life " +
+           (round.noFail ? "no fail" : "normal");
 }
 
 std::string practiceRow(uint16_t rateHundredths) {

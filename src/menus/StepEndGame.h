@@ -48,7 +48,7 @@ constexpr int32_t OnTimeMs = 5;
 // The results screen's mean row: "Mean: 23 ms late", "... early",
 // "Mean: on time", or "No steps pressed" when nothing was judged by a press.
 std::string meanRow(int32_t meanMs, uint32_t steps);
-// The options a round was played with: "x1.5  Life normal", "x2  Life no fail".
+// The options a round was played with: "x1.5  Life normal", "x2  reverse  Life no fail".
 std::string optionsRow(const RoundResult& round);
 // The practice mark of a round at another rate than 1.0x, "Practice 0.75x"; empty at 1.0x.
 std::string practiceRow(uint16_t rateHundredths);

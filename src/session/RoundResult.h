@@ -32,6 +32,7 @@ struct RoundResult {
     // The options it was played with.
     uint8_t speedHalves = 2;  // the scroll speed in halves: 2 is x1
     bool noFail = false;      // played under no fail: never cleared
+    bool reverse = false;     // the arrows came the other way
     uint16_t rateHundredths = PracticeRate::NormalPercent;  // the rate the song played at: 100 is 1.0x
 
     // A round that counts: played to its end at the normal rate, with life

@@ -62,10 +62,11 @@ TEST_F(ResultsTest, TheHeadingNamesTheSongTheChartAndTheOptions) {
     // where a record would stand, and keeps none.
     round.difficulty = ChartId(Edit, "My Very Own Long Edit Of This Song");
     round.rateHundredths = 75;
+    round.reverse = true;
     results = show(round);
     EXPECT_TRUE(showsLine(results, "Practice 0.75x"));
     EXPECT_FALSE(showsLine(results, "New record"));
-    EXPECT_EQ(textAt(results, 20), "My Very Own Lon...x1.5  Life no fail");
+    EXPECT_EQ(textAt(results, 20), "My Ver...x1.5  reverse  Life no fail");
     expectEveryLineFits(results);
     results->end();
 
