@@ -12,11 +12,12 @@
 //                                  Return on the mix select to the first frame of
 //                                  a 220-song mix, then 120 frames standing still
 //   bench-waits banner MUSIC png|jpeg
-//                                  a step down the song select onto a song whose
+//                                  a step up the song select onto a song whose
 //                                  banner (a 256x80 PNG or a 418x164 JPEG, fitted
-//                                  into 256x80) no shelf holds yet, to the frame
-//                                  end at which it is shown; between, each idle
-//                                  slice of its load between "slice" and "sliced"
+//                                  into the song select's strip) its banner strip
+//                                  does not hold yet, to the frame end at which it
+//                                  is shown; between, each frame's end ("frame"),
+//                                  its idle time's slice of the load done
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,8 +31,6 @@
 #include "BannerArt.h"
 #include "app/ProgramEntry.h"
 #include "common/PngWriter.h"
-#include "library/BannerFinder.h"
-#include "menus/BannerShelf.h"
 #include "game/StepGame.h"
 #include "framework/StandardMaps.h"
 #include "menus/StepLoading.h"
@@ -93,8 +92,9 @@ struct FrameEnds {
     }
 };
 
-int start(SimulatedDevices& machine, PracticeRate rate) {
+int start(SimulatedDevices& machine, PracticeRate rate, Difficulty difficulty) {
     Session session;  // the run's, read while it runs
+    session.chosenDifficulty = difficulty;
     FrameEnds frames;
     bool rated = rate.normal();
     uint32_t returnAt = 0;
@@ -110,7 +110,7 @@ int start(SimulatedDevices& machine, PracticeRate rate) {
         }
         if (stage == 2 && steps.empty() && dynamic_cast<StepLoading*>(CurrentScene)) {
             // The game consumes its chart as it goes: the steps are noted before it starts.
-            for (StepSongItem* item : session.songToPlay.chart(Basic).items) {
+            for (StepSongItem* item : session.songToPlay.chart(session.chosenDifficulty).items) {
                 steps.push_back({item->getTime(), item->getDirection()});
             }
         }
@@ -204,45 +204,37 @@ int mix(SimulatedDevices& machine) {
     return stage == 4 ? 0 : 1;
 }
 
-// The banner strip's box, as the song select shows it.
+// The banner files' size: a banner of the usual 256x80.
 constexpr int BannerWidth = 256, BannerHeight = 80;
 
 int banner(SimulatedDevices& machine) {
     FrameEnds frames;
-    BannerShelf shelf(BannerWidth, BannerHeight);
     uint32_t stepAt = 0;
-    int stage = 0, shown = -1;
+    int stage = 0;
     machine.watchers.push_back([&] {
         const bool frameStep = frames.frameEnded();
         auto* songs = dynamic_cast<StepMenuSong*>(CurrentScene);
         if (!songs || !songs->running || !songs->menuList->current) return false;
-        const int row = songs->menuList->current->index;
         if (stage == 0 && frameStep) {
-            stepAt = machine.now + 1000;  // the list takes commands after 300 ms
-            tap(machine, stepAt, SDLK_DOWN);
+            // A second on the first song: the strip holds the banners of
+            // the first three by then.
+            stepAt = machine.now + 1000;
             stage = 1;
-        } else if (stage == 1 && machine.now >= stepAt) {
+        } else if (stage == 1 && frameStep && machine.now >= stepAt) {
+            // A step onto the last song, whose banner no row near the first holds.
             mark("step");
+            MenuEntry* onto = songs->menuList->current->up;
+            songs->previewSong(onto);
+            songs->showFeet(static_cast<uint16_t>(onto->index));
             stage = 2;
         } else if (stage == 2 && frameStep) {
-            // The scene's idle time, after the frame's own work: the rows
-            // around the highlight wanted, then one slice.
-            if (row != shown) {
-                shown = row;
-                shelf.focus(row);
-                const int count = static_cast<int>(songs->songs.size());
-                for (int near = std::max(row - 2, 0); near <= std::min(row + 2, count - 1); ++near) {
-                    shelf.want(near, findBanner(songs->songs[static_cast<size_t>(near)].folder, ""));
-                }
-            }
-            if (shelf.banner(row)) {
+            // Each frame's end, its idle time's work on the banners done.
+            if (!songs->banner.shownPath().empty()) {
                 mark("shown");
                 songs->running = false;
                 stage = 3;
             } else {
-                mark("slice");
-                shelf.work();
-                mark("sliced");
+                mark("frame");
             }
         }
         return false;
@@ -255,13 +247,16 @@ int banner(SimulatedDevices& machine) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (!((mode == "start" || mode == "preview") && argc == 3) && !(mode == "start" && argc == 4) &&
+    if (!((mode == "start" || mode == "preview") && argc == 3) && !(mode == "start" && (argc == 4 || argc == 5)) &&
         !(mode == "mix" && argc == 5) && !(mode == "banner" && argc == 4)) {
-        std::fprintf(stderr, "usage: %s start MUSIC [RATE] | preview MUSIC | mix DWI_FOLDER OGG MP3 | banner MUSIC png|jpeg\n",
+        std::fprintf(stderr,
+                     "usage: %s start MUSIC [RATE [STEP_FILE]] | preview MUSIC | mix DWI_FOLDER OGG MP3 | banner MUSIC png|jpeg\n",
                      argv[0]);
         return 2;
     }
-    const PracticeRate rate = mode == "start" && argc == 4 ? PracticeRate::ofPercent(std::atoi(argv[3])) : PracticeRate();
+    const PracticeRate rate = mode == "start" && argc >= 4 ? PracticeRate::ofPercent(std::atoi(argv[3])) : PracticeRate();
+    // A step file of our choosing is played at its SMANIAC chart, scrolled by its beats.
+    const fs::path stepFile = mode == "start" && argc == 5 ? fs::absolute(argv[4]) : fs::path();
     std::vector<std::string> files;
     for (int i = 2; i < (mode == "start" || mode == "banner" ? 3 : argc); ++i) {
         files.push_back(fs::absolute(argv[i]).string());
@@ -270,7 +265,12 @@ int main(int argc, char** argv) {
     if (!mkdtemp(pattern)) return 1;
     const fs::path workspace = pattern;
     fs::copy(std::string(STEPLANE_BUILD_DIR) + "/game/res", workspace / "res");
-    if (mode == "start") {
+    if (mode == "start" && !stepFile.empty()) {
+        const fs::path folder = workspace / "songs/Bench/long";
+        fs::create_directories(folder);
+        fs::copy_file(files[0], folder / ("music" + fs::path(files[0]).extension().string()));
+        fs::copy_file(stepFile, folder / ("song" + stepFile.extension().string()));
+    } else if (mode == "start") {
         addSong(workspace / "songs/Bench/long", files[0], chartFor(180, 30));
     } else if (mode == "preview") {
         addSong(workspace / "songs/Bench/a", files[0], chartFor(180, 30));
@@ -310,7 +310,7 @@ int main(int argc, char** argv) {
         SimulatedDevices machine;
         machine.outputFrequency = AudioFrequency;
         machine.outputChannels = AudioChannels;
-        status = mode == "start"     ? start(machine, rate)
+        status = mode == "start"     ? start(machine, rate, stepFile.empty() ? Basic : SManiac)
                  : mode == "preview" ? preview(machine)
                  : mode == "banner"  ? banner(machine)
                                      : mix(machine);

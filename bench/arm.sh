@@ -6,10 +6,11 @@
 # the host) between the marks of bench-waits: the start of a 3-minute
 # 44.1 kHz stereo song (from the song select's Return to the end of the
 # first game frame), the worst game frame while the rest of its music
-# decodes (and the Ogg one's frames at a practice rate of 0.75x), a preview starting 60 s in, the song select standing still, and
+# decodes (and the Ogg one's frames at a practice rate of 0.75x, and with
+# the densest real chart scrolled by its beats), a preview starting 60 s in, the song select standing still, and
 # entering a 220-song mix of the real step files (../shared/realdata/dwi),
-# and a step down the song select until the banner of the song stepped onto
-# is shown, loaded a slice an idle call (with the largest slice).
+# and a step up the song select until the banner of the song stepped onto
+# is shown, loaded a slice an idle call (with the largest frame, its slice in it).
 # Then the whole cycle's memory playing a 3-minute and a 20-minute song (the
 # music decoded a few seconds ahead: the two peaks differ by little), and the soft-float
 # and division helper calls per frame of the dense charts (our own 200 BPM
@@ -72,6 +73,17 @@ read -r normalWorst normalMean < <(frames "$work/start-Ogg")
 awk -v w="$rateWorst" -v m="$rateMean" -v nw="$normalWorst" -v nm="$normalMean" 'BEGIN {
   printf "game frame while decoding at 0.75x, Ogg: worst %.0f k, mean %.0f k guest instructions (1.0x: %.0f k, %.0f k; over 1.0x: %+.0f k, %+.0f k; goal: at most +200 k)\n",
          w / 1000, m / 1000, nw / 1000, nm / 1000, (w - nw) / 1000, (m - nm) / 1000 }'
+# The densest real chart (Bone Crusher, SMANIAC), its arrows scrolled by
+# its beats at x1 as every game scrolls them by default, over the Ogg song.
+dense="../shared/realdata/dwi/barrysir__stepmania-parsing-code/test_sm__Bonecrusher__Bone Crusher.dwi"
+if [ -f "$dense" ]; then
+  counted start "$work/song.ogg" 100 "$dense" >"$work/start-dense"
+  read -r denseWorst denseMean < <(frames "$work/start-dense")
+  awk -v w="$denseWorst" -v m="$denseMean" 'BEGIN {
+    printf "game frame while decoding, the densest real chart scrolled by its beats, Ogg: worst %.0f k, mean %.0f k guest instructions (goal: at most 1 200 k)\n", w / 1000, m / 1000 }'
+else
+  echo "game frame on the densest real chart: skipped (no $dense)"
+fi
 for kind in MP3 Ogg; do
   file=$work/song.$(echo "$kind" | tr '[:upper:]' '[:lower:]')
   counted preview "$file" | awk -v kind="$kind" 'NR == 1 { a = $1 } NR == 2 { printf "preview at 60 s, %s: %.1f M guest instructions\n", kind, ($1 - a) / 1e6 }'
@@ -89,15 +101,14 @@ else
   echo "entering a 220-song mix: skipped (no $realdata)"
 fi
 
-# Marks: the step's press, each idle slice's start and end, the frame end
-# at which the banner is there to show.
+# Marks: the step, each frame's end after it, the last the one at which the
+# banner is shown.
 for kind in png jpeg; do
   counted banner "$work/song.ogg" "$kind" >"$work/banner-$kind"
-  label=$([ "$kind" = png ] && echo "256x80 PNG" || echo "418x164 JPEG into 256x80")
-  awk -v label="$label" 'NR == 1 { step = $1; next } { v[NR] = $1; last = NR }
-       END { for (i = 2; i + 1 < last; i += 2) if (v[i + 1] - v[i] > w) w = v[i + 1] - v[i]
-             printf "banner shown after a scroll step: %.1f M guest instructions, %s (largest idle slice: %.0f k)\n",
-                    (v[last] - step) / 1e6, label, w / 1000 }' "$work/banner-$kind"
+  label=$([ "$kind" = png ] && echo "256x80 PNG" || echo "418x164 JPEG")
+  awk -v label="$label" 'NR == 1 { step = $1; prev = $1; next } { if (NR > 2 && $1 - prev > w) w = $1 - prev; prev = $1; n++ }
+       END { printf "banner shown after a scroll step: %.1f M guest instructions over %d frames, %s (largest frame after the step'"'"'s own, which starts the preview: %.0f k)\n",
+                    (prev - step) / 1e6, n, label, w / 1000 }' "$work/banner-$kind"
 done
 
 "$host/tools/steplane-tone" "$work/long.ogg" 44100 2 1200 >/dev/null

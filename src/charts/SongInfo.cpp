@@ -20,6 +20,7 @@ SongInfo& SongInfo::operator=(const SongInfo& other) {
     title = other.title;
     subtitle = other.subtitle;
     musicTag = other.musicTag;
+    bannerTag = other.bannerTag;
     offsetSeconds = other.offsetSeconds;
     artist = other.artist;
     musicPath = other.musicPath;

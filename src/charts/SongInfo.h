@@ -88,6 +88,7 @@ public:
     std::string subtitle;
     std::string artist;
     std::string musicTag;  // "#MUSIC" of an SM or SSC file as written; "" without one
+    std::string bannerTag;  // "#BANNER" of an SM or SSC file as written; "" without one (see findBanner)
     std::string musicPath;
     std::string folder;
     int32_t gap = 0;

@@ -4,6 +4,7 @@
 
 #include "SongMark.h"
 #include "Truncate.h"
+#include "charts/ScrollTimeline.h"
 #include "framework/StepItem.h"
 
 #include <cmath>
@@ -24,6 +25,7 @@ public:
     }
 
     double time = 0;  // song milliseconds at which the arrow is due
+    ScrollPosition position = 0;  // its step's scroll position, where it stands at the pads
     SongMark mark;    // time, for the per-frame questions
     int32_t wholeTime = 0;  // time truncated: what a press's error is measured from
     uint8_t frameOffset = 0;

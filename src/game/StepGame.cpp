@@ -50,6 +50,8 @@ KivSurface* StepGame::loadSheet(const char* path, bool keyed) {
 
 bool StepGame::init() {
     if (!Scene::init()) return false;
+    speed = session.options.speed;
+    reverse = session.options.reverse;
     setUpComment();
     addViewport(0, 0, DisplayWidth, DisplayHeight, 0, 0, 0, 0, nullptr, 0, 0);
     selectChart(session.chosenDifficulty);
@@ -58,20 +60,15 @@ bool StepGame::init() {
     tickLength = static_cast<uint16_t>(std::clamp(beat * 0.25, 1.0, 65535.0));
     padX = 0;
     setUpLifeBar();
+    // Reversed, the pads stand at the far end of the lanes, the life bar where it was.
+    if (reverse) padX = DisplayWidth - CellSize;
     setUpPads();
     setUpTemplates();
     loadCommandsOr("./res/commandsgp2x", gameCommands());
     held.fill(0);
     speedHalves = session.options.speedHalves;
     noFail = session.options.noFail;
-    // The speed moves every object that many times as far per millisecond;
-    // the look-ahead horizon and the scroll table follow from pixelsPerMs.
-    pixelsPerMs = PixelsPerBeat / beat * speedHalves / 2;
-    scroll.build(pixelsPerMs, DisplayWidth / pixelsPerMs + 2);
-    // At least the hit window ahead, so that an early press finds its arrow
-    // at any tempo and speed.
-    lookAheadMs = std::max(DisplayWidth / pixelsPerMs, HitWindow);
-    nextTick = ticks() + tickLength;
+    nextTick = tickLength;
     tickCount = 0;
     if (!playback) openMusic();
     if (!playback) log("unable to play the music file:" + session.songToPlay.musicPath + "\n");
@@ -87,6 +84,8 @@ bool StepGame::init() {
     songPlaying = playSong();
     songStart = playback ? playback->ticksAt(0) : ticks();
     countUnits();
+    setUpScroll();
+    moveScroll();
     spawnDue();
     return true;
 }
@@ -106,10 +105,12 @@ void StepGame::countUnits() {
 }
 
 void StepGame::openMusic() {
-    if (hasMusic(session.songToPlay)) {
+    const PracticeRate rate = session.options.rate;
+    // A chunk decoded whole plays at the normal rate only.
+    if (hasMusic(session.songToPlay) && rate.normal()) {
         playback = SongPlayback::ofChunk(session.songToPlay.music);
     } else {
-        playback = SongPlayback::open(session.songToPlay.musicPath);
+        playback = SongPlayback::open(session.songToPlay.musicPath, rate);
         if (playback) playback->decodeLead();
     }
 }
@@ -125,15 +126,29 @@ void StepGame::setUpComment() {
     for (int k = 0; k < CommentFrames; ++k) {
         comment->addFrame(Frame{sheet, CommentCellWidth * k, 0, CommentCellWidth, height});
     }
-    comment->setPosition(CommentX, ScreenHeight / 2 - height / 2);
+    // Reversed, the judgement and the counts stand near the top of the
+    // lanes, away from the pads, in the same order.
+    const int shift = reverse ? ReverseCommentX - CommentX : 0;
+    comment->setPosition(CommentX + shift, ScreenHeight / 2 - height / 2);
     comment->shown = 0;
     if (!addObject(comment, CommentLayer)) comment = nullptr;
     scorekeeper.comment = comment;
     KivSurface* turned = turnedFontSheet(*this);
     const int middle = ScreenHeight / 2;
-    comboNumber.place(*this, turned, 5, ComboX, middle, CountLayer);
-    placeSidewaysWord(*this, turned, "combo", ComboWordX, middle, CountLayer, comboWord);
-    scoreNumber.place(*this, turned, 7, ScoreX, middle, CountLayer);
+    comboNumber.place(*this, turned, 5, ComboX + shift, middle, CountLayer);
+    placeSidewaysWord(*this, turned, "combo", ComboWordX + shift, middle, CountLayer, comboWord);
+    scoreNumber.place(*this, turned, 7, ScoreX + shift, middle, CountLayer);
+    setUpSpeedText(turned);
+}
+
+void StepGame::setUpSpeedText(KivSurface* turned) {
+    // In the player's view the lanes' lower left corner, or the upper one
+    // in reverse, away from the pads.
+    const std::string text = speed.text();
+    const int centreY = ScreenHeight - SpeedTextMargin - static_cast<int>(text.size()) * SpeedGlyph / 2;
+    std::vector<StepItem*> letters;
+    placeSidewaysWord(*this, turned, text, reverse ? SpeedTextReverseX : SpeedTextX, centreY, CountLayer, letters);
+    for (StepItem* letter : letters) letter->shown = 1;
 }
 
 void StepGame::showCounts() {
@@ -278,6 +293,7 @@ void StepGame::selectChart(const ChartId& id) {
     chart = &picked.items;
     mines = &picked.mines;
     nextMine = 0;
+    timeline = picked.scroll.get();
 }
 
 int32_t StepGame::elapsed() const { return songTimeAt(ticks()); }
@@ -323,6 +339,8 @@ void StepGame::endGame(bool won) {
     result.mines = static_cast<uint32_t>(mines->size());
     result.speedHalves = speedHalves;
     result.noFail = noFail;
+    result.speed = speed;
+    result.reverse = reverse;
     result.lifeLeft = scorekeeper.isAlive();
     result.rateHundredths = static_cast<uint16_t>(playback ? playback->practiceRate().percent() : PracticeRate::NormalPercent);
     if (result.keepsBest()) {
@@ -356,17 +374,20 @@ bool StepGame::update() {
         leave(false);
         return true;
     }
-    // The clock held while the decode caught up holds the pads' blink too.
-    nextTick += playback->follow();
+    // The clock held while the decode caught up holds the pads' blink too:
+    // it keeps to the song's time.
+    playback->follow();
     songStart = playback->ticksAt(0);
     // Under no fail the song plays to its end whatever the life.
     if (!scorekeeper.isAlive() && !noFail) endGame(false);
     if (!playback->playing()) endGame(true);
     candidateHolds.fill(nullptr);
+    moveScroll();
     spawnDue();
     // Before the misses: a press in time is judged however late its frame.
     judgePresses();
-    while (static_cast<int32_t>(ticks() - nextTick) > 0) {
+    const int32_t now = elapsed();
+    while (now > nextTick) {
         ++tickCount;
         nextTick += tickLength;
         scorekeeper.scrollFill();
@@ -390,22 +411,22 @@ void StepGame::moveObjects() {
             auto* arrow = static_cast<StepArrow*>(item);
             const int d = arrow->mark.distanceFrom(elapsed());
             if (d < MissLimit && !arrow->missed) missArrow(arrow);
-            arrow->setX(scrollX(d));
+            arrow->setX(scrollX(arrow->position, d));
             arrow->setFrame(tickCount);
             // At high tempos and speeds an arrow leaves the screen while still
             // a candidate: it stays, unseen, until its hit window is over, so
             // that the judgement never depends on the speed; leaving unjudged
             // is a miss all the same.
-            if (arrow->x < ArrowRemoveX && !arrow->mark.after(elapsed() - WholeHitWindow)) {
+            if (pastScreen(*arrow) && !arrow->mark.after(elapsed() - WholeHitWindow)) {
                 if (!arrow->missed) missArrow(arrow);
                 removeObject(arrow);
             }
         } else if (item->kind == KindMine) {
             auto* mine = static_cast<StepMine*>(item);
             if (!mine->crossed && mine->mark.notAfter(elapsed()) && crossMine(mine)) continue;
-            mine->setX(scrollX(mine->mark.distanceFrom(elapsed())));
+            mine->setX(scrollX(mine->position, mine->mark.distanceFrom(elapsed())));
             mine->setFrame(tickCount);
-            if (mine->x < ArrowRemoveX) removeObject(mine);
+            if (mine->crossed && pastScreen(*mine)) removeObject(mine);
         } else if (item->kind == KindHoldPiece) {
             auto* piece = static_cast<StepHold*>(item);
             const int d = piece->startMark.distanceFrom(elapsed());
@@ -427,10 +448,10 @@ void StepGame::moveObjects() {
                     judge(HoldOK, truncateToInt(piece->endMark.ms()), NoPress, piece->wholeHoldFinished());
                 }
             }
-            piece->setX(scrollX(d));
-            // A finished piece that has scrolled entirely past the left edge
-            // goes like an arrow; the head stays until the last of its pieces.
-            if (piece->finished && piece->x + piece->width < 0) removePiece(piece);
+            piece->setX(scrollX(piece->startPosition, d, piece->frames.empty() ? CellSize : piece->frames[0].width));
+            // A finished piece that has scrolled entirely off the screen
+            // past the pads goes like an arrow; the head stays until the last of its pieces.
+            if (piece->finished && pastScreen(*piece)) removePiece(piece);
         }
     }
 }
@@ -475,11 +496,55 @@ void StepGame::missArrow(StepArrow* arrow) {
     arrow->missed = 1;
 }
 
-int StepGame::scrollX(int msAhead) const {
+int StepGame::scrollX(ScrollPosition position, int msAhead, int width) const {
     // Far from the pads an object is held well outside the screen, so that
     // x never overflows and the 16-bit drawing offset never wraps around.
-    const int x = scroll.offset(msAhead);
-    return std::clamp(x, -ScrollLimit, ScrollLimit) + padX;
+    const int offset = std::clamp(frame.offset(position, msAhead), -ScrollLimit, ScrollLimit);
+    // Reversed, an object reaches from its place toward the near end of
+    // the lanes, as it reaches away from it otherwise.
+    return reverse ? padX - offset + CellSize - width : padX + offset;
+}
+
+bool StepGame::pastScreen(const StepItem& item) const {
+    return reverse ? item.x >= DisplayWidth : item.x + item.width < 0;
+}
+
+ScrollPosition StepGame::positionOf(double beat) const { return timeline ? timeline->positionOf(beat) : 0; }
+
+void StepGame::setUpScroll() {
+    cursor = {};
+    std::vector<double> times;
+    std::vector<ScrollPosition> positions;
+    if (chart) {
+        for (StepSongItem* item : *chart) {
+            times.push_back(item->getTime());
+            positions.push_back(positionOf(item->getBeat()));
+        }
+    }
+    itemReach.build(times, positions);
+    nextItem = 0;
+    times.clear();
+    positions.clear();
+    for (const Mine& mine : *mines) {
+        times.push_back(mine.time);
+        positions.push_back(positionOf(mine.beat));
+    }
+    mineReach.build(times, positions);
+    // A constant speed's frame stays as it is; without a timeline (a chart
+    // of no timed steps) the song's first tempo stands for the chart's, x1
+    // 64 pixels a beat of it.
+    if (speed.isConstant()) {
+        frame = ScrollFrame::constant(speed.pixelsPerSecond());
+    } else if (!timeline) {
+        frame = ScrollFrame::constant(truncateToInt(PixelsPerBeat * session.songToPlay.bpm / 60 * speed.quarters() / 4));
+    }
+}
+
+void StepGame::moveScroll() {
+    if (speed.isConstant() || !timeline) return;
+    const ScrollTimeline::Moment now = timeline->at(elapsed(), cursor);
+    frame = speed.frame(now);
+    speedFactor = now.speedFactor;
 }
 
 void StepGame::removePiece(StepHold* piece) {
@@ -492,22 +557,36 @@ void StepGame::removePiece(StepHold* piece) {
 }
 
 void StepGame::spawnDue() {
-    const double horizon = truncateToInt(elapsed() + lookAheadMs);
-    while (mines && nextMine < mines->size() && horizon > (*mines)[nextMine].time) spawnMine((*mines)[nextMine++]);
-    while (chart && !chart->empty() && horizon > chart->front()->getTime()) {
+    const int32_t now = elapsed();
+    // Within the hit window every step is there, so that an early press
+    // finds its arrow whatever the scroll; beyond it a step comes once it
+    // may stand within a screen of the pads.
+    const double horizon = static_cast<double>(now) + HitWindow;
+    const auto due = [&](const SpawnReach& reach, size_t step, double time) {
+        if (horizon > time) return true;
+        const int32_t msAhead = SongMark(time).distanceFrom(now);
+        return time <= now + SpawnReach::ReachMs && reach.mayShow(step, frame, msAhead, -SpawnDistance, SpawnDistance);
+    };
+    while (mines && nextMine < mines->size() && due(mineReach, nextMine, (*mines)[nextMine].time)) {
+        spawnMine((*mines)[nextMine], mineReach.position(nextMine));
+        ++nextMine;
+    }
+    while (chart && !chart->empty() && due(itemReach, nextItem, chart->front()->getTime())) {
         StepSongItem* item = chart->front();
-        if (item->kind == ItemTap) spawnArrow(item);
+        if (item->kind == ItemTap) spawnArrow(item, itemReach.position(nextItem));
         if (item->kind == ItemHold) spawnHold(item);
+        ++nextItem;
         delete item;
         chart->pop_front();
     }
 }
 
-void StepGame::spawnMine(const Mine& mine) {
+void StepGame::spawnMine(const Mine& mine, ScrollPosition position) {
     if (mine.direction < DirectionLeft || mine.direction > DirectionRight || objectCount() == UINT16_MAX) return;
     if (!std::isfinite(mine.time)) return;
     auto* object = new StepMine(mineTemplate);
     object->setTime(mine.time);
+    object->position = position;
     object->direction = mine.direction;
     object->setY(LaneY[mine.direction]);
     object->shown = 1;
@@ -516,11 +595,12 @@ void StepGame::spawnMine(const Mine& mine) {
     addObject(object, ArrowLayer);
 }
 
-void StepGame::spawnArrow(StepSongItem* item) {
+void StepGame::spawnArrow(StepSongItem* item, ScrollPosition position) {
     StepArrow* prototype = arrowTemplate(item->getDirection());
     if (!prototype || objectCount() == UINT16_MAX) return;
     auto* arrow = new StepArrow(*prototype);
     arrow->setTime(item->getTime());
+    arrow->position = position;
     arrow->shown = 1;
     const double beat = item->getBeat();
     const double fraction = std::isfinite(beat) ? beat - std::trunc(beat) : 0;

@@ -1,10 +1,11 @@
 // The scene in which a song is played: the song clock, arrows and holds
-// spawned five beats ahead and scrolled to the pads, the judgement of the
-// player's presses, the life bar, and the hand-over to the results.
+// spawned as they come into view and scrolled to the pads (by the chart's
+// beats at the player's speed, or at a constant speed), the judgement of
+// the player's presses, the life bar, and the hand-over to the results.
 #pragma once
 
 #include "Scorekeeper.h"
-#include "ScrollTable.h"
+#include "SpawnReach.h"
 #include "StepArrow.h"
 #include "StepFlash.h"
 #include "StepHold.h"
@@ -13,9 +14,11 @@
 #include "framework/PanelInput.h"
 #include "framework/Scene.h"
 #include "charts/Chart.h"
+#include "charts/ScrollFrame.h"
 #include "charts/StepSongItem.h"
 #include "session/Session.h"
 #include "session/SongPlayback.h"
+#include "library/ScrollSpeed.h"
 
 #include <array>
 #include <list>
@@ -34,18 +37,24 @@ constexpr int32_t CommentLayer = 10;
 constexpr int32_t FillLayer = 18;
 constexpr int32_t CoverLayer = 19;
 constexpr int32_t BarLayer = 20;
-constexpr double PixelsPerBeat = 64;
+constexpr double PixelsPerBeat = ScrollPixelsPerBeat;
 constexpr int ArrowFrames = 16;
 constexpr int CellSize = 64;
-constexpr int ArrowRemoveX = -64;  // an arrow left of this is removed
 constexpr int ScrollLimit = 4096;  // |x - padX| of a scrolling object at most
+// A step is spawned once it may stand this near the pads along the lanes,
+// ahead of them or behind: a screen's length either way.
+constexpr int SpawnDistance = 320;
 constexpr int CommentX = 250;
+constexpr int ReverseCommentX = 30;  // in reverse, away from the pads at the far end
 constexpr int CommentFrames = 7;
 constexpr int CommentCellWidth = 26;
 // Where the combo (shown from this many on) and the running score stand:
 // below the judgement in the player's view, centred across the lanes.
 constexpr int ComboX = 282, ComboWordX = 292, ScoreX = 308;
 constexpr uint16_t ComboShownFrom = 4;
+// The speed's text in the turned font: its column, away from the pads, and
+// its margin from the screen's edge.
+constexpr int SpeedTextX = 310, SpeedTextReverseX = 26, SpeedTextMargin = 2, SpeedGlyph = 8;
 // Lane y of each Direction's arrows and hold pieces (index 0 unused).
 constexpr int LaneY[5] = {0, 184, 120, 56, -8};
 }  // namespace gameplay
@@ -89,11 +98,19 @@ private:
     // Plays the song's chart of that id, else the nearest it has (see SongInfo::nearestChart).
     void selectChart(const ChartId& id);
     bool playSong();
-    // Turns the chart items before the look-ahead horizon into objects.
+    // The chart's timeline and the positions of its steps and mines, for
+    // the scroll and the spawning.
+    void setUpScroll();
+    // This frame's scroll, from the song time (a constant one stays).
+    void moveScroll();
+    // Turns the chart items that come into view, or are due within the hit
+    // window, into objects.
     void spawnDue();
-    void spawnArrow(StepSongItem* item);
+    // The scroll position of a beat of the chart (0 without a timeline).
+    ScrollPosition positionOf(double beat) const;
+    void spawnArrow(StepSongItem* item, ScrollPosition position);
     void spawnHold(StepSongItem* item);
-    void spawnMine(const Mine& mine);
+    void spawnMine(const Mine& mine, ScrollPosition position);
     // Scores the round, notes it in the scores file and hands its result
     // whole to a new results scene.
     void endGame(bool won);
@@ -129,8 +146,14 @@ private:
     bool crossMine(StepMine* mine);
     // One frame of a roll, judged on its head: every press restarts the gap.
     void driveRoll(StepHold* head);
-    // x of an object due msAhead song milliseconds from now.
-    int scrollX(int msAhead) const;
+    // x of an object width wide at scroll position, due msAhead song
+    // milliseconds from now: right of the pads, or left of them in reverse.
+    int scrollX(ScrollPosition position, int msAhead, int width = gameplay::CellSize) const;
+    // Whether an object has scrolled off the screen past the pads.
+    bool pastScreen(const StepItem& item) const;
+    // The speed in a corner of the playfield, and the counts and judgement
+    // on the side away from the pads.
+    void setUpSpeedText(KivSurface* turned);
     // Takes a finished piece out of the scene (a head only once it is alone).
     void removePiece(StepHold* piece);
     // Back to the song select; played says whether the song had started.
@@ -154,19 +177,25 @@ private:
     std::array<StepFlash*, 5> flashes{};  // not owned: scene objects, by Direction; entry 0 unused
     uint16_t tickCount = 0;
     uint16_t tickLength = 0;  // ms per quarter beat at the base tempo
-    uint32_t nextTick = 0;
+    int32_t nextTick = 0;     // song ms: the blink keeps to the song's beat at any rate
     // Ticks at song time 0 (when the music is heard) by the clock as it
     // stood at the last frame.
     uint32_t songStart = 0;
     bool songPlaying = false;  // the music was started; without it the first frame leaves
-    double pixelsPerMs = 0;  // at the chosen speed
-    double lookAheadMs = 0;  // how far ahead of the song time items are spawned
     uint8_t speedHalves = 2;  // the scroll speed in halves, from the settings at init
     bool noFail = false;      // the life rule, from the settings at init
     ChartId chosenChart;      // the chart played: the one chosen, else the nearest the song has
     uint8_t chartRating = 0;  // its feet
     int32_t songLengthMs = 0;  // of the music, by its headers or its decode; 0 when unknown
-    ScrollTable scroll;  // scrollX's offsets, for pixelsPerMs
+    ScrollSpeed speed;     // the player's, from the options at init
+    bool reverse = false;  // the pads at the far end of the lanes, from the options at init
+    const ScrollTimeline* timeline = nullptr;  // not owned: the chart's; none when it has no timed steps
+    ScrollTimeline::Cursor cursor;             // the frame's place along it
+    ScrollFrame frame;  // this frame's: offsets from the pads along the lanes, unturned
+    double speedFactor = 1;  // the chart's speed factor in this frame, tempo-following
+    SpawnReach itemReach;  // of the chart's items, in their list's order
+    SpawnReach mineReach;
+    size_t nextItem = 0;  // how many of the chart's items were spawned: the next one's place in itemReach
     uint16_t padX = 0;
     Scorekeeper scorekeeper;
     std::list<StepSongItem*>* chart = nullptr;  // not owned: items of the session's song

@@ -1,6 +1,8 @@
-// Spawning a hold: its pieces tile it from the end backward in two-beat
-// body pieces, with a trimmed filler, an end piece and a head.
+// Spawning a hold: its pieces as HoldTiling lays them out, each with its
+// song times and the scroll position it starts at.
 #include "StepGame.h"
+
+#include "HoldTiling.h"
 
 #include "platform/Platform.h"
 
@@ -12,20 +14,28 @@ using namespace gameplay;
 
 namespace {
 constexpr int BodyCellWidth = 128;
-// A hold is cut to the body pieces that cover at most this much song time.
-constexpr double LongestHoldMs = 10 * 60 * 1000;
 }  // namespace
 
 void StepGame::spawnHold(StepSongItem* item) {
     const int direction = item->getDirection();
     if (direction < DirectionLeft || direction > DirectionRight) return;
-    const double start = item->getTime();
+    auto* hold = static_cast<StepSongHold*>(item);
+    const double start = hold->getTime();
     if (!std::isfinite(start)) return;
-    // A hold never closed (or closed before it starts) is played with length zero.
-    const double end = std::max(start, static_cast<StepSongHold*>(item)->getEndTime());
-    // Pieces tile the hold in pixels: at a faster speed each covers less song time.
-    const double beat = 60000 / session.songToPlay.bpm * 2 / speedHalves;
-    const double bodyLength = 2 * beat;
+    const double end = std::max(start, hold->getEndTime());
+    const HoldLine line = holdLine(*hold, speed, timeline != nullptr, session.songToPlay.bpm, std::abs(speedFactor));
+    // A point of the line as a song time (the hold's own at its ends) and a
+    // scroll position: that of its beat, or where the song stands at its time.
+    ScrollTimeline::Cursor along;
+    const auto timeAt = [&](double at) {
+        if (at <= line.from) return start;
+        if (at >= line.to) return end;
+        return line.beats ? std::clamp(timeline->timeOf(at), start, end) : at;
+    };
+    const auto positionAt = [&](double at) -> ScrollPosition {
+        if (!timeline) return 0;
+        return line.beats ? timeline->positionOf(at) : timeline->at(timeAt(at), along).position;
+    };
 
     // The object list counts in 16 bits, and one hold must not fill the
     // memory or the frame: a hold longer than ten minutes, or with more
@@ -34,46 +44,20 @@ void StepGame::spawnHold(StepSongItem* item) {
     // The head comes first: whenever there is room for one piece, it exists.
     const size_t room = UINT16_MAX - objectCount();
     if (room == 0) return;
-    const double bodyRoom = room >= 3 ? static_cast<double>(room - 3) : 0.0;
-    const double wholeBodies = std::ceil((end - start - beat / 2) / bodyLength) - 1;
-    const bool cut = !(end - start <= LongestHoldMs && wholeBodies <= bodyRoom);
-    double holdEndTime = end;
-    std::vector<double> bodyStarts;  // latest first, as the tiling goes
-    if (!cut) {
-        for (double c = end - bodyLength; c > start + beat / 2 && bodyStarts.size() < bodyRoom;
-             c -= bodyLength) {
-            bodyStarts.push_back(c);
-        }
-    } else {
-        // Where the tiling from the end would put its earliest piece: just
-        // over half a beat after the head.
-        double offset = std::fmod(end - start - beat / 2, bodyLength);
-        if (!(offset > 0)) offset = bodyLength;
-        const double earliest = start + beat / 2 + offset;
-        const double fitting = std::floor((start + LongestHoldMs - earliest) / bodyLength);
-        const size_t kept = fitting > 0 ? static_cast<size_t>(std::min(fitting, bodyRoom)) : 0;
-        for (size_t k = kept; k-- > 0;) bodyStarts.push_back(earliest + bodyLength * static_cast<double>(k));
-        holdEndTime = kept > 0 ? earliest + bodyLength * static_cast<double>(kept)
-                               : std::min(earliest, start + LongestHoldMs);
-    }
-    // The filler bridges the stretch from half a beat after the head to the
-    // earliest body piece (or to the end when there is none), in time and
-    // in pixels; an empty stretch has no filler.
-    const double fillerStart = start + beat / 2;
-    const double fillerEnd = bodyStarts.empty() ? holdEndTime : bodyStarts.back();
+    const HoldTiling tiling = tileHold(line, room >= 3 ? static_cast<double>(room - 3) : 0.0);
     const bool withEnd = room >= 2;
-    const bool withFiller = fillerEnd > fillerStart && room >= 3;
-    if (cut || !withEnd || (fillerEnd > fillerStart && !withFiller)) {
-        logf("hold cut to %zu pieces\n", 1 + (withEnd ? 1 : 0) + (withFiller ? 1 : 0) + bodyStarts.size());
+    const bool withFiller = tiling.hasFiller() && room >= 3;
+    if (tiling.cut || !withEnd || (tiling.hasFiller() && !withFiller)) {
+        logf("hold cut to %zu pieces\n", 1 + (withEnd ? 1 : 0) + (withFiller ? 1 : 0) + tiling.bodyStarts.size());
     }
 
     // Every piece is complete before it goes into the list; one the list
     // refuses is gone and is never touched again.
     std::vector<StepHold*> pieces;
-    auto piece = [&](const StepHold& prototype, double from, double to, int32_t layer,
+    auto piece = [&](const StepHold& prototype, double since, double until, int32_t layer,
                      double trimmedWidth = -1) -> StepHold* {
         auto* each = new StepHold(prototype);
-        each->setTimes(from, to);
+        each->setTimes(timeAt(since), timeAt(until), positionAt(since));
         each->direction = direction;
         each->setY(LaneY[direction]);
         each->setBaseFrame(4 * (direction - 1));
@@ -87,19 +71,19 @@ void StepGame::spawnHold(StepSongItem* item) {
     const bool roll = static_cast<StepSongHold*>(item)->roll;
     const StepHold& body = roll ? rollBody : holdBody;
     const StepHold& tail = roll ? rollEnd : holdEnd;
-    for (double c : bodyStarts) keep(piece(body, c, c + bodyLength, HoldLayer));
-    if (withEnd) keep(piece(tail, holdEndTime, holdEndTime, HoldLayer));
+    for (double c : tiling.bodyStarts) keep(piece(body, c, c + 2 * line.cell, HoldLayer));
+    if (withEnd) keep(piece(tail, tiling.last, tiling.last, HoldLayer));
     if (withFiller) {
-        const double width = std::min<double>(BodyCellWidth, (fillerEnd - fillerStart) * pixelsPerMs);
-        keep(piece(body, fillerStart, fillerEnd, HoldLayer, width));
+        const double width = std::min<double>(BodyCellWidth, (tiling.fillerEnd - tiling.fillerStart) / line.cell * CellSize);
+        keep(piece(body, tiling.fillerStart, tiling.fillerEnd, HoldLayer, width));
     }
-    StepHold* first = piece(holdHead, start, start, ArrowLayer);
+    StepHold* first = piece(holdHead, line.from, line.from, ArrowLayer);
     if (!first) return;
     first->setPieces(pieces);
     if (!roll) return;
     for (StepHold* each : pieces) each->roll = true;
     first->roll = true;
-    first->rollEnd = SongMark(holdEndTime);
+    first->rollEnd = SongMark(timeAt(tiling.last));
     // The head's own press starts the roll.
     first->lastPress = start;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "SongMark.h"
+#include "charts/ScrollTimeline.h"
 #include "framework/StepItem.h"
 
 #include <vector>
@@ -29,8 +30,10 @@ public:
     void leaveHold();
     // Shows the rightmost width pixels of each 128-pixel body cell.
     void trimPiece(double width);
-    // Sets the song times the piece spans and their whole-number forms.
-    void setTimes(double from, double to) {
+    // Sets the song times the piece spans and their whole-number forms, and
+    // the scroll position it starts at.
+    void setTimes(double from, double to, ScrollPosition at = 0) {
+        startPosition = at;
         startTime = from;
         endTime = to;
         startMark = SongMark(from);
@@ -44,6 +47,7 @@ public:
     double endTime = 0;
     SongMark startMark;              // startTime and endTime, for the per-frame questions
     SongMark endMark;
+    ScrollPosition startPosition = 0;  // where the piece starts, drawn from there away from the pads
     int32_t direction = 0;
     uint8_t finished = 0;
     // Rolls: every piece is marked; the head alone keeps the roll's end

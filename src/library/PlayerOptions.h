@@ -3,6 +3,9 @@
 // file's reading fills it and its writing stores it.
 #pragma once
 
+#include "ScrollSpeed.h"
+#include "music/PracticeRate.h"
+
 #include <cstdint>
 
 struct PlayerOptions {
@@ -15,4 +18,11 @@ struct PlayerOptions {
     uint8_t speedHalves = 2;
     // No fail: the song plays to its end whatever the life, and never counts as cleared.
     bool noFail = false;
+    // How fast the arrows scroll: a multiple of the chart's own scroll, or
+    // a constant speed. The judgement does not change.
+    ScrollSpeed speed;
+    // The pads at the far end of the lanes, the arrows coming the other way.
+    bool reverse = false;
+    // How fast the song is played for practice (in hundredths: 1.0x as written).
+    PracticeRate rate;
 };

@@ -134,6 +134,7 @@ SongProblem readSongFolder(SongInfo& song, const std::string& folder, bool heade
     song.subtitle.clear();
     song.artist.clear();
     song.musicTag.clear();
+    song.bannerTag.clear();
     song.offsetSeconds = 0;
     song.gap = 0;
     song.bpm = 0;

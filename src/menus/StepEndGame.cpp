@@ -3,7 +3,6 @@
 #include "ResultGraphs.h"
 #include "StepMenuSong.h"
 #include "framework/StepItem.h"
-#include "library/Settings.h"
 #include "platform/Platform.h"
 #include "text/FontText.h"
 #include "surfaces/KivSurface.h"
@@ -55,7 +54,7 @@ std::string meanRow(int32_t meanMs, uint32_t steps) {
 }
 
 std::string optionsRow(const RoundResult& round) {
-    return "x" + speedText(round.speedHalves) + (round.reverse ? "  reverse" : "") + "  Life " +
+    return round.speed.text() + (round.reverse ? "  reverse" : "") + "  Life " +
            (round.noFail ? "no fail" : "normal");
 }
 

@@ -43,8 +43,11 @@ bool StepLoading::init() {
         font.drawText(fittedRow(chartName(chart->id()) + " " + std::to_string(chart->rating)), TextX, DifficultyY,
                       AlignCentre, 0, nullptr, 1);
     }
-    if (hasMusic(song)) return true;
-    playback = SongPlayback::open(song.musicPath);
+    // At the practice rate the session asks for; a song decoded whole plays
+    // that at the normal rate only.
+    const PracticeRate rate = session.options.rate;
+    if (hasMusic(song) && rate.normal()) return true;
+    playback = SongPlayback::open(song.musicPath, rate);
     if (!playback) return true;
     // A dark track with a light fill over it, one pixel inside.
     auto* track = new KivSurface;

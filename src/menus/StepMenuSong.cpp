@@ -5,6 +5,7 @@
 #include "text/FontText.h"
 #include "surfaces/KivSurface.h"
 #include "platform/Platform.h"
+#include "library/BannerFinder.h"
 #include "library/Scores.h"
 #include "library/Settings.h"
 #include "library/SongDetails.h"
@@ -17,10 +18,16 @@
 namespace {
 constexpr int32_t ItemLayer = 10;
 constexpr int TitleX = 160;
-constexpr int TitleRowHeight = 12;
+// The list: the highlighted row in the middle of the background's bar, the
+// rows around it 10 pixels apart, between the options row and the banner
+// strip with a gap to either.
+constexpr int ListMiddleY = 80;
+constexpr int TitleRowHeight = 10;
 constexpr int TopRowLimit = 34;      // a row above must lie lower than this
-constexpr int BottomRowLimit = 174;  // a row below must lie at or above this
+constexpr int BottomRowLimit = 120;  // a row below must lie at or above this
 constexpr int ParkedY = -20;
+// The banner strip, between the list and the song's own rows.
+constexpr int BannerX = 64, BannerY = 132, BannerWidth = 192, BannerHeight = 42;
 constexpr int DifficultyX = 0, DifficultyY = 214, DifficultyWidth = 122, DifficultyHeight = 24;
 // The strip's frames: none, BASIC to SMANIAC, BEGINNER. An Edit shows no
 // frame but its description, cut to the strip's width in the font.
@@ -28,6 +35,9 @@ constexpr int DifficultyFrames = 6, BeginnerFrame = 5;
 constexpr size_t EditNameCharacters = DifficultyWidth / 8;
 constexpr int EditNameY = DifficultyY + 8;
 constexpr int FeetX = 215, FeetY = 217, FootWidth = 10, FootHeight = 17;
+// The rating's number, right-aligned just left of the feet: a rating past
+// the ten feet still reads as itself.
+constexpr int RatingX = FeetX - 4, RatingY = FeetY + 4;
 // The feet sheet: a lit and an unlit foot of each kind, none and BASIC to
 // SMANIAC, then Beginner's and the Edits'.
 constexpr int FootFrames = 14;
@@ -39,8 +49,10 @@ int footFrame(Difficulty kind, bool lit) {
 // it: its artist, its details, the best of its chart.
 constexpr int OptionsX = 160, OptionsY = 24;
 constexpr int ArtistY = 177, DetailsY = 188, RecordY = 199;
-// Where an empty mix says why, two rows.
-constexpr int EmptyY = 110;
+// Where an empty mix says why, in the list's place, a row each.
+constexpr int EmptyY = 44, EmptyRowHeight = 12;
+// A title or an artist longer than this scrolls inside the bar's width.
+constexpr size_t BarCharacters = ListCharacters;
 // A marquee waits this long at either end, and moves a character per step.
 constexpr uint32_t MarqueePauseMs = 1500, MarqueeStepMs = 250;
 
@@ -69,13 +81,15 @@ std::string lengthText(double seconds) {
 std::string songRowText(const SongInfo& song) {
     if (!song.subtitle.empty()) {
         const std::string both = fontText(withoutTrailingSpaces(song.title) + " " + song.subtitle);
-        if (both.size() <= RowCharacters) return both;
+        if (both.size() <= ListCharacters) return both;
     }
-    return fittedRow(song.title);
+    return fittedRow(song.title, ListCharacters);
 }
 
 StepMenuSong::StepMenuSong(Session& session, const std::string& mixName)
-    : mixPath("songs/" + mixName + "/"), session(session) {}
+    : mixPath("songs/" + mixName + "/"),
+      banner(BannerX, BannerY, BannerWidth, BannerHeight),
+      session(session) {}
 
 bool StepMenuSong::init() {
     if (!StepMenu::init()) return false;
@@ -133,7 +147,7 @@ bool StepMenuSong::init() {
             int y = EmptyY;
             for (const std::string& row : wrappedRows(fontText(firstProblem + ";"), RowCharacters)) {
                 font.drawText(row, TitleX, y, AlignCentre, 0, &said, 1);
-                y += TitleRowHeight;
+                y += EmptyRowHeight;
             }
             font.drawText("run steplane-check for the details", TitleX, y, AlignCentre, 0, &said, 1);
         }
@@ -144,6 +158,10 @@ bool StepMenuSong::init() {
     menuList->entries.resize(songs.size());
     for (size_t n = 0; n < songs.size(); ++n) menuList->entries[n].index = static_cast<uint32_t>(n);
     linkEntries(true);
+    banner.addTo(*this, ItemLayer, static_cast<int>(songs.size()), [this](int row) {
+        const SongInfo& song = songs[static_cast<size_t>(row)];
+        return findBanner(song.folder, song.bannerTag);
+    });
     showOptions();
     highlight(session.savedSongIndex);
     if (menuList->current) {
@@ -172,36 +190,36 @@ void StepMenuSong::showChartName(const ChartId& id) {
 
 void StepMenuSong::startMarquee(Marquee& marquee, const std::string& fontChars) {
     marquee = Marquee{};
-    if (fontChars.size() <= RowCharacters) return;
+    if (fontChars.size() <= BarCharacters) return;
     marquee.text = fontChars;
     marquee.nextStep = ticks() + MarqueePauseMs;
 }
 
 bool StepMenuSong::stepMarquee(Marquee& marquee, std::string& window) {
     if (marquee.text.empty() || static_cast<int32_t>(ticks() - marquee.nextStep) < 0) return false;
-    const size_t last = marquee.text.size() - RowCharacters;
+    const size_t last = marquee.text.size() - BarCharacters;
     if (marquee.offset >= last) {
         // Back to the start, after a pause at the end.
         marquee.offset = 0;
         marquee.nextStep = ticks() + MarqueePauseMs;
-        window = marquee.text.substr(0, RowCharacters);
+        window = marquee.text.substr(0, BarCharacters);
         return true;
     }
     ++marquee.offset;
     marquee.nextStep = ticks() + (marquee.offset == last ? MarqueePauseMs : MarqueeStepMs);
-    window = marquee.text.substr(marquee.offset, RowCharacters);
+    window = marquee.text.substr(marquee.offset, BarCharacters);
     return true;
 }
 
 void StepMenuSong::relabel(MenuEntry& entry, const std::string& fontChars) {
-    const int y = entry.glyphs.empty() ? ScreenHeight / 2 : entry.glyphs[0]->y;
+    const int y = entry.glyphs.empty() ? ListMiddleY : entry.glyphs[0]->y;
     for (SceneObject* glyph : entry.glyphs) removeObject(glyph);
     font.drawText(fontChars, TitleX, y, AlignCentre, entry.selected, &entry.glyphs, 1);
 }
 
 void StepMenuSong::showDetails(uint16_t songIndex) {
     const SongInfo& song = songs[songIndex];
-    redrawRow(artistGlyphs, fittedRow(withoutTrailingSpaces(song.artist)), TitleX, ArtistY, AlignCentre);
+    redrawRow(artistGlyphs, fittedRow(withoutTrailingSpaces(song.artist), BarCharacters), TitleX, ArtistY, AlignCentre);
     startMarquee(artistMarquee, fontText(withoutTrailingSpaces(song.artist)));
     showTempoRow(songIndex);
 }
@@ -248,7 +266,7 @@ void StepMenuSong::turnRingTo(MenuEntry* entry) {
     }
     marqueeEntry = entry;
     startMarquee(titleMarquee, fontText(withoutTrailingSpaces(song.title)));
-    const int middle = ScreenHeight / 2;
+    const int middle = ListMiddleY;
     placeRow(*entry, middle);
     MenuEntry* up = entry;
     MenuEntry* down = entry;
@@ -296,7 +314,10 @@ void StepMenuSong::idle() {
     }
     if (!running || !menuList->current) return;
     const auto index = static_cast<uint16_t>(menuList->current->index);
-    if (session.details.find(songs[index])) return;
+    if (session.details.find(songs[index])) {
+        banner.idle();
+        return;
+    }
     session.details.learn(songs[index]);
     showTempoRow(index);
     showRecord(index);
@@ -311,6 +332,8 @@ void StepMenuSong::showFeet(uint16_t songIndex) {
     for (size_t i = 0; i < feet.size(); ++i) {
         if (feet[i]) feet[i]->setFrame(footFrame(id.kind, i < rating));
     }
+    redrawRow(ratingGlyphs, shown >= 0 ? std::to_string(rating) : "", RatingX, RatingY, AlignRight);
+    banner.show(songIndex);
     // The details first: the record's row shows the rolls and mines they count.
     showDetails(songIndex);
     showRecord(songIndex);

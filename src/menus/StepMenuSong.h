@@ -1,9 +1,11 @@
 // The song select of one mix: a ring of titles around the highlighted song,
 // its looping preview, its artist, tempo, length and step count, the
-// difficulty among the charts it has, the feet rating with the chart's
-// best score and grade, and the player's speed and life options.
+// difficulty among the charts it has, the rating as feet and a number with
+// the chart's best score and grade, the song's banner, and the player's
+// speed and life options.
 #pragma once
 
+#include "BannerStrip.h"
 #include "StepMenu.h"
 #include "framework/StepItem.h"
 #include "charts/SongInfo.h"
@@ -15,9 +17,13 @@
 #include <string>
 #include <vector>
 
+// Characters of a row of the list: the width of the background's bar, well
+// inside the screen's edges.
+constexpr size_t ListCharacters = 34;
+
 // A song's row in the list, in the font's characters: its title, and its
 // subtitle after it when both fit in the row; a title too long for the row
-// is cut with "..." (rows of RowCharacters, text/FontText.h).
+// is cut with "..." (rows of ListCharacters).
 std::string songRowText(const SongInfo& song);
 
 class StepMenuSong : public StepMenu {
@@ -29,7 +35,8 @@ public:
     // its stretch is over.
     bool update() override;
     // After the first frame: learns the length and step counts of the song
-    // highlighted on entering.
+    // highlighted on entering; after that, reads the highlighted song's
+    // banner once its row has settled.
     void idle() override;
     // Back to the mix select.
     void quit() override;
@@ -61,6 +68,8 @@ public:
     StepItem* difficultyItem = nullptr;  // not owned: in the object list
     std::vector<SceneObject*> editGlyphs;  // an Edit's description over the strip; not owned: in the object list
     std::array<StepItem*, 10> feet{};    // not owned: in the object list
+    std::vector<SceneObject*> ratingGlyphs;  // the rating's number beside the feet; not owned: in the object list
+    BannerStrip banner;  // the highlighted song's banner, above its rows
     std::vector<SceneObject*> recordGlyphs;   // not owned: in the object list
     std::vector<SceneObject*> optionsGlyphs;  // not owned: in the object list
     std::vector<SceneObject*> artistGlyphs;   // not owned: in the object list

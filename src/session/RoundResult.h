@@ -5,6 +5,7 @@
 
 #include "JudgementLog.h"
 #include "library/Scores.h"
+#include "library/ScrollSpeed.h"
 #include "music/PracticeRate.h"
 
 #include <cstdint>
@@ -32,6 +33,7 @@ struct RoundResult {
     // The options it was played with.
     uint8_t speedHalves = 2;  // the scroll speed in halves: 2 is x1
     bool noFail = false;      // played under no fail: never cleared
+    ScrollSpeed speed;        // the scroll speed the arrows came at
     bool reverse = false;     // the arrows came the other way
     uint16_t rateHundredths = PracticeRate::NormalPercent;  // the rate the song played at: 100 is 1.0x
 

@@ -84,6 +84,8 @@ void readSongTag(SongInfo& song, ChartTiming& timing, SimfileTag& tag) {
         song.artist = validUtf8(cutHeaderValue(tag.value, song.notes));
     } else if (tag.name == "MUSIC") {
         song.musicTag = cutHeaderValue(tag.value, song.notes);
+    } else if (tag.name == "BANNER") {
+        song.bannerTag = cutHeaderValue(tag.value, song.notes);
     } else if (tag.name == "SAMPLESTART") {
         if (readNumber(tag.value, number)) song.sampleStart = number;
     } else if (tag.name == "SAMPLELENGTH") {

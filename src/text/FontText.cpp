@@ -89,10 +89,10 @@ std::string withoutTrailingSpaces(std::string text) {
     return text;
 }
 
-std::string fittedRow(const std::string& utf8) {
+std::string fittedRow(const std::string& utf8, size_t characters) {
     const std::string text = fontText(utf8);
-    if (withoutTrailingSpaces(text).size() <= RowCharacters) return text;
-    return text.substr(0, RowCharacters - 3) + "...";
+    if (withoutTrailingSpaces(text).size() <= characters) return text;
+    return text.substr(0, characters - 3) + "...";
 }
 
 std::vector<std::string> wrappedRows(const std::string& line, size_t characters) {

@@ -17,8 +17,9 @@ size_t fontLength(std::string_view utf8);
 // Characters of one row of the screen (320 pixels of 8-pixel glyphs).
 constexpr size_t RowCharacters = 40;
 
-// A text in UTF-8 as the font's characters, cut with "..." when it passes a row.
-std::string fittedRow(const std::string& utf8);
+// A text in UTF-8 as the font's characters, cut with "..." when it passes a
+// row (or a bar of that many characters, at least 3).
+std::string fittedRow(const std::string& utf8, size_t characters = RowCharacters);
 // A title or artist without the space a DWI value's ";" became: centred, the row would lean.
 std::string withoutTrailingSpaces(std::string text);
 

@@ -44,7 +44,7 @@ TEST(Art, EveryBitmapHasItsSize) {
                    Case{"holdend2.bmp", 256, 256}, Case{"holdstart2.bmp", 256, 256},
                    Case{"roll2.bmp", 512, 256}, Case{"rollend2.bmp", 256, 256}, Case{"mine.bmp", 256, 256},
                    Case{"mineflash.bmp", 256, 64}, Case{"judgenote.bmp", 182, 104}, Case{"l1.bmp", 320, 112}, Case{"difficulty.bmp", 122, 144},
-                   Case{"feet.bmp", 140, 17}, Case{"menusong.bmp", 320, 240}, Case{"loading.bmp", 320, 240},
+                   Case{"feet.bmp", 140, 17}, Case{"menusong.bmp", 320, 240}, Case{"menumix.bmp", 320, 240}, Case{"loading.bmp", 320, 240},
                    Case{"bar.bmp", 24, 240}, Case{"barlife.bmp", 24, 240}}) {
         Bitmap bitmap(c.name);
         ASSERT_NE(bitmap.surface, nullptr) << c.name;

@@ -112,23 +112,32 @@ TEST(DemoMix, ChartsAreOrderedClosedRatedAndOnTheMusic) {
     const std::filesystem::path mix = std::filesystem::path(STEPLANE_BUILD_DIR) / "game/songs/Demo Mix";
     int songs = 0, mp3Songs = 0, freezeSongs = 0, sscSongs = 0;
     for (const auto& folder : std::filesystem::directory_iterator(mix)) {
-        std::string dwi, ssc, musicFile;
+        if (!folder.is_directory()) {
+            // Beside the songs, the mix's banner alone.
+            EXPECT_EQ(folder.path().filename(), "banner.png");
+            continue;
+        }
+        std::string dwi, ssc, musicFile, banner;
         int files = 0;
         for (const auto& file : std::filesystem::directory_iterator(folder)) {
             ++files;
             if (file.path().extension() == ".dwi") dwi = file.path().string();
             if (file.path().extension() == ".ssc") ssc = file.path().string();
             if (file.path().extension() == ".ogg" || file.path().extension() == ".mp3") musicFile = file.path().string();
+            if (file.path().extension() == ".png") banner = file.path().filename().string();
         }
         SCOPED_TRACE(folder.path().filename().string());
         ASSERT_FALSE(musicFile.empty());
+        // Every song's banner: found by its name, or named by the SSC file.
+        EXPECT_EQ(banner, dwi.empty() ? "title art.png" : "banner.png");
         if (dwi.empty()) {
             // The SSC song: alone with its music, which it names, and with
             // stops, a tempo change, rolls and mines; its charts are checked
             // below like the DWI ones, as the reader times them.
             ASSERT_FALSE(ssc.empty());
-            EXPECT_EQ(files, 2);
+            EXPECT_EQ(files, 3);
             const std::string text = readFile(ssc);
+            EXPECT_NE(text.find("#BANNER:" + banner + ";"), std::string::npos);
             EXPECT_NE(text.find("#MUSIC:" + std::filesystem::path(musicFile).filename().string() + ";"), std::string::npos);
             EXPECT_NE(text.find("#STOPS:"), std::string::npos);
             EXPECT_NE(text.find("#BPMS:0.000=124.000,"), std::string::npos);

@@ -10,7 +10,9 @@ namespace {
 TEST_F(GameTest, DemoSongsPlayPerfectlyAtEveryDifficulty) {
     const std::filesystem::path mix = std::filesystem::path(STEPLANE_BUILD_DIR) / "game/songs/Demo Mix";
     std::vector<std::string> folders;
-    for (const auto& entry : std::filesystem::directory_iterator(mix)) folders.push_back(entry.path().string());
+    for (const auto& entry : std::filesystem::directory_iterator(mix)) {
+        if (entry.is_directory()) folders.push_back(entry.path().string());  // the mix's banner beside them
+    }
     std::sort(folders.begin(), folders.end());
     ASSERT_EQ(folders.size(), 6u);  // one of them MP3, one with freezes, one SSC with rolls and mines
     for (const std::string& folder : folders) {

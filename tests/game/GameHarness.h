@@ -3,6 +3,7 @@
 
 #include "game/StepGame.h"
 #include "menus/StepEndGame.h"
+#include "menus/StepLoading.h"
 #include "menus/StepMenuSong.h"
 #include "support/GameWorld.h"
 #include "music/MusicDecoder.h"
@@ -67,14 +68,26 @@ protected:
         copyStandardCommands();
     }
     // The game scene, initialised; presses are planned from its song start.
-    // Given no playback at a practice rate, the game is handed its music
-    // opened at it, the lead decoded, as the loading screen hands it over.
+    // Given no playback at a practice rate, the session is set to it and
+    // the loading screen opens the music and hands the game over, the lead decoded.
     StepGame* start(std::unique_ptr<SongPlayback> playback = nullptr) {
         if (!playback && !rate.normal()) {
-            playback = SongPlayback::open(session.songToPlay.musicPath, rate);
-            if (playback) playback->decodeLead();
+            session.options.rate = rate;
+            auto* loading = new StepLoading(session);
+            capturedOutput([&] {
+                loading->init();
+                while (CurrentScene == loading) {
+                    machine.now += FramePeriodMs;
+                    loading->update();
+                }
+            });
+            loading->end();
+            game = dynamic_cast<StepGame*>(CurrentScene);
+            EXPECT_NE(game, nullptr);
+            EXPECT_EQ(game->songPlayback()->practiceRate(), rate);
+        } else {
+            game = new StepGame(session, std::move(playback));
         }
-        game = new StepGame(session, std::move(playback));
         game->init();
         return game;
     }
@@ -123,8 +136,8 @@ protected:
         const std::vector<PlannedStep> steps = chosenSteps(song, difficulty);
         ASSERT_FALSE(steps.empty());
         start();
-        // Hold pieces tile in pixels: at a faster speed a piece covers less time.
-        const PerfectPlay plan = planPerfectPlay(steps, song.bpm * session.options.speedHalves / 2,
+        // Hold pieces tile in pixels: at a faster speed a piece covers less of the hold.
+        const PerfectPlay plan = planPerfectPlay(steps, HoldPieces(song.bpm, session.options.speed, song.chart(difficulty).scroll != nullptr),
                                                  [&](int d, double t, bool down) { presses(d, t, down); },
                                                  song.chart(difficulty).mines);
         const GameOutcome outcome = play();

@@ -27,12 +27,18 @@ protected:
         return nullptr;
     }
     // A hold the chart's reader could not make (beyond a step file's
-    // times, or longer than ten minutes), put into the chart as it would.
+    // times, or longer than ten minutes), put into the chart as it would,
+    // its beats those its chart's timeline reaches at its times.
     void addHold(double from, double to, int direction) {
         auto* hold = new StepSongHold;
         hold->setDirection(direction);
         hold->setTime(from);
         hold->setEndTime(to);
+        if (const ScrollTimeline* scroll = session.songToPlay.charts.front().scroll.get()) {
+            ScrollTimeline::Cursor cursor;
+            hold->setBeat(scroll->at(from, cursor).beat);
+            hold->setEndBeat(scroll->at(to, cursor).beat);
+        }
         std::list<StepSongItem*>& items = session.songToPlay.charts.front().items;  // the song's one chart, its BASIC
         auto at = std::find_if(items.begin(), items.end(), [&](StepSongItem* item) { return item->getTime() > from; });
         items.insert(at, hold);

@@ -186,6 +186,7 @@ TEST_F(PracticeRateTest, OnlyAGameAtTheNormalRateKeepsABest) {
     for (int percent : {80, 100}) {
         SCOPED_TRACE(std::to_string(percent) + "%");
         rate = PracticeRate::ofPercent(percent);
+        session.options.rate = rate;
         session.scores.clear();
         loadToneSong(sparseTaps(1), 22050, 1, 6);
         start();
@@ -209,6 +210,35 @@ TEST_F(PracticeRateTest, OnlyAGameAtTheNormalRateKeepsABest) {
 
 // The planned play of a whole demo song, its arrows, holds and mines, at
 // both rates: every step Marvelous, every hold kept.
+TEST_F(PracticeRateTest, TheArrowsBlinkOnTheSongsBeatAtAnyRate) {
+    // 120 BPM: a blink a quarter beat, every 125 ms of the song's time,
+    // which at half the rate is every 250 ms of the player's.
+    for (int percent : {50, 150}) {
+        SCOPED_TRACE(std::to_string(percent) + "%");
+        loadToneSong(sparseTaps(1), 22050, 1, 62);
+        startAt(PracticeRate::ofPercent(percent));
+        int checked = 0;
+        while (game->elapsed() < 2600) {
+            machine.now += 16;
+            capturedOutput([&] { game->update(); });
+            const int32_t song = game->elapsed();
+            if (song <= 0) continue;
+            for (auto& entry : game->objects) {
+                StepItem* item = entry.first->asItem();
+                if (!item || item->kind != KindArrow) continue;
+                auto* arrow = static_cast<StepArrow*>(item);
+                // Blinks passed: the quarter beats the song's time is past.
+                const int blinks = (song - 1) / 125;
+                EXPECT_EQ(arrow->frameIndex, (arrow->frameOffset + blinks) % 16) << song;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 50);
+        game->end();
+        game = nullptr;
+    }
+}
+
 TEST_F(PracticeRateTest, ADemoSongPlaysPerfectlyAtAPracticeRate) {
     // The song whose tempo changes, with holds.
     const std::string folder = std::string(STEPLANE_BUILD_DIR) + "/game/songs/Demo Mix/2 Tempo Twist";

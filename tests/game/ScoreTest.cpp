@@ -243,6 +243,7 @@ TEST_F(ScoreTest, EverySpeedJudgesAlikeAndNoArrowAppearsOnScreen) {
     for (uint8_t halves : SpeedChoices) {
         SCOPED_TRACE("speed x" + speedText(halves));
         session.options.speedHalves = halves;
+        session.options.speed = ScrollSpeed::followingTempo(2 * halves);
         // A late Boo is still a Boo where the arrow has long left the screen.
         const GameOutcome o = playTaps({0, 32, 64, 112, 160, NotPressed});
         EXPECT_EQ(o.counts().marvelous, 1);
@@ -300,6 +301,8 @@ TEST_F(ScoreTest, EverySpeedJudgesAlikeAndNoArrowAppearsOnScreen) {
 TEST_F(ScoreTest, TheResultCarriesTheSongTheChartTheOptionsAndALogOverTheSongsLength) {
     session.options.speedHalves = 3;
     session.options.noFail = true;
+    session.options.speed = ScrollSpeed::constant(450);
+    session.options.reverse = true;
     loadTestSong(session, "#TITLE:Own;\n#ARTIST:Us;\n#BPM:125;\n#GAP:2128;\n#SINGLE:MANIAC:7:4040;\n", 6000, Maniac);
     start();
     const GameOutcome o = play();
@@ -311,6 +314,9 @@ TEST_F(ScoreTest, TheResultCarriesTheSongTheChartTheOptionsAndALogOverTheSongsLe
     EXPECT_EQ(o.result.rating, 7);
     EXPECT_EQ(o.result.speedHalves, 3);
     EXPECT_TRUE(o.result.noFail);
+    EXPECT_EQ(o.result.speed, ScrollSpeed::constant(450));
+    EXPECT_TRUE(o.result.reverse);
+    EXPECT_EQ(o.result.rateHundredths, 100);
     EXPECT_NEAR(o.result.songLengthMs, 6000, 50);
     // Two misses, each at its step's time, within the song, life falling.
     const std::vector<JudgementEntry>& entries = o.result.log.entries();
@@ -329,6 +335,7 @@ TEST_F(ScoreTest, PerfectPlayScoresInFullAtEverySpeed) {
     for (uint8_t halves : SpeedChoices) {
         SCOPED_TRACE("speed x" + speedText(halves));
         session.options.speedHalves = halves;
+        session.options.speed = ScrollSpeed::followingTempo(2 * halves);
         loadTestSong(session, chart, 20000, Maniac);
         expectPerfectPlay(Maniac);
     }

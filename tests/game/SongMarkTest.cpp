@@ -8,7 +8,6 @@
 #include <random>
 #include <vector>
 
-#include "game/ScrollTable.h"
 #include "game/SongMark.h"
 #include "game/Truncate.h"
 
@@ -73,26 +72,6 @@ TEST(SongMark, AnswersAsTheDoubleArithmeticForChartTimes) {
         expectSameAnswers(ms, now);
         expectSameAnswers(ms, static_cast<int32_t>(std::floor(ms)));
         expectSameAnswers(ms, static_cast<int32_t>(std::ceil(ms)));
-    }
-}
-
-TEST(ScrollTable, OffsetsAsTheProductTruncated) {
-    const double inf = std::numeric_limits<double>::infinity();
-    for (double bpm : {150.0, 133.0, 60.0, 7.0, 999.0}) {
-        const double pixelsPerMs = 64 / (60000 / bpm);
-        ScrollTable table;
-        table.build(pixelsPerMs, 320 / pixelsPerMs + 2);
-        for (int ms = -20000; ms <= 20000; ms += 7) {
-            ASSERT_EQ(table.offset(ms), truncateToInt(ms * pixelsPerMs)) << bpm << " BPM, " << ms << " ms";
-        }
-        for (int ms : {INT_MIN, INT_MAX, -ScrollTable::MaxReach - 1, ScrollTable::MaxReach + 1}) {
-            EXPECT_EQ(table.offset(ms), truncateToInt(ms * pixelsPerMs));
-        }
-    }
-    for (double pixelsPerMs : {0.0, inf, std::numeric_limits<double>::quiet_NaN()}) {
-        ScrollTable table;
-        table.build(pixelsPerMs, 320 / pixelsPerMs + 2);
-        for (int ms : {-500, -1, 0, 1, 500}) EXPECT_EQ(table.offset(ms), truncateToInt(ms * pixelsPerMs));
     }
 }
 

@@ -28,12 +28,12 @@ TEST(SongRowTest, SubtitleFollowsTheTitleWhereItFits) {
     struct Case {
         std::string title, subtitle, row;
     };
-    const std::string long30(30, 't');
+    const std::string long24(24, 't');
     for (const Case& c : {Case{"Plain ", "", "Plain "},  // a DWI title keeps its own spacing
                           Case{"Song", "(Club Mix)", "Song (Club Mix)"},
                           Case{"Song ", "(Club Mix)", "Song (Club Mix)"},
-                          Case{long30, "123456789", long30 + " 123456789"},  // 40: still fits
-                          Case{long30, "1234567890", long30}}) {
+                          Case{long24, "123456789", long24 + " 123456789"},  // 34: still fits
+                          Case{long24, "1234567890", long24}}) {
         SongInfo song;
         song.title = c.title;
         song.subtitle = c.subtitle;
@@ -103,11 +103,16 @@ TEST_F(MenuTest, MixSelectStopsAtItsEndsAndReachesMixesBelowTheScreen) {
     frames(mixes, 300);
     machine.keyAt(machine.now, false, SDLK_UP);
     EXPECT_EQ(mixes->menuList->current->index, 0u);
-    EXPECT_EQ(mixes->menuList->entries[24].glyphs[0]->y, 12 + 12 * 24);  // below the screen
+    // The window of eight rows below the heading; the rest wait above the screen.
+    EXPECT_EQ(mixes->menuList->entries[7].glyphs[0]->y, 28 + 12 * 7);
+    EXPECT_EQ(mixes->menuList->entries[24].glyphs[0]->y, -20);
     machine.keyAt(machine.now, true, SDLK_DOWN);
     frames(mixes, 150 * 30);
     machine.keyAt(machine.now, false, SDLK_DOWN);
     EXPECT_EQ(mixes->menuList->current->index, 24u);
+    EXPECT_EQ(mixes->menuList->entries[24].glyphs[0]->y, 28 + 12 * 7);  // scrolled into the window's last row
+    EXPECT_EQ(mixes->menuList->entries[16].glyphs[0]->y, -20);
+    EXPECT_EQ(mixes->menuList->entries[17].glyphs[0]->y, 28);
     session.savedSongIndex = 3;  // a song played before: the chosen mix still opens on its first
     tap(machine, machine.now + 200, SDLK_RETURN, 0);  // shorter than a frame
     frames(mixes, 400);
@@ -164,11 +169,11 @@ TEST_F(MenuTest, RingOfTwentySongsAroundTheTenth) {
         const std::vector<SceneObject*>& line = songs->menuList->entries[title - 1].glyphs;
         return line.empty() ? -20 : line[0]->y;
     };
-    EXPECT_EQ(rowOf(10), 120);
-    // Seven rows above, below the options row; four below, above the song's own three rows.
-    for (int t = 3; t <= 9; ++t) EXPECT_EQ(rowOf(t), 120 - 12 * (10 - t)) << t;
-    for (int t = 11; t <= 14; ++t) EXPECT_EQ(rowOf(t), 120 + 12 * (t - 10)) << t;
-    for (int t : {1, 2, 15, 16, 17, 18, 19, 20}) EXPECT_EQ(rowOf(t), -20) << t;
+    EXPECT_EQ(rowOf(10), 80);
+    // Four rows above, below the options row; four below, above the banner strip.
+    for (int t = 6; t <= 9; ++t) EXPECT_EQ(rowOf(t), 80 - 10 * (10 - t)) << t;
+    for (int t = 11; t <= 14; ++t) EXPECT_EQ(rowOf(t), 80 + 10 * (t - 10)) << t;
+    for (int t : {1, 2, 3, 4, 5, 15, 16, 17, 18, 19, 20}) EXPECT_EQ(rowOf(t), -20) << t;
 }
 
 TEST_F(MenuTest, RingWrapsAndASingleSongIsItsOwnNeighbour) {
@@ -194,7 +199,7 @@ TEST_F(MenuTest, RingWrapsAndASingleSongIsItsOwnNeighbour) {
     frames(one, 200);
     EXPECT_EQ(one->menuList->current->index, 0u);
     EXPECT_EQ(machine.musicLoaded.size(), loads + 1);  // the preview restarted
-    EXPECT_EQ(one->menuList->entries[0].glyphs[0]->y, 120);
+    EXPECT_EQ(one->menuList->entries[0].glyphs[0]->y, 80);
 }
 
 // The preview starts again at its own sample start: when the music ends,
@@ -425,13 +430,13 @@ TEST_F(MenuTest, ATitleTooLongForItsRowIsCutAndScrollsWhileHighlighted) {
         const auto* line = dynamic_cast<const TextLine*>(songs->menuList->entries[k].glyphs.at(0));
         return line ? line->text : std::string();
     };
-    EXPECT_EQ(row(0), title.substr(0, 37) + "...");
+    EXPECT_EQ(row(0), title.substr(0, 31) + "...");
     frames(songs, 2000);  // the pause of 1.5 s, then three steps of 250 ms
-    EXPECT_EQ(row(0), title.substr(3, 40));
+    EXPECT_EQ(row(0), title.substr(3, 34));
     EXPECT_EQ(songs->menuList->entries[0].glyphs[0]->frameIndex, 1);  // still in its highlighted look
     tap(machine, machine.now, SDLK_DOWN);
     frames(songs, 200);
-    EXPECT_EQ(row(0), title.substr(0, 37) + "...");
+    EXPECT_EQ(row(0), title.substr(0, 31) + "...");
     EXPECT_EQ(row(1), "Short ");
     songs->end();
 }
@@ -514,7 +519,7 @@ TEST_F(MenuTest, AnEmptyMixSaysWhyAndOnlyFoldersAreMixes) {
     const struct {
         const char* mix;
         std::function<void()> make;
-        std::vector<std::string> rows;  // from y 110 down
+        std::vector<std::string> rows;  // from y 44 down
     } cases[] = {
         {"E",
          [] {
@@ -535,7 +540,7 @@ TEST_F(MenuTest, AnEmptyMixSaysWhyAndOnlyFoldersAreMixes) {
         auto* songs = new StepMenuSong(session, c.mix);
         frames(songs, 100);
         for (size_t row = 0; row < c.rows.size(); ++row) {
-            EXPECT_EQ(textAt(songs, 110 + 12 * static_cast<int>(row)), c.rows[row]);
+            EXPECT_EQ(textAt(songs, 44 + 12 * static_cast<int>(row)), c.rows[row]);
         }
         expectEveryLineFits(songs);
         songs->end();

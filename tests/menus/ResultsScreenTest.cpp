@@ -46,7 +46,7 @@ TEST_F(ResultsTest, TheHeadingNamesTheSongTheChartAndTheOptions) {
     round.artist = "steplane";
     round.difficulty = Maniac;
     round.rating = 13;
-    round.speedHalves = 3;
+    round.speed = ScrollSpeed::followingTempo(6);
     round.noFail = true;
     round.newRecord = true;
     StepEndGame* results = show(round);

@@ -70,6 +70,7 @@ TEST(SimfileReader, TagSyntax) {
         "#SUBTITLE:Sub // not part of it\r\n;\r\n"
         "#Artist:A\xff" "B\r\n"  // ";" forgotten: the next "#" line ends it
         "  #MUSIC:song.ogg;\n"
+        "#banner:art/Wide BN.png;\n"
         "// #TITLE:commented out;\n"
         "#bpms:0=120;#offset:0;\r\n"
         "#NOTES:dance-single::Easy:3::\r\n1000 // a tap\r\n0000\r\n;";
@@ -79,6 +80,7 @@ TEST(SimfileReader, TagSyntax) {
     EXPECT_EQ(read.song.subtitle, "Sub");
     EXPECT_EQ(read.song.artist, "A\xEF\xBF\xBD" "B");
     EXPECT_EQ(read.song.musicTag, "song.ogg");
+    EXPECT_EQ(read.song.bannerTag, "art/Wide BN.png");
     EXPECT_EQ(read.song.bpm, 120);
     EXPECT_EQ(read.song.gap, 0);
     EXPECT_EQ(read.song.sampleStart, DefaultSampleStart);
@@ -89,6 +91,7 @@ TEST(SimfileReader, TagSyntax) {
     EXPECT_EQ(samples.song.sampleLength, 12);
     EXPECT_EQ(samples.song.offsetSeconds, -0.25);
     EXPECT_EQ(samples.song.musicTag, "");
+    EXPECT_EQ(samples.song.bannerTag, "");
 }
 
 TEST(SimfileReader, Timing) {

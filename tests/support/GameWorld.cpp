@@ -41,6 +41,7 @@ void writeGameArt(int barHeight) {
 void writeMenuArt() {
     writeSolidBmp("res/l1.bmp", 320, 112, 255, 255, 255);
     writeSolidBmp("res/menusong.bmp", 320, 240, 0, 0, 90);
+    writeSolidBmp("res/menumix.bmp", 320, 240, 0, 90, 0);
     writeSolidBmp("res/difficulty.bmp", 122, 144, 0, 200, 0);
     writeSolidBmp("res/feet.bmp", 140, 17, 200, 200, 0);
     writeSolidBmp("res/loading.bmp", 320, 240, 90, 0, 0);

@@ -3,6 +3,7 @@
 // the frame benchmark.
 #pragma once
 
+#include "game/HoldTiling.h"
 #include "library/SongLibrary.h"
 #include "charts/SongInfo.h"
 
@@ -20,6 +21,7 @@ struct PlannedStep {
     double time;
     double endTime;  // holds and rolls only; -1 for taps
     bool roll = false;
+    double beat = 0, endBeat = 0;  // a hold's beats
 };
 
 // How often a planned play presses a roll's panel anew (ms): well inside the
@@ -33,7 +35,8 @@ inline std::vector<PlannedStep> chosenSteps(const SongInfo& song, const ChartId&
         const bool hold = item->kind == ItemHold;
         steps.push_back({item->getDirection(), item->getTime(),
                          hold ? static_cast<StepSongHold*>(item)->getEndTime() : -1,
-                         hold && static_cast<StepSongHold*>(item)->roll});
+                         hold && static_cast<StepSongHold*>(item)->roll, item->getBeat(),
+                         hold ? static_cast<StepSongHold*>(item)->endBeat : 0});
     }
     return steps;
 }
@@ -42,15 +45,24 @@ inline std::vector<PlannedStep> chosenSteps(const SongInfo& song, const ChartId&
 // press scheduled at song time t is seen by the first frame at or after it.
 constexpr int FramePeriodMs = 16;
 
-inline int piecesOfHold(double start, double end, double bpm) {
-    const double beat = 60000 / bpm;
-    end = std::max(start, end);
-    int body = 0;
-    for (double c = end - 2 * beat; c > start + beat / 2; c -= 2 * beat) ++body;
-    const double fillerEnd = body ? end - 2 * beat * body : end;
-    const int filler = fillerEnd > start + beat / 2 ? 1 : 0;
-    return body + filler + 2;  // the end piece and the head
-}
+// How the game tiles a chart's holds: the song's first tempo, the player's
+// speed, and whether the chart has a timeline to scroll by (every chart a
+// reader timed has). A bare tempo is x1 on a timed chart.
+struct HoldPieces {
+    HoldPieces(double firstBpm) : firstBpm(firstBpm) {}
+    HoldPieces(double firstBpm, ScrollSpeed speed, bool timed = true) : firstBpm(firstBpm), speed(speed), timed(timed) {}
+    int of(const PlannedStep& step) const {
+        StepSongHold hold;
+        hold.time = step.time;
+        hold.endTime = step.endTime;
+        hold.beat = step.beat;
+        hold.endBeat = step.endBeat;
+        return static_cast<int>(tileHold(holdLine(hold, speed, timed, firstBpm), 1e18).pieces());
+    }
+    double firstBpm;
+    ScrollSpeed speed;
+    bool timed = true;
+};
 
 struct PerfectPlay {
     int judgedGroups = 0;
@@ -60,7 +72,7 @@ struct PerfectPlay {
 // Presses every step on time, releases each before the next step on its
 // panel (and before the next mine there), holds every hold to its end,
 // drums every roll; returns what that must score.
-inline PerfectPlay planPerfectPlay(const std::vector<PlannedStep>& steps, double bpm,
+inline PerfectPlay planPerfectPlay(const std::vector<PlannedStep>& steps, const HoldPieces& pieces,
                             const std::function<void(int, double, bool)>& schedule,
                             const std::vector<Mine>& mines = {}) {
     PerfectPlay plan;
@@ -81,7 +93,7 @@ inline PerfectPlay planPerfectPlay(const std::vector<PlannedStep>& steps, double
         } else if (step.roll) {
             plan.holdPieces += 1;  // a roll is judged once
         } else {
-            plan.holdPieces += piecesOfHold(step.time, step.endTime, bpm);
+            plan.holdPieces += pieces.of(step);
         }
     }
     for (auto& [direction, starts] : byPanel) {

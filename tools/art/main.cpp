@@ -320,8 +320,22 @@ Canvas menuSongBackground(const GlyphSet& font) {
     }
     picture.rect(0, 0, 320, 20, {5, 5, 25});
     picture.text(font, "SELECT A SONG", 160 - 52, 6, 1, 1, {200, 200, 255});
-    picture.rect(20, 117, 280, 14, {70, 60, 140});
+    // The highlighted row's bar, as wide as a row of the list (34 glyphs and a margin).
+    picture.rect(20, 78, 280, 12, {70, 60, 140});
     picture.rect(0, 211, 320, 29, {5, 5, 25});
+    return picture;
+}
+
+// The mix select: the heading band, and a band at the foot for the hint.
+Canvas menuMixBackground(const GlyphSet& font) {
+    Canvas picture(320, 240);
+    for (int y = 0; y < 240; ++y) picture.rect(0, y, 320, 1, mix({10, 30, 40}, {20, 15, 60}, y / 240.0));
+    for (int x = 0; x < 560; x += 24) {
+        for (int y = 0; y < 240; ++y) picture.set(x - y, y, {30, 50, 80});
+    }
+    picture.rect(0, 0, 320, 20, {5, 5, 25});
+    picture.text(font, "SELECT A MIX", 160 - 48, 6, 1, 1, {200, 230, 255});
+    picture.rect(0, 226, 320, 14, {5, 5, 25});
     return picture;
 }
 
@@ -393,6 +407,7 @@ int main(int argc, char** argv) {
         {"difficulty.bmp", difficultySheet(font)},
         {"feet.bmp", feetSheet()},
         {"menusong.bmp", menuSongBackground(font)},
+        {"menumix.bmp", menuMixBackground(font)},
         {"loading.bmp", loadingPicture(font)},
         {"bar.bmp", barFrame()},
         {"barlife.bmp", barLife()},

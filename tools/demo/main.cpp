@@ -3,11 +3,13 @@
 // Vorbis, or MP3 for one), synthesized from the same beat grid as the
 // charts, so every step lies on an audible sound. One DWI song stops its
 // beat for a few freezes; the sixth song is an SSC file with stops, a
-// tempo change, rolls and mines.
+// tempo change, rolls and mines. Each song and the mix have a banner of
+// their own drawing (the SSC song's named by its "#BANNER").
 #include "Chart.h"
 #include "Synth.h"
 #include "common/Mp3Encoder.h"
 #include "common/OggEncoder.h"
+#include "common/PngWriter.h"
 
 #include <cmath>
 #include <cstdio>
@@ -391,11 +393,38 @@ std::string stepFile(const DemoSong& song) {
     return text;
 }
 
+// The SSC song names its banner; the others' are found by their name.
+constexpr const char* SscBannerName = "title art.png";
+constexpr const char* BannerName = "banner.png";
+constexpr int BannerWidth = 256, BannerHeight = 80;
+
+// A banner of its own colours: a dark-to-light band, diagonal stripes and a
+// row of discs like panels lighting up, as 8-bit RGB rows.
+std::vector<uint8_t> banner(int seed) {
+    const double hue = seed * 0.9;
+    const double r = 0.5 + 0.5 * std::sin(hue), g = 0.5 + 0.5 * std::sin(hue + 2.1), b = 0.5 + 0.5 * std::sin(hue + 4.2);
+    std::vector<uint8_t> rgb;
+    rgb.reserve(BannerWidth * BannerHeight * 3);
+    for (int y = 0; y < BannerHeight; ++y) {
+        for (int x = 0; x < BannerWidth; ++x) {
+            double light = 0.25 + 0.6 * x / BannerWidth;
+            if (((x + y + seed * 7) / 12) % 2 == 0) light *= 0.75;
+            const int slot = x / 32, cx = slot * 32 + 16, cy = 40 + ((slot + seed) % 3 - 1) * 12;
+            const bool disc = (x - cx) * (x - cx) + (y - cy) * (y - cy) < 100;
+            if (disc) light = 1;
+            rgb.push_back(static_cast<uint8_t>(255 * std::min(1.0, light * (disc ? 1 - r / 2 : r))));
+            rgb.push_back(static_cast<uint8_t>(255 * std::min(1.0, light * (disc ? 1 - g / 2 : g))));
+            rgb.push_back(static_cast<uint8_t>(255 * std::min(1.0, light * (disc ? 1 - b / 2 : b))));
+        }
+    }
+    return rgb;
+}
+
 std::string sscFile(const DemoSong& song) {
     char header[512];
     snprintf(header, sizeof header,
-             "#TITLE:%s;\n#ARTIST:%s;\n#MUSIC:%s.ogg;\n#OFFSET:%.3f;\n#BPMS:0.000=%.3f",
-             song.title.c_str(), song.artist.c_str(), song.title.c_str(), song.offset, song.bpm);
+             "#TITLE:%s;\n#ARTIST:%s;\n#MUSIC:%s.ogg;\n#BANNER:%s;\n#OFFSET:%.3f;\n#BPMS:0.000=%.3f",
+             song.title.c_str(), song.artist.c_str(), song.title.c_str(), SscBannerName, song.offset, song.bpm);
     std::string text = header;
     for (const TempoChange& change : song.changes) {
         char entry[64];
@@ -424,9 +453,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path mix = std::filesystem::path(argv[1]) / "Demo Mix";
+    int seed = 0;
     for (const DemoSong& song : {firstSteps(), tempoTwist(), rapidFire(), nightDrive(), stillFrame(), stopSignal()}) {
         const std::filesystem::path folder = mix / song.folder;
         std::filesystem::create_directories(folder);
+        if (!writePng((folder / (song.ssc ? SscBannerName : BannerName)).string(), BannerWidth, BannerHeight,
+                      banner(++seed))) {
+            fprintf(stderr, "steplane-demo: cannot write the banner of %s\n", song.title.c_str());
+            return 1;
+        }
         if (song.ssc) {
             std::ofstream(folder / (song.title + ".ssc"), std::ios::binary) << sscFile(song);
         } else {
@@ -444,6 +479,10 @@ int main(int argc, char** argv) {
             fprintf(stderr, "steplane-demo: cannot write the music of %s\n", song.title.c_str());
             return 1;
         }
+    }
+    if (!writePng((mix / BannerName).string(), BannerWidth, BannerHeight, banner(0))) {
+        fprintf(stderr, "steplane-demo: cannot write the mix's banner\n");
+        return 1;
     }
     return 0;
 }

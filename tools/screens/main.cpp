@@ -1,7 +1,8 @@
 // steplane-screens GAMEDIR OUTDIR: plays through every screen of the game in
 // GAMEDIR headless, on the simulated clock, and writes a PNG of each:
-// mix select, song select, loading, a game moment, the results, and a
-// moment of the demo's SSC song with a roll and a mine coming.
+// mix select, song select, loading, a game moment, the results, a
+// moment of the demo's SSC song with a roll and a mine coming, and the same
+// song at x4 halfway through its first stop, and reversed.
 #include "common/PngWriter.h"
 #include "framework/StandardMaps.h"
 #include "game/StepGame.h"
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
     uint32_t stageStart = 0;
     uint32_t songStart = 0;
     int loadingPauses = 0;
+    double captureAt = 0;  // song ms of the next capture in a game
+    PlayerOptions stored;  // the player's options, kept while the tool sets its own
     auto next = [&] {
         ++stage;
         stageStart = machine.now;
@@ -215,11 +218,51 @@ int main(int argc, char** argv) {
                 // And up again: the volume stored in the game's folder stays as it was.
                 machine.buttonAt(now + 100, true, VolumeUpButton);
                 machine.buttonAt(now + 140, false, VolumeUpButton);
-                tap(machine, now + 1200, SDLK_ESCAPE);
+                // The same song at x4: its arrows bunch on a stop.
+                stored = session.options;
+                session.options.speed = ScrollSpeed::followingTempo(16);
+                tap(machine, now + 1200, SDLK_RIGHT);  // its hardest chart
+                tap(machine, now + 1500, SDLK_RIGHT);
+                tap(machine, now + 1800, SDLK_RETURN);
                 next();
             }
             break;
         case 14:
+        case 16:
+            if (auto* game = dynamic_cast<StepGame*>(CurrentScene); game && game->running) {
+                // Near the end of the first stop (beat 24, 600 ms), or 8 beats on, reversed.
+                const ScrollTimeline* scroll = session.songToPlay.chart(session.chosenDifficulty).scroll.get();
+                captureAt = (scroll ? scroll->timeOf(stage == 14 ? 24 : 32) : 0) + (stage == 14 ? 500 : 0);
+                planPresses(game->songStartTicks(), 0);
+                next();
+            }
+            break;
+        case 15:
+        case 17:
+            if (auto* game = dynamic_cast<StepGame*>(CurrentScene); game && game->elapsed() >= captureAt) {
+                capture(stage == 15 ? "game-x4-stop.png" : "game-reverse.png", true);
+                tap(machine, now, SDLK_ESCAPE);
+                stage = 17;
+                next();
+            }
+            break;
+        case 18:
+            if (dynamic_cast<StepMenuSong*>(CurrentScene) && CurrentScene->running) {
+                if (!session.options.reverse) {
+                    // Reversed at x2: the pads at the bottom, the arrows rising from the top.
+                    session.options.reverse = true;
+                    session.options.speed = ScrollSpeed::followingTempo(8);
+                    tap(machine, now + 400, SDLK_RETURN);
+                    stage = 15;
+                    next();
+                    break;
+                }
+                session.options = stored;
+                tap(machine, now + 400, SDLK_ESCAPE);
+                next();
+            }
+            break;
+        case 19:
             if (dynamic_cast<StepMenuMix*>(CurrentScene) && CurrentScene->running) {
                 tap(machine, now + 400, SDLK_ESCAPE);
                 next();
@@ -230,5 +273,5 @@ int main(int argc, char** argv) {
     });
     runProgram(session, [](Session& run) { new StepMenuMix(run); });
     fprintf(stderr, "steplane-screens: %d screenshots in %s\n", written, outDir.c_str());
-    return written == 7 ? 0 : 1;
+    return written == 9 ? 0 : 1;
 }
