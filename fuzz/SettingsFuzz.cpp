@@ -1,5 +1,6 @@
 // Fuzz target: any bytes as the settings file, read, then given a new
-// offset (which replaces the file, keeping its other lines) and read again.
+// offset and the options read (each replacing the file, keeping its other
+// lines) and read again.
 #include "ResourceFolder.h"
 #include "library/Settings.h"
 
@@ -12,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlayerOptions options;
     readSettings(options);
     writeAudioOffset(-MaxAudioOffsetMs / 2);
+    writePlayerOptions(options);
     readSettings(options);
     // The write replaced the link to the input with a file of its own.
     std::error_code ignored;

@@ -87,6 +87,10 @@ public:
     std::string title;
     std::string subtitle;
     std::string artist;
+    // An SM or SSC file's "#TITLETRANSLIT", "#SUBTITLETRANSLIT" and
+    // "#ARTISTTRANSLIT": the values in Latin letters, shown where the font
+    // cannot draw the originals; "" without one.
+    std::string titleTranslit, subtitleTranslit, artistTranslit;
     std::string musicTag;  // "#MUSIC" of an SM or SSC file as written; "" without one
     std::string bannerTag;  // "#BANNER" of an SM or SSC file as written; "" without one (see findBanner)
     std::string musicPath;

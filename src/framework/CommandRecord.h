@@ -24,6 +24,9 @@ constexpr uint8_t AxisEventType = 7;
 constexpr uint8_t HatEventType = 9;
 constexpr uint8_t ButtonEventType = 10;
 
+// Added to a key symbol in a record's key: that key pressed with Shift.
+constexpr int32_t ShiftedKey = 0x10000;
+
 struct CommandRecord {
     uint16_t target = 0;
     uint16_t command = 0;

@@ -40,8 +40,6 @@ const KeyButtons DesktopKeys[] = {
     {SDLK_RIGHT, {6, 14}},     {SDLK_k, {6, 14}},       {SDLK_RETURN, {13}},
     {SDLK_BACKSPACE, {8}},     {SDLK_PLUS, {16}},       {SDLK_KP_PLUS, {16}},
     {SDLK_MINUS, {17}},        {SDLK_KP_MINUS, {17}},
-    // The shoulder buttons: the song select's speed and life.
-    {SDLK_s, {10}},            {SDLK_l, {11}},
     // SDL reports Shift+= on US and UK keyboards as '=', not '+'.
     {SDLK_EQUALS, {16}},
 };
@@ -88,7 +86,9 @@ bool Scene::saveCommands(const std::string& path) { return writeCommandsFile(pat
 
 void Scene::handleEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_KEYDOWN: keyDown(event.key.keysym.sym); break;
+    case SDL_KEYDOWN:
+        keyDown(event.key.keysym.sym | ((event.key.keysym.mod & KMOD_SHIFT) ? ShiftedKey : 0));
+        break;
     case SDL_KEYUP: keyUp(event.key.keysym.sym); break;
     case SDL_JOYAXISMOTION:
         axisMotion(event.jaxis.which, event.jaxis.axis, event.jaxis.value);
@@ -114,31 +114,40 @@ int Scene::buttonForKey(int key) const {
 }
 
 void Scene::keyDown(int key) {
+    const int plain = key & ~ShiftedKey;
     // Symbol 0 is an unknown key: it must not press every record without a key.
-    if (key == 0) return;
+    if (plain == 0) return;
+    // A key with Shift presses what the map binds to it so, else what it binds to the key alone.
     bool bound = false;
-    for (CommandRecord& record : commands) {
-        if (record.key == key) {
-            holdCommand(&record);
-            bound = true;
+    for (int asked : {key, plain}) {
+        for (CommandRecord& record : commands) {
+            if (record.key == asked) {
+                holdCommand(&record);
+                bound = true;
+            }
         }
+        if (bound) break;
     }
-    if (key == EscapeKey) {
+    if (plain == EscapeKey) {
         quit();
         return;
     }
     if (!bound) {
-        const int button = buttonForKey(key);
+        const int button = buttonForKey(plain);
         if (button >= 0) buttonDown(DesktopJoystick, static_cast<uint8_t>(button), true);
     }
 }
 
 void Scene::keyUp(int key) {
     if (key == 0) return;
+    // Shift may have come up first: the key's release lets go of it with Shift too.
+    const auto boundTo = [key](const CommandRecord* record) {
+        return record->key == key || record->key == (key | ShiftedKey);
+    };
     bool bound = false;
-    for (const CommandRecord& record : commands) bound = bound || record.key == key;
+    for (const CommandRecord& record : commands) bound = bound || boundTo(&record);
     if (bound) {
-        releaseHeld([key](const CommandRecord* record) { return record->key == key; });
+        releaseHeld(boundTo);
         return;
     }
     if (key == EscapeKey) return;

@@ -8,6 +8,7 @@ struct Binding {
     uint16_t command;
     uint8_t button;
     uint8_t repeat = 1;  // 0: once per press
+    int32_t key = 0;     // a desktop key bound beside the button; 0: none
 };
 
 std::vector<CommandRecord> buildMap(std::initializer_list<Binding> bindings) {
@@ -20,6 +21,7 @@ std::vector<CommandRecord> buildMap(std::initializer_list<Binding> bindings) {
         record.button = binding.button;
         record.buttonJoystick = 0;
         record.repeat = binding.repeat;
+        record.key = binding.key;
         records.push_back(record);
     }
     return records;
@@ -41,9 +43,19 @@ std::vector<CommandRecord> menuCommands() {
                      {"UP", 1, 3, 0},
                      {"RIGHT", 1, 2, 6},
                      {"SELECT", 1, 10, 13},
-                     // The shoulder buttons L and R: speed and life, once per press.
-                     {"SPEED", 1, 12, 10, 0},
-                     {"LIFE", 1, 13, 11, 0}});
+                     // The song select's options, on buttons no screen used
+                     // before and on desktop keys of their own: the shoulder
+                     // buttons L and R step the speed (S, Shift+S), select
+                     // rounds the order (O), Y and X turn no fail and reverse
+                     // on and off (L, R), A and the stick pressed in step the
+                     // practice rate (P, Shift+P). The steps repeat while held.
+                     {"SLOWER", 1, 12, 10, 1, ShiftedKey | 's'},
+                     {"FASTER", 1, 14, 11, 1, 's'},
+                     {"ORDER", 1, 15, 9, 0, 'o'},
+                     {"LIFE", 1, 13, 15, 0, 'l'},
+                     {"REVERSE", 1, 16, 14, 0, 'r'},
+                     {"RATE UP", 1, 17, 12, 1, 'p'},
+                     {"RATE DOWN", 1, 18, 18, 1, ShiftedKey | 'p'}});
 }
 
 std::vector<CommandRecord> olderMenuCommands() {

@@ -66,7 +66,6 @@ bool StepGame::init() {
     setUpTemplates();
     loadCommandsOr("./res/commandsgp2x", gameCommands());
     held.fill(0);
-    speedHalves = session.options.speedHalves;
     noFail = session.options.noFail;
     nextTick = tickLength;
     tickCount = 0;
@@ -337,9 +336,8 @@ void StepGame::endGame(bool won) {
     result.rating = chartRating;
     result.holds = scorekeeper.holds();
     result.mines = static_cast<uint32_t>(mines->size());
-    result.speedHalves = speedHalves;
-    result.noFail = noFail;
     result.speed = speed;
+    result.noFail = noFail;
     result.reverse = reverse;
     result.lifeLeft = scorekeeper.isAlive();
     result.rateHundredths = static_cast<uint16_t>(playback ? playback->practiceRate().percent() : PracticeRate::NormalPercent);

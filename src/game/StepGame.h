@@ -182,7 +182,6 @@ private:
     // stood at the last frame.
     uint32_t songStart = 0;
     bool songPlaying = false;  // the music was started; without it the first frame leaves
-    uint8_t speedHalves = 2;  // the scroll speed in halves, from the settings at init
     bool noFail = false;      // the life rule, from the settings at init
     ChartId chosenChart;      // the chart played: the one chosen, else the nearest the song has
     uint8_t chartRating = 0;  // its feet

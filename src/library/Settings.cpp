@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <map>
 #include <vector>
 
 #include "storage/AtomicFile.h"
@@ -13,6 +16,8 @@ namespace {
 constexpr const char* OffsetName = "offset";
 constexpr const char* SpeedName = "speed";
 constexpr const char* LifeName = "life";
+constexpr const char* ReverseName = "reverse";
+constexpr const char* OrderName = "order";
 // Longer lines, and files of more lines, are not settings anyone wrote.
 constexpr size_t MaxLineLength = 200;
 constexpr size_t MaxLines = 100;
@@ -95,21 +100,6 @@ bool parseAudioOffset(const std::string& text, int32_t& offset) {
     return true;
 }
 
-std::string speedText(uint8_t halves) {
-    return std::to_string(halves / 2) + (halves % 2 ? ".5" : "");
-}
-
-bool parseSpeed(const std::string& text, uint8_t& halves) {
-    const std::string value = trimmed(text);
-    for (uint8_t choice : SpeedChoices) {
-        if (value == speedText(choice)) {
-            halves = choice;
-            return true;
-        }
-    }
-    return false;
-}
-
 bool readSettings(PlayerOptions& options) {
     options = PlayerOptions{};
     std::vector<std::string> lines;
@@ -119,9 +109,8 @@ bool readSettings(PlayerOptions& options) {
         return false;
     }
     // The last line of each setting decides; other lines are reported and skipped.
-    const std::string* offsetValue = nullptr;
-    std::string value, speed, life;
-    bool speedGiven = false, lifeGiven = false;
+    const char* const names[] = {OffsetName, SpeedName, LifeName, ReverseName, OrderName};
+    std::map<std::string, std::string> given;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (isBlankOrComment(line)) continue;
@@ -132,30 +121,41 @@ bool readSettings(PlayerOptions& options) {
             continue;
         }
         const std::string name = trimmed(line.substr(0, equals));
-        if (name == SpeedName) {
-            speed = trimmed(line.substr(equals + 1));
-            speedGiven = true;
-        } else if (name == LifeName) {
-            life = trimmed(line.substr(equals + 1));
-            lifeGiven = true;
-        } else if (name == OffsetName) {
-            value = trimmed(line.substr(equals + 1));
-            offsetValue = &value;
-        } else {
+        if (std::find(std::begin(names), std::end(names), name) == std::end(names)) {
             logf("settings: unknown setting %s in %s\n", name.c_str(), SettingsPath);
+            continue;
         }
+        given[name] = trimmed(line.substr(equals + 1));
     }
-    if (speedGiven && !parseSpeed(speed, options.speedHalves)) {
-        logf("settings: speed \"%s\" in %s is not 1, 1.5, 2 or 3, speed 1\n", speed.c_str(), SettingsPath);
+    const auto value = [&](const char* name) -> const std::string* {
+        const auto found = given.find(name);
+        return found == given.end() ? nullptr : &found->second;
+    };
+    if (const std::string* speed = value(SpeedName); speed && !ScrollSpeed::parse(*speed, options.speed)) {
+        logf("settings: speed \"%s\" in %s is not x0.5 to x8 or C100 to C1000, speed x1\n", speed->c_str(),
+             SettingsPath);
     }
-    if (lifeGiven) {
-        if (life == "nofail" || life == "normal") {
-            options.noFail = life == "nofail";
+    if (const std::string* life = value(LifeName)) {
+        if (*life == "nofail" || *life == "normal") {
+            options.noFail = *life == "nofail";
         } else {
-            logf("settings: life \"%s\" in %s is not normal or nofail, life normal\n", life.c_str(),
+            logf("settings: life \"%s\" in %s is not normal or nofail, life normal\n", life->c_str(),
                  SettingsPath);
         }
     }
+    if (const std::string* reverse = value(ReverseName)) {
+        if (*reverse == "on" || *reverse == "off") {
+            options.reverse = *reverse == "on";
+        } else {
+            logf("settings: reverse \"%s\" in %s is not on or off, reverse off\n", reverse->c_str(),
+                 SettingsPath);
+        }
+    }
+    if (const std::string* order = value(OrderName); order && !parseSongOrder(*order, options.order)) {
+        logf("settings: order \"%s\" in %s is not title, artist, tempo or rating, order title\n",
+             order->c_str(), SettingsPath);
+    }
+    const std::string* offsetValue = value(OffsetName);
     if (!offsetValue) {
         logf("settings: no offset in %s, offset 0 ms\n", SettingsPath);
         return false;
@@ -176,40 +176,52 @@ bool readSettings(PlayerOptions& options) {
 bool writeAudioOffset(int32_t offset) { return writeSetting(OffsetName, std::to_string(offset)); }
 
 bool writePlayerOptions(const PlayerOptions& options, std::string* problem) {
-    return writeSetting(SpeedName, speedText(options.speedHalves), problem) &&
-           writeSetting(LifeName, options.noFail ? "nofail" : "normal", problem);
+    return writeSettings({{SpeedName, options.speed.text()},
+                          {LifeName, options.noFail ? "nofail" : "normal"},
+                          {ReverseName, options.reverse ? "on" : "off"},
+                          {OrderName, songOrderName(options.order)}},
+                         problem);
 }
 
 bool writeSetting(const std::string& name, const std::string& value, std::string* problem) {
+    return writeSettings({{name, value}}, problem);
+}
+
+bool writeSettings(const std::vector<Setting>& settings, std::string* problem) {
     std::string old;
     if (readWholeFile(old) == WholeFile::Unusable) {
+        std::string names;
+        for (const Setting& setting : settings) names += (names.empty() ? "" : ", ") + setting.name;
         logf("settings: %s cannot be read whole or is over %zu bytes, %s not stored\n", SettingsPath,
-             MaxRewrittenBytes, name.c_str());
+             MaxRewrittenBytes, names.c_str());
         if (problem) *problem = "the settings file is damaged or too large";
         return false;
     }
-    const std::string settingLine = name + "=" + value;
-    // Every other line is kept byte for byte, its line end included.
+    // Every other line is kept byte for byte, its line end included; a
+    // setting's first line takes its new value, and its later lines go.
+    std::vector<bool> written(settings.size(), false);
     std::string text;
-    bool written = false;
     for (size_t start = 0; start < old.size();) {
         const size_t newline = old.find('\n', start);
         const size_t end = newline == std::string::npos ? old.size() : newline + 1;
         const std::string line = old.substr(start, end - start);
         start = end;
-        if (!isSettingLine(line, name)) {
+        size_t which = 0;
+        while (which < settings.size() && !isSettingLine(line, settings[which].name)) ++which;
+        if (which == settings.size()) {
             text += line;
             continue;
         }
-        if (written) continue;  // one line of each setting is enough
+        if (written[which]) continue;  // one line of each setting is enough
         const bool crlf = line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0;
-        text += settingLine + (crlf ? "\r\n" : "\n");
-        written = true;
+        text += settings[which].name + "=" + settings[which].value + (crlf ? "\r\n" : "\n");
+        written[which] = true;
     }
-    if (!written) {
+    for (size_t which = 0; which < settings.size(); ++which) {
+        if (written[which]) continue;
         // A last line without its line end gets one, or the setting would join it.
         if (!text.empty() && text.back() != '\n') text += "\n";
-        text += settingLine + "\n";
+        text += settings[which].name + "=" + settings[which].value + "\n";
     }
     std::string why;
     if (!replaceFile(SettingsPath, text, &why)) {

@@ -1,24 +1,18 @@
 // The player's settings file "./res/settings": text lines "name=value",
-// read once at start-up. It holds the audio offset, the scroll speed and
-// the life rule; the binary options file beside it keeps only the volume.
+// read once at start-up. It holds the audio offset and the player's options
+// (speed, life, reverse, the song list's order); the binary options file
+// beside it keeps only the volume.
 #pragma once
 
 #include "PlayerOptions.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr const char* SettingsPath = "./res/settings";
 // The offsets a player can set, in milliseconds either way.
 constexpr int32_t MaxAudioOffsetMs = 1000;
-
-// The scroll speeds a player can choose, in halves (PlayerOptions::speedHalves).
-constexpr uint8_t SpeedChoices[] = {2, 3, 4, 6};
-
-// "1", "1.5", "2" or "3": the speed as the settings file and the screens write it.
-std::string speedText(uint8_t halves);
-// The speed a text states, one of SpeedChoices; false (halves untouched) otherwise.
-bool parseSpeed(const std::string& text, uint8_t& halves);
 
 // Reads the settings file into options, each option it does not give at
 // its default. A missing, empty, garbled or out-of-range offset writes one
@@ -34,7 +28,13 @@ bool parseAudioOffset(const std::string& text, int32_t& offset);
 // problem, when given, in the game's words), the file untouched, when it
 // cannot be written, or cannot be read whole or is over 1 MiB.
 bool writeSetting(const std::string& name, const std::string& value, std::string* problem = nullptr);
+struct Setting {
+    std::string name, value;
+};
+// writeSetting of every one of settings, the file replaced once.
+bool writeSettings(const std::vector<Setting>& settings, std::string* problem = nullptr);
 // writeSetting of "offset".
 bool writeAudioOffset(int32_t offset);
-// writeSetting of "speed" and "life" as they stand in options.
+// writeSettings of "speed", "life", "reverse" and "order" as they stand in
+// options (the practice rate is never stored).
 bool writePlayerOptions(const PlayerOptions& options, std::string* problem = nullptr);

@@ -133,6 +133,9 @@ SongProblem readSongFolder(SongInfo& song, const std::string& folder, bool heade
     song.title.clear();
     song.subtitle.clear();
     song.artist.clear();
+    song.titleTranslit.clear();
+    song.subtitleTranslit.clear();
+    song.artistTranslit.clear();
     song.musicTag.clear();
     song.bannerTag.clear();
     song.offsetSeconds = 0;

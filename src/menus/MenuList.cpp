@@ -13,6 +13,18 @@ MenuListener* listeningScene() {
 
 }  // namespace
 
+bool rampsWhenHeld(uint16_t command) {
+    switch (command) {
+    case MenuUp:
+    case MenuDown:
+    case MenuSlower:
+    case MenuFaster:
+    case MenuRateUp:
+    case MenuRateDown: return true;
+    default: return false;
+    }
+}
+
 MenuList::MenuList() : nextAccept(ticks() + MenuStartGate) { inputId = 1; }
 
 void MenuList::handleInput(CommandRecord* command) {
@@ -20,7 +32,11 @@ void MenuList::handleInput(CommandRecord* command) {
     if (static_cast<int32_t>(now - nextAccept) < 0) return;
     // A scene that has already handed over takes no further commands.
     if (!listeningScene()) return;
-    nextAccept = now + MenuRepeatGate;
+    if (rampsWhenHeld(command->command)) {
+        if (!heldRamp.step(command->command, frame)) return;
+    } else {
+        nextAccept = now + MenuRepeatGate;
+    }
     if (command->command == MenuBack) {
         CurrentScene->quit();
         return;
@@ -29,10 +45,15 @@ void MenuList::handleInput(CommandRecord* command) {
         listeningScene()->onMenuCommand(nullptr, command);
         return;
     }
-    current->setSelected(0);
-    current = moveCursor(current, command);
+    MenuEntry* const from = current;
+    from->setSelected(0);
+    MenuEntry* const moved = moveCursor(from, command);
+    // The scene may have moved the highlight itself (its list put in a new order).
+    if (current == from) current = moved;
     current->setSelected(1);
 }
+
+void MenuList::update() { ++frame; }
 
 MenuEntry* MenuList::moveCursor(MenuEntry* from, CommandRecord* command) {
     MenuEntry* result = nullptr;

@@ -2,14 +2,15 @@
 // highlight through its entries and tells the scene (a MenuListener).
 #pragma once
 
+#include "HeldRepeat.h"
 #include "MenuEntry.h"
 #include "framework/SceneObject.h"
 
 #include <vector>
 
 // Menu command codes. Back, which only learned maps bind, leaves the
-// screen as the quit button does; speed and life change the player's
-// options on the song select.
+// screen as the quit button does; the others from 12 on change the
+// player's options on the song select.
 enum MenuCommand : uint16_t {
     MenuLeft = 1,
     MenuRight = 2,
@@ -17,9 +18,18 @@ enum MenuCommand : uint16_t {
     MenuDown = 4,
     MenuSelect = 10,
     MenuBack = 11,
-    MenuSpeed = 12,
-    MenuLife = 13
+    MenuSlower = 12,  // the scroll speed one step down
+    MenuLife = 13,
+    MenuFaster = 14,  // the scroll speed one step up
+    MenuOrder = 15,   // the song list's next order
+    MenuReverse = 16,
+    MenuRateUp = 17,  // the practice rate one step up
+    MenuRateDown = 18
 };
+
+// Whether a held command steps again and again, sooner the longer it is
+// held (HeldRepeat), rather than once per MenuRepeatGate.
+bool rampsWhenHeld(uint16_t command);
 
 // Milliseconds before a new list accepts its first command, and between commands.
 constexpr uint32_t MenuStartGate = 300;
@@ -37,10 +47,14 @@ class MenuList : public SceneObject {
 public:
     MenuList();
     void handleInput(CommandRecord* command) override;
+    // Counts the frame, for the held commands' ramp.
+    void update() override;
     // The entry highlighted after command, told to the scene first.
     MenuEntry* moveCursor(MenuEntry* from, CommandRecord* command);
 
     uint32_t nextAccept = 0;
+    uint32_t frame = 0;     // frames the list has run
+    HeldRepeat heldRamp;    // when each held command steps
     std::vector<MenuEntry> entries;
     MenuEntry* current = nullptr;  // not owned: points into entries
 };

@@ -1,5 +1,6 @@
 #include "StepLoading.h"
 
+#include "SongListOrder.h"
 #include "text/FontText.h"
 #include "surfaces/KivSurface.h"
 #include "framework/StepItem.h"
@@ -37,8 +38,8 @@ bool StepLoading::init() {
     font.setSheet(sheet);
     font.cutGlyphFrames(true, 0, 0, 320, 56, 8, 8);
     const SongInfo& song = session.songToPlay;
-    font.drawText(fittedRow(withoutTrailingSpaces(song.title)), TextX, TitleY, AlignCentre, 0, nullptr, 1);
-    font.drawText(fittedRow(withoutTrailingSpaces(song.artist)), TextX, ArtistY, AlignCentre, 0, nullptr, 1);
+    font.drawText(fittedRow(withoutTrailingSpaces(shownTitle(song))), TextX, TitleY, AlignCentre, 0, nullptr, 1);
+    font.drawText(fittedRow(withoutTrailingSpaces(shownArtist(song))), TextX, ArtistY, AlignCentre, 0, nullptr, 1);
     if (const Chart* chart = song.findChart(session.chosenDifficulty)) {
         font.drawText(fittedRow(chartName(chart->id()) + " " + std::to_string(chart->rating)), TextX, DifficultyY,
                       AlignCentre, 0, nullptr, 1);

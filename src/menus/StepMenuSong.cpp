@@ -2,6 +2,7 @@
 
 #include "StepLoading.h"
 #include "StepMenuMix.h"
+#include "SongListOrder.h"
 #include "text/FontText.h"
 #include "surfaces/KivSurface.h"
 #include "platform/Platform.h"
@@ -12,6 +13,7 @@
 #include "library/SongLibrary.h"
 #include "storage/AtomicFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -79,11 +81,34 @@ std::string lengthText(double seconds) {
 }  // namespace
 
 std::string songRowText(const SongInfo& song) {
-    if (!song.subtitle.empty()) {
-        const std::string both = fontText(withoutTrailingSpaces(song.title) + " " + song.subtitle);
+    const std::string& title = shownTitle(song);
+    if (!shownSubtitle(song).empty()) {
+        const std::string both = fontText(withoutTrailingSpaces(title) + " " + shownSubtitle(song));
         if (both.size() <= ListCharacters) return both;
     }
-    return fittedRow(song.title, ListCharacters);
+    return fittedRow(title, ListCharacters);
+}
+
+std::string rateText(PracticeRate rate) {
+    char text[16];
+    snprintf(text, sizeof text, "%d.%02dx", rate.percent() / 100, rate.percent() % 100);
+    return text;
+}
+
+std::string optionsText(const PlayerOptions& options) {
+    std::vector<std::string> parts = {options.speed.text(),
+                                      options.noFail ? "No fail" : "Life normal",
+                                      std::string("By ") + songOrderName(options.order)};
+    if (options.reverse) parts.push_back("Reverse");
+    if (!options.rate.normal()) parts.push_back(rateText(options.rate));
+    // Two spaces apart, or one where two would pass the row.
+    std::string text;
+    for (const char* gap : {"  ", " "}) {
+        text.clear();
+        for (const std::string& part : parts) text += (text.empty() ? "" : gap) + part;
+        if (text.size() <= RowCharacters) break;
+    }
+    return text;
 }
 
 StepMenuSong::StepMenuSong(Session& session, const std::string& mixName)
@@ -156,7 +181,7 @@ bool StepMenuSong::init() {
     if (songs.size() > UINT16_MAX) songs.resize(UINT16_MAX);
     // A row's text is drawn when the ring first brings it into view.
     menuList->entries.resize(songs.size());
-    for (size_t n = 0; n < songs.size(); ++n) menuList->entries[n].index = static_cast<uint32_t>(n);
+    arrangeList();
     linkEntries(true);
     banner.addTo(*this, ItemLayer, static_cast<int>(songs.size()), [this](int row) {
         const SongInfo& song = songs[static_cast<size_t>(row)];
@@ -219,8 +244,9 @@ void StepMenuSong::relabel(MenuEntry& entry, const std::string& fontChars) {
 
 void StepMenuSong::showDetails(uint16_t songIndex) {
     const SongInfo& song = songs[songIndex];
-    redrawRow(artistGlyphs, fittedRow(withoutTrailingSpaces(song.artist), BarCharacters), TitleX, ArtistY, AlignCentre);
-    startMarquee(artistMarquee, fontText(withoutTrailingSpaces(song.artist)));
+    const std::string& artist = shownArtist(song);
+    redrawRow(artistGlyphs, fittedRow(withoutTrailingSpaces(artist), BarCharacters), TitleX, ArtistY, AlignCentre);
+    startMarquee(artistMarquee, fontText(withoutTrailingSpaces(artist)));
     showTempoRow(songIndex);
 }
 
@@ -243,6 +269,7 @@ void StepMenuSong::showTempoRow(uint16_t songIndex) {
 
 void StepMenuSong::quit() {
     if (!running) return;  // already handed over in this frame
+    storeOptions();
     stopMusic();
     new StepMenuMix(session);
     running = false;
@@ -265,7 +292,7 @@ void StepMenuSong::turnRingTo(MenuEntry* entry) {
         relabel(*marqueeEntry, songRowText(songs[marqueeEntry->index]));
     }
     marqueeEntry = entry;
-    startMarquee(titleMarquee, fontText(withoutTrailingSpaces(song.title)));
+    startMarquee(titleMarquee, fontText(withoutTrailingSpaces(shownTitle(song))));
     const int middle = ListMiddleY;
     placeRow(*entry, middle);
     MenuEntry* up = entry;
@@ -293,8 +320,11 @@ void StepMenuSong::placeRow(MenuEntry& entry, int y) {
 
 bool StepMenuSong::update() {
     if (!StepMenu::update()) return false;
+    // A held step of the speed is stored once it is let go, not at every step.
+    if (optionsChanged && !isHeld(MenuSlower) && !isHeld(MenuFaster)) storeOptions();
     if (running && menuList->current) {
-        if (previewPending && listShown) {
+        // A held scroll starts no preview at each song it passes: only where it stops.
+        if (previewPending && listShown && !isHeld(MenuUp) && !isHeld(MenuDown)) {
             playPreview(songs[menuList->current->index]);
         } else if (!previewPending) {
             preview.keepLooping();
@@ -367,30 +397,82 @@ void StepMenuSong::showRecord(uint16_t songIndex) {
 }
 
 void StepMenuSong::showOptions() {
-    const PlayerOptions& options = session.options;
-    const std::string text = optionsProblem.empty()
-                                 ? "Speed x" + speedText(options.speedHalves) + "  Life " + (options.noFail ? "no fail" : "normal")
-                                 : "not saved: " + optionsProblem;
+    const std::string text = optionsProblem.empty() ? optionsText(session.options) : "not saved: " + optionsProblem;
     redrawRow(optionsGlyphs, fittedRow(text), OptionsX, OptionsY, AlignCentre);
 }
 
-void StepMenuSong::changeSpeed() {
-    // Round the four speeds, from x1 up and back.
-    size_t next = 0;
-    for (size_t k = 0; k < sizeof SpeedChoices; ++k) {
-        if (SpeedChoices[k] == session.options.speedHalves) next = (k + 1) % sizeof SpeedChoices;
-    }
-    session.options.speedHalves = SpeedChoices[next];
+void StepMenuSong::changeOptions(const std::function<void(PlayerOptions&)>& change, bool stored) {
+    change(session.options);
+    if (stored) optionsChanged = true;
+    showOptions();
+}
+
+void StepMenuSong::storeOptions() {
+    if (!optionsChanged) return;
+    optionsChanged = false;
     optionsProblem.clear();
     writePlayerOptions(session.options, &optionsProblem);
     showOptions();
 }
 
-void StepMenuSong::changeLife() {
-    session.options.noFail = !session.options.noFail;
-    optionsProblem.clear();
-    writePlayerOptions(session.options, &optionsProblem);
-    showOptions();
+bool StepMenuSong::isHeld(uint16_t command) const {
+    for (const CommandRecord* record : HeldCommands) {
+        if (record->target == menuList->inputId && record->command == command) return true;
+    }
+    return false;
+}
+
+void StepMenuSong::stepSpeed(int step) {
+    // Along x0.5 ... x8, C100 ... C1000, held at either end: a held button
+    // never jumps from the fastest constant speed to the slowest multiple.
+    changeOptions([step](PlayerOptions& options) {
+        const ScrollSpeed slowest = ScrollSpeed::followingTempo(ScrollSpeed::LowestQuarters);
+        const ScrollSpeed fastest = ScrollSpeed::constant(ScrollSpeed::HighestConstant);
+        if (options.speed != (step < 0 ? slowest : fastest)) options.speed = options.speed.stepped(step);
+    });
+}
+
+void StepMenuSong::stepRate(int step) {
+    changeOptions(
+        [step](PlayerOptions& options) {
+            options.rate = step < 0 ? options.rate.slower() : options.rate.faster();
+        },
+        false);
+}
+
+void StepMenuSong::nextOrder() {
+    changeOptions([](PlayerOptions& options) { options.order = nextSongOrder(options.order); });
+    arrangeList();
+}
+
+uint32_t StepMenuSong::entryOfSong(uint32_t songIndex) const {
+    const std::vector<MenuEntry>& entries = menuList->entries;
+    for (size_t n = 0; n < entries.size(); ++n) {
+        if (entries[n].index == songIndex) return static_cast<uint32_t>(n);
+    }
+    return 0;
+}
+
+void StepMenuSong::arrangeList() {
+    std::vector<MenuEntry>& entries = menuList->entries;
+    const std::vector<uint32_t> order = songListOrder(songs, session.options.order, [this](size_t song) {
+        const int shown = shownChart(static_cast<uint16_t>(song));
+        return shown < 0 ? 0 : songs[song].charts[static_cast<size_t>(shown)].rating;
+    });
+    const bool shown = menuList->current != nullptr;
+    const uint32_t highlighted = shown ? menuList->current->index : 0;
+    // Every row is drawn again, by the ring, with the song now in its place.
+    for (MenuEntry& entry : entries) {
+        for (SceneObject* glyph : entry.glyphs) removeObject(glyph);
+        entry.glyphs.clear();
+        entry.selected = 0;
+    }
+    for (size_t n = 0; n < entries.size() && n < order.size(); ++n) entries[n].index = order[n];
+    if (!shown) return;
+    marqueeEntry = nullptr;
+    menuList->current = &entries[entryOfSong(highlighted)];
+    menuList->current->selected = 1;
+    turnRingTo(menuList->current);
 }
 
 void StepMenuSong::changeDifficulty(int step) {
@@ -407,6 +489,8 @@ void StepMenuSong::changeDifficulty(int step) {
     const int next = shownChart(index) + step;
     if (next < 0 || next >= static_cast<int>(charts.size())) return;
     difficulty = charts[static_cast<size_t>(next)].id();
+    // Listed by rating, the list follows the chart whose ratings it shows.
+    if (session.options.order == SongOrder::Rating) arrangeList();
     showFeet(index);
 }
 
@@ -414,7 +498,7 @@ void StepMenuSong::onMenuCommand(MenuEntry* entry, CommandRecord* command) {
     if (!entry) return;  // an empty list
     switch (command->command) {
     case MenuSelect: {
-        session.savedSongIndex = static_cast<uint16_t>(entry->index);
+        session.savedSongIndex = static_cast<uint16_t>(entry - menuList->entries.data());
         // A song whose music cannot be played would start and end at once: it says why instead.
         const SongInfo& song = songs[entry->index];
         const std::string& problem = session.details.learn(song).musicProblem;
@@ -424,6 +508,7 @@ void StepMenuSong::onMenuCommand(MenuEntry* entry, CommandRecord* command) {
             break;
         }
         if (loadSongToPlay(session.songToPlay, songs[entry->index].folder)) {
+            storeOptions();
             stopMusic();
             new StepLoading(session);
             const int shown = shownChart(static_cast<uint16_t>(entry->index));
@@ -434,13 +519,20 @@ void StepMenuSong::onMenuCommand(MenuEntry* entry, CommandRecord* command) {
     }
     case MenuUp:
     case MenuDown:
-        previewSong(entry);
+        // The preview follows in the next frame where the scroll is let go.
+        turnRingTo(entry);
+        previewPending = true;
         showFeet(static_cast<uint16_t>(entry->index));
         break;
     case MenuLeft: changeDifficulty(-1); break;
     case MenuRight: changeDifficulty(+1); break;
-    case MenuSpeed: changeSpeed(); break;
-    case MenuLife: changeLife(); break;
+    case MenuSlower: stepSpeed(-1); break;
+    case MenuFaster: stepSpeed(+1); break;
+    case MenuLife: changeOptions([](PlayerOptions& options) { options.noFail = !options.noFail; }); break;
+    case MenuReverse: changeOptions([](PlayerOptions& options) { options.reverse = !options.reverse; }); break;
+    case MenuOrder: nextOrder(); break;
+    case MenuRateUp: stepRate(+1); break;
+    case MenuRateDown: stepRate(-1); break;
     default: break;
     }
 }

@@ -14,6 +14,7 @@
 #include "session/Session.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,15 @@
 constexpr size_t ListCharacters = 34;
 
 // A song's row in the list, in the font's characters: its title, and its
-// subtitle after it when both fit in the row; a title too long for the row
-// is cut with "..." (rows of ListCharacters).
+// subtitle after it when both fit in the row (each as the player reads it,
+// SongListOrder.h); a title too long for the row is cut with "..." (rows
+// of ListCharacters).
 std::string songRowText(const SongInfo& song);
+// The options row: "x1.5  Life normal  By title", then "Reverse" and the
+// practice rate ("0.75x") when they are chosen.
+std::string optionsText(const PlayerOptions& options);
+// "0.75x", "1.00x".
+std::string rateText(PracticeRate rate);
 
 class StepMenuSong : public StepMenu {
 public:
@@ -51,7 +58,7 @@ public:
     // The rolls and mines of the song's chart at the difficulty shown, once
     // learnt, and the best score and grade reached on it.
     void showRecord(uint16_t songIndex);
-    // The speed and life row at the top.
+    // The options row at the top.
     void showOptions();
     // The highlighted song's artist, tempo, length and step count, below the
     // ring; on entering the mix, the length and count show as "-:--" and
@@ -63,7 +70,9 @@ public:
     int shownChart(uint16_t songIndex) const;
 
     std::string mixPath;
-    std::vector<SongInfo> songs;        // header-only copies, in listing order
+    // Header-only copies, in the folder's listing order. The list's entries
+    // hold them in the player's order: an entry's index is its song's place here.
+    std::vector<SongInfo> songs;
     ChartId difficulty;                  // the chart chosen on this screen
     StepItem* difficultyItem = nullptr;  // not owned: in the object list
     std::vector<SceneObject*> editGlyphs;  // an Edit's description over the strip; not owned: in the object list
@@ -82,8 +91,23 @@ private:
     void changeDifficulty(int step);
     // The strip's name of a kind, or an Edit's description in the font over it.
     void showChartName(const ChartId& id);
-    void changeSpeed();
-    void changeLife();
+    // Applies change to the session's options and shows them; stored ones
+    // are written to the settings file in the next frame that holds no
+    // speed button (storeOptions).
+    void changeOptions(const std::function<void(PlayerOptions&)>& change, bool stored = true);
+    // Writes the options to the settings file when they changed since the last time.
+    void storeOptions();
+    // Whether an input of the menus map holds command in this frame.
+    bool isHeld(uint16_t command) const;
+    // One step of the speed or the rate, held at either end.
+    void stepSpeed(int step);
+    void stepRate(int step);
+    void nextOrder();
+    // Puts the songs into the entries in the options' order, the
+    // highlighted song staying highlighted.
+    void arrangeList();
+    // The entry that holds songs[songIndex]; the first when none does.
+    uint32_t entryOfSong(uint32_t songIndex) const;
     // Replaces the glyphs of a row with text's.
     void redrawRow(std::vector<SceneObject*>& glyphs, const std::string& text, int x, int y, int align);
     // Stops what plays and starts the song's preview at its sample start.
@@ -111,4 +135,5 @@ private:
     MusicPreview preview;           // the highlighted song's music
     bool previewPending = false;    // the highlighted song's preview waits for the next frame
     bool listShown = false;         // the first frame, the list alone, is drawn
+    bool optionsChanged = false;    // the stored options changed since they were last written
 };

@@ -31,9 +31,8 @@ struct RoundResult {
     uint32_t holds = 0;        // the chart's holds and rolls
     uint32_t mines = 0;        // the chart's mines
     // The options it was played with.
-    uint8_t speedHalves = 2;  // the scroll speed in halves: 2 is x1
-    bool noFail = false;      // played under no fail: never cleared
     ScrollSpeed speed;        // the scroll speed the arrows came at
+    bool noFail = false;      // played under no fail: never cleared
     bool reverse = false;     // the arrows came the other way
     uint16_t rateHundredths = PracticeRate::NormalPercent;  // the rate the song played at: 100 is 1.0x
 

@@ -32,7 +32,7 @@ struct Session {
 
     std::string chosenMix;         // folder name of the mix being played
     uint16_t savedMixIndex = 0;    // the mix chosen last, highlighted when the mix select opens
-    uint16_t savedSongIndex = 0;   // the song chosen last, in the mix's listing order
+    uint16_t savedSongIndex = 0;   // the song chosen last: its place in the song select's list, in the order shown
     ChartId chosenDifficulty = Basic;  // the chart chosen last: its kind, and an Edit's description
     SongInfo songToPlay;           // the song the player chose, filled in full
 };

@@ -250,7 +250,8 @@ SDL_Event keyEvent(bool down, int key) {
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.type = event.type;
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = static_cast<SDLKey>(key);
+    event.key.keysym.sym = static_cast<SDLKey>(key & ~ShiftedKey);
+    if (key & ShiftedKey) event.key.keysym.mod = KMOD_LSHIFT;
     return event;
 }
 

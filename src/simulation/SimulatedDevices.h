@@ -141,6 +141,7 @@ private:
     std::vector<SDL_Rect*> modeList;  // modes as SDL lists them
 };
 
+// A key's event; a key with ShiftedKey added is pressed with Shift.
 SDL_Event keyEvent(bool down, int key);
 SDL_Event buttonEvent(bool down, uint8_t button, uint8_t joystick = 0);
 SDL_Event axisEvent(uint8_t joystick, uint8_t axis, int16_t value);

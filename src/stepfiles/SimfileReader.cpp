@@ -82,6 +82,12 @@ void readSongTag(SongInfo& song, ChartTiming& timing, SimfileTag& tag) {
         song.subtitle = validUtf8(cutHeaderValue(tag.value, song.notes));
     } else if (tag.name == "ARTIST") {
         song.artist = validUtf8(cutHeaderValue(tag.value, song.notes));
+    } else if (tag.name == "TITLETRANSLIT") {
+        song.titleTranslit = validUtf8(cutHeaderValue(tag.value, song.notes));
+    } else if (tag.name == "SUBTITLETRANSLIT") {
+        song.subtitleTranslit = validUtf8(cutHeaderValue(tag.value, song.notes));
+    } else if (tag.name == "ARTISTTRANSLIT") {
+        song.artistTranslit = validUtf8(cutHeaderValue(tag.value, song.notes));
     } else if (tag.name == "MUSIC") {
         song.musicTag = cutHeaderValue(tag.value, song.notes);
     } else if (tag.name == "BANNER") {

@@ -112,3 +112,14 @@ std::vector<std::string> wrappedRows(const std::string& line, size_t characters)
     rows.push_back(rest);
     return rows;
 }
+
+bool fontDraws(std::string_view utf8) {
+    while (!utf8.empty()) {
+        size_t length;
+        const uint32_t point = decode(utf8, length);
+        if (length == 0) return false;
+        utf8.remove_prefix(length);
+        if (point >= 0x100 && std::string_view(standIn(point)) == "?") return false;
+    }
+    return true;
+}

@@ -27,3 +27,7 @@ std::string withoutTrailingSpaces(std::string text);
 // between words where it can (a word longer than a row is cut across rows);
 // the spaces at a break are dropped. One empty row for an empty line.
 std::vector<std::string> wrappedRows(const std::string& line, size_t characters);
+
+// Whether the font draws every character of utf8 as itself or as a close
+// form: false when one would be "?" (a script it lacks, a broken sequence).
+bool fontDraws(std::string_view utf8);

@@ -177,13 +177,13 @@ TEST_F(CommandsFileTest, SaveWritesWhatLoadReads) {
 
 // The files the build ships, against bytes written out by hand.
 std::string standardRecord(const char* name, uint16_t target, uint16_t command, uint8_t button,
-                           char repeat = '\x01') {
+                           char repeat = '\x01', int32_t key = 0) {
     std::string out = {'\xff', 0, 2, 0, static_cast<char>(command), 0, static_cast<char>(target), 0};
     std::string field(256, '\0');
     field.replace(0, std::string(name).size(), name);
     out += field;
     out += repeat;                                   // repeat
-    out += std::string(4, '\0');                     // key
+    for (int shift : {0, 8, 16, 24}) out += static_cast<char>(key >> shift & 0xff);  // key
     out += "\xff\xff";                               // axis index, axis joystick
     out += std::string(3, '\0');                     // axis value, axis event type
     out += static_cast<char>(button);                // button
@@ -205,8 +205,11 @@ TEST(StandardCommandsFiles, AreByteForByteTheShippedTables) {
     EXPECT_EQ(readFile(res + "commandsmenugp2x"),
               standardRecord("LEFT", 1, 1, 2) + standardRecord("DOWN", 1, 4, 4) +
                   standardRecord("UP", 1, 3, 0) + standardRecord("RIGHT", 1, 2, 6) +
-                  standardRecord("SELECT", 1, 10, 13) + standardRecord("SPEED", 1, 12, 10, 0) +
-                  standardRecord("LIFE", 1, 13, 11, 0));
+                  standardRecord("SELECT", 1, 10, 13) + standardRecord("SLOWER", 1, 12, 10, 1, 0x10000 + 's') +
+                  standardRecord("FASTER", 1, 14, 11, 1, 's') + standardRecord("ORDER", 1, 15, 9, 0, 'o') +
+                  standardRecord("LIFE", 1, 13, 15, 0, 'l') + standardRecord("REVERSE", 1, 16, 14, 0, 'r') +
+                  standardRecord("RATE UP", 1, 17, 12, 1, 'p') +
+                  standardRecord("RATE DOWN", 1, 18, 18, 1, 0x10000 + 'p'));
 }
 
 }  // namespace

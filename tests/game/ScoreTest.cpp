@@ -240,10 +240,9 @@ TEST_F(ScoreTest, PlayedAgainKeepsTheBetterResultAndCountsEveryPlay) {
 }
 
 TEST_F(ScoreTest, EverySpeedJudgesAlikeAndNoArrowAppearsOnScreen) {
-    for (uint8_t halves : SpeedChoices) {
-        SCOPED_TRACE("speed x" + speedText(halves));
-        session.options.speedHalves = halves;
-        session.options.speed = ScrollSpeed::followingTempo(2 * halves);
+    for (int quarters : {4, 6, 8, 12}) {
+        session.options.speed = ScrollSpeed::followingTempo(quarters);
+        SCOPED_TRACE("speed " + session.options.speed.text());
         // A late Boo is still a Boo where the arrow has long left the screen.
         const GameOutcome o = playTaps({0, 32, 64, 112, 160, NotPressed});
         EXPECT_EQ(o.counts().marvelous, 1);
@@ -258,7 +257,7 @@ TEST_F(ScoreTest, EverySpeedJudgesAlikeAndNoArrowAppearsOnScreen) {
         loadTestSong(session, tapsChart(6), 6000);
         start();
         // 64 pixels a beat at x1.
-        const double pixelsPerMs = 64.0 / StepApartMs * halves / 2;
+        const double pixelsPerMs = 64.0 / StepApartMs * quarters / 4;
         const double dueAtStart = DisplayWidth / pixelsPerMs;
         int32_t seenAt = INT32_MIN;  // the song time at which the first arrow was first seen
         int firstX = 0;
@@ -292,16 +291,15 @@ TEST_F(ScoreTest, EverySpeedJudgesAlikeAndNoArrowAppearsOnScreen) {
         EXPECT_EQ(seen.size(), 6u);
         EXPECT_EQ(early, 0);
         EXPECT_EQ(unplayed.counts().missed, 6);
-        EXPECT_EQ(unplayed.result.speedHalves, halves);
+        EXPECT_EQ(unplayed.result.speed, session.options.speed);
         EXPECT_NE(seenAt, INT32_MIN);
         machine.watchers.clear();
     }
 }
 
 TEST_F(ScoreTest, TheResultCarriesTheSongTheChartTheOptionsAndALogOverTheSongsLength) {
-    session.options.speedHalves = 3;
-    session.options.noFail = true;
     session.options.speed = ScrollSpeed::constant(450);
+    session.options.noFail = true;
     session.options.reverse = true;
     loadTestSong(session, "#TITLE:Own;\n#ARTIST:Us;\n#BPM:125;\n#GAP:2128;\n#SINGLE:MANIAC:7:4040;\n", 6000, Maniac);
     start();
@@ -312,9 +310,8 @@ TEST_F(ScoreTest, TheResultCarriesTheSongTheChartTheOptionsAndALogOverTheSongsLe
     EXPECT_EQ(o.result.artist, "Us ");
     EXPECT_EQ(o.result.difficulty, Maniac);
     EXPECT_EQ(o.result.rating, 7);
-    EXPECT_EQ(o.result.speedHalves, 3);
-    EXPECT_TRUE(o.result.noFail);
     EXPECT_EQ(o.result.speed, ScrollSpeed::constant(450));
+    EXPECT_TRUE(o.result.noFail);
     EXPECT_TRUE(o.result.reverse);
     EXPECT_EQ(o.result.rateHundredths, 100);
     EXPECT_NEAR(o.result.songLengthMs, 6000, 50);
@@ -332,10 +329,9 @@ TEST_F(ScoreTest, PerfectPlayScoresInFullAtEverySpeed) {
     const std::string chart =
         "#TITLE:Own;\n#BPM:150;\n#GAP:500;\n#SINGLE:MANIAC:7:\n"
         "24682468(2468)(8642)B0A0\n4!4000002!20000008!8000\n(1397)0000[246824]0000\n6!6004!40020080000000;\n";
-    for (uint8_t halves : SpeedChoices) {
-        SCOPED_TRACE("speed x" + speedText(halves));
-        session.options.speedHalves = halves;
-        session.options.speed = ScrollSpeed::followingTempo(2 * halves);
+    for (int quarters : {4, 6, 8, 12}) {
+        session.options.speed = ScrollSpeed::followingTempo(quarters);
+        SCOPED_TRACE("speed " + session.options.speed.text());
         loadTestSong(session, chart, 20000, Maniac);
         expectPerfectPlay(Maniac);
     }

@@ -10,6 +10,7 @@
 #include "game/GameHarness.h"
 #include "keymap/KeymapLearnScene.h"
 #include "keymap/LearnedMaps.h"
+#include "menus/MenuList.h"
 #include "menus/StepEndGame.h"
 #include "storage/AtomicFile.h"
 
@@ -92,9 +93,11 @@ public:
         send(buttonEvent(true, button, joystick));
         send(buttonEvent(false, button, joystick));
     }
-    // The keys a to j, one for each of the ten steps.
+    // The keys a to j, one for each of the ten steps, then the select key i
+    // for each of the options' steps, skipping them.
     void answerEveryStepWithAKey() {
         for (int key = SDLK_a; key <= SDLK_j; ++key) tapKey(key);
+        while (scene->learned.size() < learnSteps().size()) tapKey(SDLK_i);
     }
     void frames(uint32_t ms) {
         output += capturedOutput([&] {
@@ -157,8 +160,18 @@ TEST_F(KeymapLearnTest, TakesKeysButtonsHatsAndAxesAndWritesBothFiles) {
     learner.tapKey(SDLK_RETURN);
     EXPECT_FALSE(learner.scene->finished);
     learner.tapButton(5);
+    EXPECT_FALSE(learner.scene->finished);
+    // The list shows the latest ten steps; the options' steps may be skipped with select.
+    EXPECT_EQ(learner.line(FirstStepLine + 8), "Menu back: button 5 (pad 0)");
+    EXPECT_EQ(learner.line(FirstStepLine + 9), "Speed slower: press it (select: skip)");
+    learner.tapButton(6);
+    learner.tapButton(6);  // already Speed slower
+    EXPECT_EQ(learner.line(FirstStepLine + 9), "Speed faster: press it (select: skip)");
+    for (int skipped = 0; skipped < 6; ++skipped) learner.tapKey(SDLK_RETURN);
     EXPECT_TRUE(learner.scene->saved);
-    EXPECT_EQ(learner.line(FirstStepLine + 9), "Menu back: button 5 (pad 0)");
+    EXPECT_EQ(learner.line(FirstStepLine), "Menu right: button 0 (pad 0)");
+    EXPECT_EQ(learner.line(FirstStepLine + 3), "Speed slower: button 6 (pad 0)");
+    EXPECT_EQ(learner.line(FirstStepLine + 9), "Rate slower: skipped");
     EXPECT_NE(learner.output.find("keymap: wrote ./res/commandsgp2x and ./res/commandsmenugp2x\n"),
               std::string::npos);
 
@@ -169,7 +182,8 @@ TEST_F(KeymapLearnTest, TakesKeysButtonsHatsAndAxesAndWritesBothFiles) {
     std::vector<CommandRecord> menu = menuCommands();
     menu.insert(menu.end(), {axisRecord("UP", 1, 3, 0, 1, -1), axisRecord("DOWN", 1, 4, 0, 1, +1),
                              hatRecord("LEFT", 1, 1, 0, 0, 8), buttonRecord("RIGHT", 1, 2, 0, 0),
-                             keyRecord("SELECT", 1, 10, SDLK_RETURN), buttonRecord("BACK", 1, 11, 0, 5, 0)});
+                             keyRecord("SELECT", 1, 10, SDLK_RETURN), buttonRecord("BACK", 1, 11, 0, 5, 0),
+                             buttonRecord("SLOWER", 1, MenuSlower, 0, 6)});
     EXPECT_EQ(readFile("res/commandsgp2x"), fileOf(game));
     EXPECT_EQ(readFile("res/commandsmenugp2x"), fileOf(menu));
 
@@ -181,11 +195,11 @@ TEST_F(KeymapLearnTest, TakesKeysButtonsHatsAndAxesAndWritesBothFiles) {
     EXPECT_TRUE(reader->commands[6].isLearnedButton());
     EXPECT_EQ(reader->commands[8].axisValue, 32767);
     ASSERT_TRUE(reader->loadCommands("res/commandsmenugp2x"));
-    // The menu map's seven standard records come first.
-    ASSERT_EQ(reader->commands.size(), 13u);
-    EXPECT_EQ(reader->commands[7].axisSign, 255);
-    EXPECT_STREQ(reader->commands[12].name, "BACK");
-    EXPECT_EQ(reader->commands[12].repeat, 0);
+    // The menu map's twelve standard records come first.
+    ASSERT_EQ(reader->commands.size(), 19u);
+    EXPECT_EQ(reader->commands[12].axisSign, 255);
+    EXPECT_STREQ(reader->commands[17].name, "BACK");
+    EXPECT_EQ(reader->commands[17].repeat, 0);
     reader->end();
 
     learner.tapKey(SDLK_SPACE);  // anything leaves the closing screen
@@ -223,14 +237,16 @@ TEST_F(KeymapLearnTest, EscapeStepsBackAndAnInputTakenInTheSameMapIsRefused) {
     for (int key : {SDLK_c, SDLK_d, SDLK_e}) learner.tapKey(key);
     // The menu map is another map: b may come again.
     for (int key : {SDLK_b, SDLK_f, SDLK_g, SDLK_h, SDLK_RETURN, SDLK_BACKSPACE}) learner.tapKey(key);
+    for (int skipped = 0; skipped < 7; ++skipped) learner.tapKey(SDLK_RETURN);
     ASSERT_TRUE(learner.scene->saved);
     auto* reader = new TestScene;
     reader->loadCommands("res/commandsgp2x");
     EXPECT_EQ(reader->commands[5].key, SDLK_b);
     EXPECT_EQ(reader->commands[6].key, SDLK_c);
     reader->loadCommands("res/commandsmenugp2x");
-    EXPECT_EQ(reader->commands[7].key, SDLK_b);
-    EXPECT_EQ(reader->commands[12].key, SDLK_BACKSPACE);
+    EXPECT_EQ(reader->commands[12].key, SDLK_b);
+    EXPECT_EQ(reader->commands[17].key, SDLK_BACKSPACE);
+    EXPECT_EQ(reader->commands.size(), 18u);  // the skipped steps bind nothing
     reader->end();
 }
 
@@ -320,6 +336,7 @@ void learnDanceMat(SimulatedDevices& machine) {
     }
     learner.tapButton(4);
     learner.tapButton(5);
+    while (learner.scene->learned.size() < learnSteps().size()) learner.tapButton(4);  // no options
     ASSERT_TRUE(learner.scene->saved);
 }
 

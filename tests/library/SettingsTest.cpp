@@ -52,6 +52,69 @@ TEST_F(SettingsTest, OffsetFromTheFileOrZeroWithALineSayingWhy) {
     }
 }
 
+TEST_F(SettingsTest, EveryOptionReadsFromTodaysAndOlderFilesOrStaysAtItsDefaultWithALine) {
+    const struct {
+        const char* contents;
+        const char* speed;
+        bool noFail, reverse;
+        SongOrder order;
+        const char* line;  // "" for none
+    } cases[] = {
+        {"offset=0\n", "x1", false, false, SongOrder::Title, ""},
+        // Written before the speeds had a letter, and before reverse and the order.
+        {"offset=0\nspeed=1.5\nlife=nofail\n", "x1.5", true, false, SongOrder::Title, ""},
+        {"speed=3\n", "x3", false, false, SongOrder::Title, ""},
+        {"speed = x0.75 \r\nreverse=on\norder=tempo\n", "x0.75", false, true, SongOrder::Tempo, ""},
+        {"speed=C450\nlife=normal\nreverse=off\norder=RATING\n", "C450", false, false, SongOrder::Rating, ""},
+        {"speed=x9\n", "x1", false, false, SongOrder::Title,
+         "settings: speed \"x9\" in ./res/settings is not x0.5 to x8 or C100 to C1000, speed x1\n"},
+        {"reverse=yes\n", "x1", false, false, SongOrder::Title,
+         "settings: reverse \"yes\" in ./res/settings is not on or off, reverse off\n"},
+        {"order=bpm\n", "x1", false, false, SongOrder::Title,
+         "settings: order \"bpm\" in ./res/settings is not title, artist, tempo or rating, order title\n"},
+        {"order=artist\norder=title\n", "x1", false, false, SongOrder::Title, ""},  // the last line decides
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.contents);
+        writeFile("res/settings", c.contents);
+        const std::string output = capturedOutput([&] { readSettings(options); });
+        EXPECT_EQ(options.speed.text(), c.speed);
+        EXPECT_EQ(options.noFail, c.noFail);
+        EXPECT_EQ(options.reverse, c.reverse);
+        EXPECT_EQ(options.order, c.order);
+        EXPECT_TRUE(options.rate.normal());
+        if (*c.line) {
+            EXPECT_NE(output.find(c.line), std::string::npos) << output;
+        }
+    }
+}
+
+TEST_F(SettingsTest, StoredOptionsReadBackAsTheyWereInOneRewriteKeepingTheOtherLines) {
+    writeFile("res/settings", "# mine\r\nspeed=2\r\noffset=12\nlife=normal\nspeed=3\nextra=1");
+    for (const ScrollSpeed speed : {ScrollSpeed::followingTempo(2), ScrollSpeed::followingTempo(32),
+                                    ScrollSpeed::constant(100), ScrollSpeed::constant(1000)}) {
+        for (SongOrder order : {SongOrder::Title, SongOrder::Artist, SongOrder::Tempo, SongOrder::Rating}) {
+            PlayerOptions stored;
+            stored.speed = speed;
+            stored.order = order;
+            stored.noFail = order == SongOrder::Artist;
+            stored.reverse = order != SongOrder::Tempo;
+            stored.rate = PracticeRate::ofPercent(75);
+            ASSERT_TRUE(writePlayerOptions(stored));
+            capturedOutput([&] { readSettings(options); });
+            SCOPED_TRACE(speed.text() + " " + songOrderName(order));
+            EXPECT_EQ(options.speed, speed);
+            EXPECT_EQ(options.order, order);
+            EXPECT_EQ(options.noFail, stored.noFail);
+            EXPECT_EQ(options.reverse, stored.reverse);
+            EXPECT_TRUE(options.rate.normal());  // never stored
+            EXPECT_EQ(options.audioOffsetMs, 12);
+        }
+    }
+    EXPECT_EQ(readFile("res/settings"),
+              "# mine\r\nspeed=C1000\r\noffset=12\nlife=normal\nextra=1\nreverse=on\norder=rating\n");
+}
+
 TEST_F(SettingsTest, HugeOrEndlessLinesAreRefusedWithoutReadingThemWhole) {
     writeFile("res/settings", "offset=" + std::string(1 << 20, '1') + "\n");
     const std::string output = capturedOutput([&] { readSettings(options); });

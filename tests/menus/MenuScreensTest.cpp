@@ -160,7 +160,8 @@ TEST_F(MenuTest, SavedIndexPastTheListHighlightsTheFirstEntry) {
 }
 
 TEST_F(MenuTest, RingOfTwentySongsAroundTheTenth) {
-    for (int i = 1; i <= 20; ++i) writeSong("songs/M/" + std::to_string(100 + i), "T" + std::to_string(i));
+    // Titles that sort as their folders do.
+    for (int i = 1; i <= 20; ++i) writeSong("songs/M/" + std::to_string(100 + i), "T" + std::to_string(100 + i));
     session.savedSongIndex = 9;
     auto* songs = new StepMenuSong(session, "M");
     frames(songs, 16);
@@ -272,7 +273,7 @@ TEST_F(MenuTest, APreviewWhoseCommentsPassAMegabyteIsNotPlayed) {
     }
 }
 
-TEST_F(MenuTest, SongSelectShowsTheBestOfTheHighlightedChartAndStoresSpeedAndLife) {
+TEST_F(MenuTest, SongSelectShowsTheBestOfTheHighlightedChartAndStoresItsOptions) {
     writeSong("songs/M/a", "A", 4);
     writeSong("songs/M/b", "B", 4);
     session.scores.noteFinished("M/a", 1, FinishedGame{987654, Grade::AA, true, true});
@@ -281,7 +282,7 @@ TEST_F(MenuTest, SongSelectShowsTheBestOfTheHighlightedChartAndStoresSpeedAndLif
     auto* songs = new StepMenuSong(session, "M");
     frames(songs, 400);
     EXPECT_EQ(textAt(songs, 199), "best AA 987654 FC");
-    EXPECT_EQ(textAt(songs, 24), "Speed x1  Life normal");
+    EXPECT_EQ(textAt(songs, 24), "x1  Life normal  By title");
     tap(machine, machine.now, SDLK_RIGHT);  // on to MANIAC: the song has no ANOTHER chart
     frames(songs, 200);
     EXPECT_EQ(textAt(songs, 199), "");  // a lost game: played, no best
@@ -289,24 +290,38 @@ TEST_F(MenuTest, SongSelectShowsTheBestOfTheHighlightedChartAndStoresSpeedAndLif
     frames(songs, 200);
     EXPECT_EQ(textAt(songs, 199), "");
 
-    // S rounds the speeds, L turns no fail on and off; each is stored at once.
-    const char* const speeds[] = {"1.5", "2", "3", "1"};
-    for (const char* speed : speeds) {
-        tap(machine, machine.now, SDLK_s);
+    // Each key changes its option and the row shows it; all but the rate are stored.
+    const struct {
+        int key;
+        const char* row;
+    } presses[] = {
+        {SDLK_s, "x1.25  Life normal  By title"},
+        {SDLK_s, "x1.5  Life normal  By title"},
+        {SDLK_s, "x1.75  Life normal  By title"},
+        {ShiftedKey | SDLK_s, "x1.5  Life normal  By title"},
+        {SDLK_l, "x1.5  No fail  By title"},
+        {SDLK_r, "x1.5  No fail  By title  Reverse"},
+        {SDLK_o, "x1.5  No fail  By artist  Reverse"},
+        {SDLK_p, "x1.5  No fail  By artist  Reverse  1.05x"},
+        {ShiftedKey | SDLK_p, "x1.5  No fail  By artist  Reverse"},
+        {ShiftedKey | SDLK_p, "x1.5  No fail  By artist  Reverse  0.95x"},
+    };
+    for (const auto& press : presses) {
+        tap(machine, machine.now, press.key);
         frames(songs, 200);
-        EXPECT_EQ(textAt(songs, 24), std::string("Speed x") + speed + "  Life normal");
+        EXPECT_EQ(textAt(songs, 24), press.row);
     }
-    tap(machine, machine.now, SDLK_s);
-    tap(machine, machine.now + 200, SDLK_l);
-    frames(songs, 400);
-    EXPECT_EQ(textAt(songs, 24), "Speed x1.5  Life no fail");
-    EXPECT_EQ(readFile("res/settings"), "# mine\noffset=3\nspeed=1.5\nlife=nofail\n");
-    EXPECT_EQ(session.options.speedHalves, 3);
-    EXPECT_TRUE(session.options.noFail);
-    PlayerOptions stored;
-    capturedOutput([&] { readSettings(stored); });
-    EXPECT_EQ(stored.speedHalves, 3);
-    EXPECT_TRUE(stored.noFail);
+    const std::string stored = "# mine\noffset=3\nspeed=x1.5\nlife=nofail\nreverse=on\norder=artist\n";
+    EXPECT_EQ(readFile("res/settings"), stored);
+    EXPECT_EQ(session.options.speed, ScrollSpeed::followingTempo(6));
+    EXPECT_EQ(session.options.rate.percent(), 95);
+    PlayerOptions read;
+    capturedOutput([&] { readSettings(read); });
+    EXPECT_EQ(read.speed, ScrollSpeed::followingTempo(6));
+    EXPECT_TRUE(read.noFail);
+    EXPECT_TRUE(read.reverse);
+    EXPECT_EQ(read.order, SongOrder::Artist);
+    EXPECT_TRUE(read.rate.normal());  // a run starts at the normal rate
 
     // A card that is full says so in the options row, and the file stays.
     setFileStepHook([](FileStep step) { return step == FileStep::Write ? ENOSPC : 0; });
@@ -321,7 +336,31 @@ TEST_F(MenuTest, SongSelectShowsTheBestOfTheHighlightedChartAndStoresSpeedAndLif
     frames(songs, 200);
     setFileStepHook(nullptr);
     expectEveryLineFits(songs);
-    EXPECT_EQ(readFile("res/settings"), "# mine\noffset=3\nspeed=1.5\nlife=nofail\n");
+    EXPECT_EQ(readFile("res/settings"), stored);
+}
+
+TEST_F(MenuTest, TheConsolesButtonsChangeTheOptionsAsTheKeysDo) {
+    writeSong("songs/M/a", "A");
+    auto* songs = new StepMenuSong(session, "M");
+    frames(songs, 400);
+    const struct {
+        uint8_t button;
+        const char* row;
+    } presses[] = {
+        {11, "x1.25  Life normal  By title"},  // R: faster
+        {10, "x1  Life normal  By title"},     // L: slower
+        {9, "x1  Life normal  By artist"},     // select: the order
+        {15, "x1  No fail  By artist"},        // Y: life
+        {14, "x1  No fail  By artist  Reverse"},  // X: reverse
+        {12, "x1  No fail  By artist  Reverse  1.05x"},  // A: the rate faster
+        {18, "x1  No fail  By artist  Reverse"},         // the stick pressed in: slower
+    };
+    for (const auto& press : presses) {
+        machine.buttonAt(machine.now, true, press.button);
+        machine.buttonAt(machine.now + 40, false, press.button);
+        frames(songs, 200);
+        EXPECT_EQ(textAt(songs, 24), press.row) << int(press.button);
+    }
 }
 
 TEST_F(MenuTest, DifficultyMovesOnlyAmongTheChartsTheSongHas) {

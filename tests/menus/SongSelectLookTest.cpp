@@ -60,7 +60,8 @@ bool near(uint32_t pixel, uint8_t r, uint8_t g, uint8_t b) {
 
 TEST_F(MenuTest, TheRatingShowsAsANumberBesideItsFeet) {
     for (int rating = 1; rating <= 20; ++rating) {
-        writeRatedSong("songs/R/" + std::to_string(100 + rating), "R" + std::to_string(rating), rating);
+        // Titles that list in the order of their ratings.
+        writeRatedSong("songs/R/" + std::to_string(100 + rating), "R" + std::to_string(100 + rating), rating);
     }
     session.chosenDifficulty = Basic;
     auto* songs = new StepMenuSong(session, "R");
@@ -115,19 +116,20 @@ TEST_F(MenuTest, NoRowOfTheListTouchesTheBannerOrTheSongsRowsAndLongTextStaysInI
 
 TEST_F(MenuTest, ABannerShowsOnceTheRowHasSettledAndADamagedOneLeavesThePlainStrip) {
     // A PNG found by its name, a JPEG the step file names, a PNG cut short,
-    // two songs of none, and a last PNG far from the first row in the ring.
-    writeRatedSong("songs/B/1 png", "Png", 3);
+    // two songs of none, and a last PNG far from the first row in the ring;
+    // their titles list them in that order.
+    writeRatedSong("songs/B/1 png", "A Png", 3);
     ASSERT_TRUE(writePng("songs/B/1 png/Song-BN.png", 256, 80, solid(256, 80, 250, 40, 40)));
-    writeRatedSong("songs/B/2 jpeg", "Jpeg", 3, "#BANNER:art/wide.jpg;\n");
+    writeRatedSong("songs/B/2 jpeg", "B Jpeg", 3, "#BANNER:art/wide.jpg;\n");
     makeFolder("songs/B/2 jpeg/art");
     writeJpeg("songs/B/2 jpeg/art/wide.jpg", 400, 100, 40, 40, 250);
-    writeRatedSong("songs/B/3 damaged", "Damaged", 3);
+    writeRatedSong("songs/B/3 damaged", "C Damaged", 3);
     ASSERT_TRUE(writePng("songs/B/3 damaged/banner.png", 256, 80, solid(256, 80, 40, 250, 40)));
     const std::string whole = readFile("songs/B/3 damaged/banner.png");
     writeFile("songs/B/3 damaged/banner.png", whole.substr(0, whole.size() / 2));
-    writeRatedSong("songs/B/4 none", "None", 3);
-    writeRatedSong("songs/B/5 none", "None", 3);
-    writeRatedSong("songs/B/6 last", "Last", 3);
+    writeRatedSong("songs/B/4 none", "D None", 3);
+    writeRatedSong("songs/B/5 none", "E None", 3);
+    writeRatedSong("songs/B/6 last", "F Last", 3);
     ASSERT_TRUE(writePng("songs/B/6 last/banner.png", 256, 80, solid(256, 80, 240, 240, 240)));
     auto* songs = new StepMenuSong(session, "B");
     frames(songs, 1000);

@@ -128,7 +128,7 @@ TEST_F(MenuTest, WholeCycleFromStartUpToTheLauncher) {
 
 TEST_F(MenuTest, MusicThatCannotBePlayedSaysWhyAndTheSongSelectStaysUsable) {
     writeSong("songs/Demo/1 silent", "Silent");  // an empty music file
-    writeSong("songs/Demo/2 other", "Other", 3, 15, true);
+    writeSong("songs/Demo/2 other", "Tone", 3, 15, true);  // listed after "Silent"
 
     std::vector<std::string> scenes;  // the scene kinds that ran a frame
     noteSceneKinds(machine, scenes);

@@ -94,6 +94,18 @@ TEST(SimfileReader, TagSyntax) {
     EXPECT_EQ(samples.song.bannerTag, "");
 }
 
+TEST(SimfileReader, TransliterationsAreKeptBesideTheOriginals) {
+    Read read("#TITLE:\xE5\xA4\x9C;\n#TITLETRANSLIT:Yoru;\n#SUBTITLE:\xE6\x98\xA5;\n#SUBTITLETRANSLIT:Haru;\n"
+              "#ARTIST:\xE5\xB1\xB1;\n#ARTISTTRANSLIT:Yama \xff;\n#BPMS:0=120;\n",
+              ".ssc", true);
+    EXPECT_EQ(read.song.title, "\xE5\xA4\x9C");
+    EXPECT_EQ(read.song.titleTranslit, "Yoru");
+    EXPECT_EQ(read.song.subtitleTranslit, "Haru");
+    EXPECT_EQ(read.song.artistTranslit, "Yama \xEF\xBF\xBD");  // made valid UTF-8 as the others are
+    Read none("#TITLE:Plain;\n#BPMS:0=120;\n");
+    EXPECT_EQ(none.song.titleTranslit, "");
+}
+
 TEST(SimfileReader, Timing) {
     struct Case {
         std::string what;

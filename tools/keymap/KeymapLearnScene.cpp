@@ -4,6 +4,8 @@
 #include "storage/AtomicFile.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
+
 bool KeymapLearnScene::init() {
     if (!KeymapScreen::init()) return false;
     redraw();
@@ -48,7 +50,13 @@ void KeymapLearnScene::stepBack() {
 
 void KeymapLearnScene::take(const LearnedInput& input) {
     const int taken = stepUsing(learned, learned.size(), input);
-    if (taken >= 0) {
+    const bool skips = learnSteps()[learned.size()].optional && learned.size() > skipStep() &&
+                       input == learned[skipStep()];
+    if (skips) {
+        learned.push_back(LearnedInput{InputKind::None});
+        notice.clear();
+        if (learned.size() == learnSteps().size()) save();
+    } else if (taken >= 0) {
         notice = describe(input) + " is " + learnSteps()[taken].prompt;
     } else {
         learned.push_back(input);
@@ -87,8 +95,11 @@ void KeymapLearnScene::save() {
 void KeymapLearnScene::redraw() {
     std::vector<std::string> lines = {"Learning your controller", "Escape: one step back", ""};
     const std::vector<LearnStep>& steps = learnSteps();
-    for (size_t i = 0; i < steps.size() && i <= learned.size(); ++i) {
-        const std::string answer = i < learned.size() ? describe(learned[i]) : "press it";
+    // The last LearnWindowSteps steps up to the one asked: all fit the screen.
+    const size_t shownTo = std::min(learned.size() + 1, steps.size());
+    for (size_t i = shownTo > LearnWindowSteps ? shownTo - LearnWindowSteps : 0; i < shownTo; ++i) {
+        std::string answer = i < learned.size() ? describe(learned[i]) : "press it";
+        if (i == learned.size() && steps[i].optional) answer += " (select: skip)";
         lines.push_back(std::string(steps[i].prompt) + ": " + answer);
     }
     lines.push_back("");

@@ -9,6 +9,8 @@
 
 // How long the closing screen stays up, in milliseconds.
 constexpr uint32_t LearnGoodbyeMs = 3000;
+// The most steps the screen lists at once: the latest ones.
+constexpr size_t LearnWindowSteps = 10;
 
 class KeymapLearnScene : public KeymapScreen {
 public:

@@ -86,6 +86,7 @@ std::string describe(const LearnedInput& input) {
         }
         case InputKind::Axis:
             return "axis " + std::to_string(input.index) + (input.value > 0 ? " +" : " -") + pad;
+        case InputKind::None: return "skipped";
     }
     return "";
 }
@@ -113,6 +114,8 @@ void bindInput(CommandRecord& record, const LearnedInput& input) {
             record.axisIndex = input.index;
             record.axisValue = input.value;
             record.axisSign = input.value > 0 ? 1 : NegativeAxisSign;
+            break;
+        case InputKind::None:
             break;
     }
 }

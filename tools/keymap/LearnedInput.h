@@ -12,7 +12,8 @@
 
 #include "framework/CommandRecord.h"
 
-enum class InputKind : uint8_t { Key, Button, Hat, Axis };
+// None: a step the player skipped, which binds nothing.
+enum class InputKind : uint8_t { Key, Button, Hat, Axis, None };
 
 struct LearnedInput {
     InputKind kind = InputKind::Key;
@@ -40,7 +41,7 @@ private:
 // Escape and the console's quit button (joystick button 8) step back.
 bool isStepBack(const SDL_Event& event);
 
-// "key a", "button 3 (pad 1)", "hat 0 up (pad 0)", "axis 1 - (pad 0)".
+// "key a", "button 3 (pad 1)", "hat 0 up (pad 0)", "axis 1 - (pad 0)", "skipped".
 std::string describe(const LearnedInput& input);
 
 // Sets record's binding of input's kind, with the event type byte that

@@ -24,6 +24,14 @@ const std::vector<LearnStep>& learnSteps() {
         {"Menu select", true, MenuTarget, MenuSelect, "SELECT", 1},
         // Once per press: held, it would leave screen after screen.
         {"Menu back", true, MenuTarget, MenuBack, "BACK", 0},
+        // Held, the speed and the rate step faster and faster.
+        {"Speed slower", true, MenuTarget, MenuSlower, "SLOWER", 1, true},
+        {"Speed faster", true, MenuTarget, MenuFaster, "FASTER", 1, true},
+        {"Song order", true, MenuTarget, MenuOrder, "ORDER", 0, true},
+        {"Life", true, MenuTarget, MenuLife, "LIFE", 0, true},
+        {"Reverse", true, MenuTarget, MenuReverse, "REVERSE", 0, true},
+        {"Rate faster", true, MenuTarget, MenuRateUp, "RATE UP", 1, true},
+        {"Rate slower", true, MenuTarget, MenuRateDown, "RATE DOWN", 1, true},
     };
     return steps;
 }
@@ -32,6 +40,7 @@ LearnedMaps learnedMaps(const std::vector<LearnedInput>& inputs) {
     LearnedMaps maps{gameCommands(), menuCommands()};
     for (size_t i = 0; i < inputs.size() && i < learnSteps().size(); ++i) {
         const LearnStep& step = learnSteps()[i];
+        if (inputs[i].kind == InputKind::None) continue;
         CommandRecord record;
         record.setName(step.name);
         record.target = step.target;
@@ -46,9 +55,19 @@ LearnedMaps learnedMaps(const std::vector<LearnedInput>& inputs) {
 int stepUsing(const std::vector<LearnedInput>& inputs, size_t index, const LearnedInput& input) {
     const bool menu = learnSteps()[index].menu;
     for (size_t i = 0; i < index && i < inputs.size(); ++i) {
-        if (learnSteps()[i].menu == menu && inputs[i] == input) return static_cast<int>(i);
+        if (learnSteps()[i].menu == menu && inputs[i].kind != InputKind::None && inputs[i] == input) {
+            return static_cast<int>(i);
+        }
     }
     return -1;
+}
+
+size_t skipStep() {
+    const std::vector<LearnStep>& steps = learnSteps();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].menu && steps[i].command == MenuSelect) return i;
+    }
+    return 0;
 }
 
 bool holdsLearnedMap(const std::string& path, const std::vector<CommandRecord>& standard) {
