@@ -2,9 +2,11 @@
 # Takes the README's screenshots from the game's real window at scale 2,
 # under a virtual X server: scripts/window-screenshots.sh [BUILD_DIR]
 # Walks the menus with xdotool, plays the second song (ANOTHER) by its chart
-# and writes docs/screens/{mix-select,song-select,game,results}.png. The
-# loading screen passes too quickly to be caught from outside: its picture
-# is steplane-screens' (build/screens/loading.png), doubled.
+# and writes docs/screens/{mix-select,song-select,game}.png. The loading
+# screen passes too quickly to be caught from outside, and the results
+# should show a histogram and life graph of presses spread early and late:
+# their pictures are steplane-screens' (build/screens/loading.png and
+# results.png), doubled.
 # Needs xvfb, xdotool, x11-apps (xwd), imagemagick and python3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -94,11 +96,10 @@ sleep 13.7  # a hold held, arrows coming and a judgement shown
 shot game
 until [ "$(size)" = "640x480" ]; do sleep 0.2; done
 sleep 1
-shot results
 tap Escape 1
 tap Escape 1
 tap Escape 0.5
 wait $game
 status=$?
 game=
-echo "window-screenshots: 5 pictures in $shots; the game exited with status $status"
+echo "window-screenshots: 3 pictures in $shots; the game exited with status $status"

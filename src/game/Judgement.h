@@ -1,17 +1,13 @@
-// The timing windows of the verdicts (the verdicts themselves are the
-// judgement log's kinds, session/JudgementLog.h).
+// The game's hit window, miss limit and roll gap, and the tap judgement of
+// an error (the windows themselves are session/TimingWindows.h, the
+// verdicts the judgement log's kinds, session/JudgementLog.h).
 #pragma once
 
 #include "session/JudgementLog.h"
+#include "session/TimingWindows.h"
 
 #include <cstdint>
 
-// Largest tap error, in milliseconds, of each tap judgement.
-constexpr int MarvelousWindow = 21;
-constexpr int PerfectWindow = 44;
-constexpr int GreatWindow = 89;
-constexpr int GoodWindow = 134;
-constexpr int BooWindow = 179;
 // A press judges an arrow less than this many ms from it, early or late;
 // an unjudged arrow stays in the scene at least this long after its time.
 constexpr double HitWindow = 180;

@@ -34,7 +34,7 @@ int32_t Scorekeeper::fullLife() const { return bar ? bar->height : 0; }
 void Scorekeeper::reset() {
     lifeLeft = fullLife() / 2;
     if (cover) cover->y = -lifeLeft;
-    judged.start(fullLife());
+    judged.start(fullLife(), lifeLeft);
     running = 0;
     points = 0;
     chartHolds = 0;
@@ -51,7 +51,7 @@ void Scorekeeper::setUnits(uint32_t tapGroups, uint32_t holds) {
     points = 0;
     // Room for every judgement a clean round makes, so that the log grows
     // in no frame; the pieces of long holds and the misses of jumps may add a few.
-    judged.start(fullLife(), 2 * static_cast<size_t>(units));
+    judged.start(fullLife(), lifeLeft, 2 * static_cast<size_t>(units));
 }
 
 void Scorekeeper::earn(uint32_t tenths, uint32_t count) {

@@ -338,12 +338,19 @@ void StepGame::endGame(bool won) {
     result.mines = static_cast<uint32_t>(mines->size());
     result.speed = speed;
     result.noFail = noFail;
-    FinishedGame finished;
-    finished.score = result.score;
-    finished.grade = result.grade;
-    finished.fullCombo = result.fullCombo;
-    finished.cleared = won && !noFail;
-    result.newRecord = session.scores.noteFinished(songKeyOfRound(), chosenChart, finished);
+    result.reverse = reverse;
+    result.lifeLeft = scorekeeper.isAlive();
+    result.rateHundredths = static_cast<uint16_t>(playback ? playback->practiceRate().percent() : PracticeRate::NormalPercent);
+    if (result.keepsBest()) {
+        FinishedGame finished;
+        finished.score = result.score;
+        finished.grade = result.grade;
+        finished.fullCombo = result.fullCombo;
+        finished.cleared = !noFail;
+        result.newRecord = session.scores.noteFinished(songKeyOfRound(), chosenChart, finished);
+    } else {
+        session.scores.notePlayed(songKeyOfRound(), chosenChart);
+    }
     session.scores.save(&result.saveProblem);
     logf("score: %ld, grade %s%s%s\n", static_cast<long>(result.score), gradeText(result.grade),
          result.fullCombo ? ", full combo" : "", result.newRecord ? ", new record" : "");

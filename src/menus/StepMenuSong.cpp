@@ -389,7 +389,7 @@ void StepMenuSong::showRecord(uint16_t songIndex) {
         if (chart.rolls) add(counted(chart.rolls, "roll", "rolls"));
         if (chart.mines) add(counted(chart.mines, "mine", "mines"));
     }
-    if (record && record->played > 0) {
+    if (record && record->hasBest()) {
         add(std::string("best ") + gradeText(record->grade) + " " + std::to_string(record->score) +
             (record->fullCombo ? " FC" : ""));
     }

@@ -429,10 +429,12 @@ bool ScoreBook::noteFinished(const std::string& song, const ChartId& chart, cons
     BestRecord* record = recordFor(song, chart);
     if (!record) return false;
     if (record->played < MaxCount) ++record->played;
+    if (game.grade == Grade::E) return false;
     if (game.cleared && record->cleared < record->played) ++record->cleared;
     if (game.fullCombo) record->fullCombo = true;
+    // The score of a record without a best is none (a lost game's, or 0).
+    const bool raised = !record->hasBest() || game.score > record->score;
     if (game.grade > record->grade) record->grade = game.grade;
-    const bool raised = game.score > record->score;
     if (raised) record->score = game.score;
     return raised;
 }

@@ -26,12 +26,19 @@ bool parseGrade(std::string_view text, Grade& grade);
 // C 700 000, D below).
 Grade gradeFor(int32_t score, bool lost, bool perfectOrBetterOnly);
 
+// A chart's record. Its grade is E until a game that counts (played to
+// its end with life left, at the normal rate) is finished: a record of
+// grade E has been played only and holds no best, whatever its score (the
+// files of older versions kept a lost game's score there, and 0 for a
+// game left with Back).
 struct BestRecord {
     int32_t score = 0;  // the best, 0 to MaxScore
-    Grade grade = Grade::E;  // the best, from any game (a lost one too)
+    Grade grade = Grade::E;  // the best
     bool fullCombo = false;  // some game of this chart broke no combo
     uint32_t played = 0;     // every game started and left or finished
     uint32_t cleared = 0;    // finished alive without no fail
+    // Some game that counts has been finished: score and grade are a best.
+    bool hasBest() const { return grade != Grade::E; }
 };
 
 // What one finished game adds to its chart's record.
@@ -58,9 +65,10 @@ public:
     bool save(std::string* problem = nullptr, const std::string& path = ScoresPath) const;
     // The record of a song's chart, nullptr when never played.
     const BestRecord* find(const std::string& song, const ChartId& chart) const;
-    // A game left before its end counts as played only.
+    // A game left before its end, or one that keeps no best, counts as played only.
     void notePlayed(const std::string& song, const ChartId& chart);
-    // A finished game; true when it raised the best score.
+    // A finished game that counts; true when it set the chart's first best
+    // or raised its best score. A game of grade E counts as played only.
     bool noteFinished(const std::string& song, const ChartId& chart, const FinishedGame& game);
     size_t size() const { return records.size(); }
     void clear();

@@ -14,11 +14,12 @@ uint32_t JudgementSummary::taps(uint8_t judgement) const {
     }
 }
 
-void JudgementLog::start(int32_t fullLife, size_t expected) {
+void JudgementLog::start(int32_t fullLife, int32_t startLife, size_t expected) {
     judged.clear();
     // Room for the round's judgements up front: no reallocation during play.
     judged.reserve(expected);
     full = fullLife;
+    starting = startLife;
 }
 
 void JudgementLog::add(const JudgementEntry& entry) { judged.push_back(entry); }

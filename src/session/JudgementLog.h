@@ -62,13 +62,16 @@ struct JudgementSummary {
 
 class JudgementLog {
 public:
-    // Empties the log for a round whose life bar holds fullLife.
-    void start(int32_t fullLife, size_t expected = 0);
+    // Empties the log for a round whose life bar holds fullLife and that
+    // starts with startLife of it.
+    void start(int32_t fullLife, int32_t startLife, size_t expected = 0);
     void add(const JudgementEntry& entry);
 
     const std::vector<JudgementEntry>& entries() const { return judged; }
     // The life of a full bar, which every entry's life is measured against.
     int32_t fullLife() const { return full; }
+    // The life before the first entry, of the same full bar.
+    int32_t startLife() const { return starting; }
     // An entry's life as a share of the full bar, 0 to 1.
     double lifeShare(const JudgementEntry& entry) const;
     JudgementSummary summary() const;
@@ -76,4 +79,5 @@ public:
 private:
     std::vector<JudgementEntry> judged;
     int32_t full = 0;
+    int32_t starting = 0;
 };

@@ -1,16 +1,19 @@
 // How one round of play ended, whole: what the game hands to the results
-// screen, which keeps it as it is and reads every row from it.
+// screen, which keeps it as it is and reads every row from it; and which
+// rounds keep a best.
 #pragma once
 
 #include "JudgementLog.h"
 #include "scores/Scores.h"
 #include "library/ScrollSpeed.h"
+#include "music/PracticeRate.h"
 
 #include <cstdint>
 #include <string>
 
 struct RoundResult {
-    bool won = false;  // the song played to its end (always so under no fail)
+    bool won = false;       // the song played to its end (always so under no fail)
+    bool lifeLeft = false;  // the life bar was not empty at the end
     // The round's judgements, and what they add up to.
     JudgementLog log;
     JudgementSummary summary;
@@ -28,6 +31,13 @@ struct RoundResult {
     uint32_t holds = 0;        // the chart's holds and rolls
     uint32_t mines = 0;        // the chart's mines
     // The options it was played with.
-    ScrollSpeed speed;        // the scroll speed
+    ScrollSpeed speed;        // the scroll speed the arrows came at
     bool noFail = false;      // played under no fail: never cleared
+    bool reverse = false;     // the arrows came the other way
+    uint16_t rateHundredths = PracticeRate::NormalPercent;  // the rate the song played at: 100 is 1.0x
+
+    // A round that counts: played to its end at the normal rate, with life
+    // left. Any other (lost, a no-fail game ended with no life, a practice
+    // rate) counts as played and keeps no score, grade or clear.
+    bool keepsBest() const { return won && lifeLeft && rateHundredths == PracticeRate::NormalPercent; }
 };

@@ -130,6 +130,17 @@ bool KivSurface::createFilled(uint16_t width, uint16_t height, uint8_t c0, uint8
     return true;
 }
 
+void KivSurface::fillRect(int x, int y, int width, int height, uint8_t red, uint8_t green, uint8_t blue) {
+    if (!surface || width <= 0 || height <= 0) return;
+    const int left = std::max(x, 0), top = std::max(y, 0);
+    const int right = std::min(x + width, surface->w), bottom = std::min(y + height, surface->h);
+    if (left >= right || top >= bottom) return;
+    cells.clear();
+    SDL_Rect area{static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(right - left),
+                  static_cast<Uint16>(bottom - top)};
+    SDL_FillRect(surface, &area, SDL_MapRGB(surface->format, red, green, blue));
+}
+
 bool KivSurface::turnedFrom(const KivSurface& source, int x, int y, int width, int height) {
     free();
     const SDL_Surface* from = source.surface;

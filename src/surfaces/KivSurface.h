@@ -29,6 +29,9 @@ public:
     bool turnedFrom(const KivSurface& source, int x, int y, int width, int height);
     // A width x height rectangle of bytes c0, c1, c2 (blue, green, red).
     bool createFilled(uint16_t width, uint16_t height, uint8_t c0, uint8_t c1, uint8_t c2);
+    // Paints the rectangle (cut to the picture) in that colour; drops the
+    // cells. For pictures drawn once at a scene's set-up, such as graphs.
+    void fillRect(int x, int y, int width, int height, uint8_t red, uint8_t green, uint8_t blue);
 
     // The rectangle (pixels of the picture) becomes a run-length encoded
     // cell of its own when the picture is colour-keyed; see SurfaceCells.

@@ -180,6 +180,34 @@ TEST_F(PracticeRateTest, OverAMinuteTheSongClockRunsAtTheRateWithTheSound) {
     }
 }
 
+// A game at a practice rate is played whole and counts as played, but keeps
+// no best; at 1.0x the same play does.
+TEST_F(PracticeRateTest, OnlyAGameAtTheNormalRateKeepsABest) {
+    for (int percent : {80, 100}) {
+        SCOPED_TRACE(std::to_string(percent) + "%");
+        rate = PracticeRate::ofPercent(percent);
+        session.options.rate = rate;
+        session.scores.clear();
+        loadToneSong(sparseTaps(1), 22050, 1, 6);
+        start();
+        for (double at : {1000.0, 3000.0, 5000.0}) {
+            press(DirectionLeft, at);
+            release(DirectionLeft, at + 100);
+        }
+        const GameOutcome o = play();
+        ASSERT_TRUE(o.results);
+        EXPECT_EQ(o.counts().marvelous, 3u);
+        EXPECT_EQ(o.result.rateHundredths, percent);
+        EXPECT_EQ(o.result.newRecord, percent == 100);
+        const BestRecord* record = session.scores.find("Test/song", Basic);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->hasBest(), percent == 100);
+        EXPECT_EQ(record->played, 1u);
+        EXPECT_EQ(record->cleared, percent == 100 ? 1u : 0u);
+        session.songToPlay.clearCharts();
+    }
+}
+
 // The planned play of a whole demo song, its arrows, holds and mines, at
 // both rates: every step Marvelous, every hold kept.
 TEST_F(PracticeRateTest, TheArrowsBlinkOnTheSongsBeatAtAnyRate) {

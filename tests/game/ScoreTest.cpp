@@ -152,6 +152,61 @@ TEST_F(ScoreTest, ALostGameIsEAndNoFailPlaysToTheEndWithoutClearing) {
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->played, 2u);
     EXPECT_EQ(record->cleared, 0u);
+    EXPECT_FALSE(record->hasBest());  // lost, then run dry under no fail
+}
+
+TEST_F(ScoreTest, ARoundThatDoesNotCountIsPlayedAndKeepsNoBest) {
+    // Forty misses: the life runs out long before the song's end.
+    const std::string misses = Head + std::string(40, '2') + ";\n";
+    const struct {
+        const char* what;
+        std::function<GameOutcome()> play;
+    } cases[] = {
+        {"left with Back",
+         [&] {
+             loadTestSong(session, tapsChart(4), 5000);
+             start();
+             press(DirectionLeft, FirstStepMs);
+             machine.keyAt(game->songStartTicks() + FirstStepMs + 600, true, SDLK_ESCAPE);
+             return play();
+         }},
+        {"lost",
+         [&] {
+             loadTestSong(session, misses, 30000);
+             start();
+             return play();
+         }},
+        {"no fail, no life left at the end",
+         [&] {
+             session.options.noFail = true;
+             loadTestSong(session, misses, 30000);
+             start();
+             const GameOutcome o = play();
+             session.options.noFail = false;
+             EXPECT_TRUE(o.result.won);
+             EXPECT_FALSE(o.result.lifeLeft);
+             return o;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // On a chart never played: played once, nothing else.
+        session.scores.clear();
+        const GameOutcome first = c.play();
+        EXPECT_FALSE(first.result.newRecord);
+        const BestRecord* record = session.scores.find("Test/song", Basic);
+        ASSERT_NE(record, nullptr);
+        EXPECT_FALSE(record->hasBest());
+        EXPECT_EQ(record->played, 1u);
+        EXPECT_EQ(readFile("res/scores"), "steplane scores 1\nTest/song\tbasic\t0\tE\tno\t1\t0\n");
+        // After a best: the best stays as it was, one more play.
+        session.scores.clear();
+        EXPECT_TRUE(playTaps({0, 0, 0, 32}).result.newRecord);
+        c.play();
+        record = session.scores.find("Test/song", Basic);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(readFile("res/scores"), "steplane scores 1\nTest/song\tbasic\t975000\tAA\tyes\t2\t1\n");
+    }
 }
 
 TEST_F(ScoreTest, PlayedAgainKeepsTheBetterResultAndCountsEveryPlay) {
@@ -245,6 +300,7 @@ TEST_F(ScoreTest, EverySpeedJudgesAlikeAndNoArrowAppearsOnScreen) {
 TEST_F(ScoreTest, TheResultCarriesTheSongTheChartTheOptionsAndALogOverTheSongsLength) {
     session.options.speed = ScrollSpeed::constant(450);
     session.options.noFail = true;
+    session.options.reverse = true;
     loadTestSong(session, "#TITLE:Own;\n#ARTIST:Us;\n#BPM:125;\n#GAP:2128;\n#SINGLE:MANIAC:7:4040;\n", 6000, Maniac);
     start();
     const GameOutcome o = play();
@@ -256,6 +312,8 @@ TEST_F(ScoreTest, TheResultCarriesTheSongTheChartTheOptionsAndALogOverTheSongsLe
     EXPECT_EQ(o.result.rating, 7);
     EXPECT_EQ(o.result.speed, ScrollSpeed::constant(450));
     EXPECT_TRUE(o.result.noFail);
+    EXPECT_TRUE(o.result.reverse);
+    EXPECT_EQ(o.result.rateHundredths, 100);
     EXPECT_NEAR(o.result.songLengthMs, 6000, 50);
     // Two misses, each at its step's time, within the song, life falling.
     const std::vector<JudgementEntry>& entries = o.result.log.entries();

@@ -67,6 +67,26 @@ TEST_F(ScoresTest, AMissingFileIsAnEmptyBookAndWhatIsSavedReadsBack) {
     EXPECT_EQ(songKey("./songs/M/S"), "M/S");
 }
 
+TEST_F(ScoresTest, ARecordOfGradeEHoldsNoBestThoughAnOlderFileGaveItAScore) {
+    // As older versions wrote a game left with Back and a lost one.
+    readText(Version + "M/Left\tbasic\t0\tE\tno\t1\t0\n" + "M/Lost\tbasic\t951699\tE\tno\t3\t0\n");
+    for (const char* song : {"M/Left", "M/Lost"}) {
+        SCOPED_TRACE(song);
+        const BestRecord* record = book.find(song, Basic);
+        ASSERT_NE(record, nullptr);
+        EXPECT_FALSE(record->hasBest());
+        // The first game that counts is the best, below the lost game's score too.
+        EXPECT_TRUE(book.noteFinished(song, Basic, FinishedGame{800000, Grade::B, false, true}));
+        EXPECT_TRUE(record->hasBest());
+        EXPECT_EQ(record->score, 800000);
+        EXPECT_EQ(record->grade, Grade::B);
+        // A lost game handed in counts as played only.
+        EXPECT_FALSE(book.noteFinished(song, Basic, FinishedGame{900000, Grade::E, false, false}));
+        EXPECT_EQ(record->score, 800000);
+    }
+    EXPECT_EQ(book.text(), Version + "M/Left\tbasic\t800000\tB\tno\t3\t1\n" + "M/Lost\tbasic\t800000\tB\tno\t5\t1\n");
+}
+
 TEST_F(ScoresTest, DamagedRepeatedAndForeignLinesAreSkippedAndCounted) {
     const struct {
         std::string text;

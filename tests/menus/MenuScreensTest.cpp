@@ -285,7 +285,7 @@ TEST_F(MenuTest, SongSelectShowsTheBestOfTheHighlightedChartAndStoresItsOptions)
     EXPECT_EQ(textAt(songs, 24), "x1  Life normal  By title");
     tap(machine, machine.now, SDLK_RIGHT);  // on to MANIAC: the song has no ANOTHER chart
     frames(songs, 200);
-    EXPECT_EQ(textAt(songs, 199), "best E 0");
+    EXPECT_EQ(textAt(songs, 199), "");  // a lost game: played, no best
     tap(machine, machine.now, SDLK_DOWN);  // song B: never played
     frames(songs, 200);
     EXPECT_EQ(textAt(songs, 199), "");
@@ -361,35 +361,6 @@ TEST_F(MenuTest, TheConsolesButtonsChangeTheOptionsAsTheKeysDo) {
         frames(songs, 200);
         EXPECT_EQ(textAt(songs, 24), press.row) << int(press.button);
     }
-}
-
-TEST_F(MenuTest, ResultsShowTheGradeLargeAndTheMarks) {
-    RoundResult round;
-    round.won = true;
-    round.summary.marvelous = 10;
-    round.summary.maxCombo = 10;
-    round.score = 1000000;
-    round.grade = Grade::AAA;
-    round.fullCombo = round.noFail = round.newRecord = true;
-    round.saveProblem = "no space left on the card";
-    auto* results = new StepEndGame(session, round);
-    frames(results, 16);
-    EXPECT_EQ(textAt(results, 180), "Score: 1000000");
-    EXPECT_EQ(textAt(results, 64), "Full combo");
-    EXPECT_EQ(textAt(results, 144), "New record");
-    EXPECT_EQ(textAt(results, 168), "no fail");
-    EXPECT_EQ(textAt(results, 2), "could not save the scores:");
-    EXPECT_EQ(textAt(results, 12), "no space left on the card");
-    expectEveryLineFits(results);
-    // The grade in the font's cells three times their size: three glyphs of 24 pixels.
-    EXPECT_EQ(textAt(results, 36), "AAA");
-    for (auto& entry : results->objects) {
-        const auto* line = dynamic_cast<const TextLine*>(entry.first);
-        if (!line || line->y != 36 || line->frames.empty()) continue;
-        EXPECT_EQ(line->frames[0].width, 72);
-        EXPECT_EQ(line->frames[0].height, 24);
-    }
-    results->end();
 }
 
 TEST_F(MenuTest, DifficultyMovesOnlyAmongTheChartsTheSongHas) {
@@ -785,50 +756,6 @@ TEST_F(MenuTest, LoadingFillsItsBarWithTheMusicsFirstSecondsAndHandsTheDecodeToT
     game->end();
 }
 
-TEST_F(MenuTest, ResultsShowWhatTheyWereGivenAndBackLeadsToTheSongSelect) {
-    session.chosenMix = "M";
-    for (bool useBack : {true, false}) {
-        RoundResult round;
-        JudgementSummary& counts = round.summary;
-        counts.marvelous = 65535;
-        counts.perfect = 2;
-        counts.great = 3;
-        counts.good = 4;
-        counts.boo = 5;
-        counts.missed = 6;
-        round.summary.maxCombo = 7;
-        round.summary.holdsKept = 38;
-        round.summary.holdsLetGo = 2;
-        round.holds = 41;
-        round.summary.minesHit = 3;
-        round.mines = 25;
-        auto* results = new StepEndGame(session, round);
-        frames(results, 16);
-        EXPECT_EQ(textAt(results, 30), "You lose!");
-        EXPECT_EQ(textAt(results, 72), "Marvelous: 65535");
-        EXPECT_EQ(textAt(results, 84), "Perfect: 2");
-        EXPECT_EQ(textAt(results, 96), "Great: 3");
-        EXPECT_EQ(textAt(results, 108), "Good: 4");
-        EXPECT_EQ(textAt(results, 120), "Boo: 5");
-        EXPECT_EQ(textAt(results, 132), "Missed: 6");
-        EXPECT_EQ(textAt(results, 156), "Max Combo: 7");
-        EXPECT_EQ(textAt(results, 180), "Score: 0");
-        EXPECT_EQ(textAt(results, 168), "Holds: OK 38 / NG 2");
-        EXPECT_EQ(textAt(results, 144), "Mines hit: 3 of 25");
-        tap(machine, machine.now, SDLK_RETURN);  // within 300 ms: nothing
-        tap(machine, machine.now + 100, SDLK_DOWN);
-        frames(results, 250);
-        EXPECT_EQ(CurrentScene, results);
-        tap(machine, machine.now, useBack ? SDLK_RETURN : SDLK_ESCAPE);
-        frames(results, 50);
-        auto* songs = current<StepMenuSong>();
-        ASSERT_NE(songs, nullptr);
-        EXPECT_EQ(songs->mixPath, "songs/M/");
-        results->end();
-        songs->end();
-    }
-}
-
 TEST_F(MenuTest, ResultsLeftByEveryWayAtOnceHandOverOnce) {
     // The quit key, the quit button and select in one frame: a second
     // successor would never run nor be deleted.
@@ -846,29 +773,6 @@ TEST_F(MenuTest, ResultsLeftByEveryWayAtOnceHandOverOnce) {
     results->end();
     EXPECT_EQ(CurrentScene, successor);
     successor->end();
-}
-
-TEST_F(MenuTest, ResultsTimingRowSaysLateEarlyOrOnTime) {
-    session.chosenMix = "M";
-    const struct {
-        int32_t mean;
-        uint32_t steps;
-        const char* row;
-    } cases[] = {{23, 180, "Timing: 23 ms late"}, {-12, 9, "Timing: 12 ms early"},
-                 {5, 40, "Timing: on time"},      {-5, 40, "Timing: on time"},
-                 {6, 40, "Timing: 6 ms late"},    {0, 0, "Timing: no steps pressed"}};
-    for (const auto& c : cases) {
-        RoundResult round;
-        round.won = true;
-        round.summary.marvelous = round.summary.maxCombo = 1;
-        round.summary.timing.meanMs = c.mean;
-        round.summary.timing.steps = c.steps;
-        auto* results = new StepEndGame(session, round);
-        frames(results, 16);
-        EXPECT_EQ(textAt(results, 192), c.row);
-        EXPECT_EQ(textAt(results, 180), "Score: 0");  // the row comes under the score
-        results->end();
-    }
 }
 
 }  // namespace

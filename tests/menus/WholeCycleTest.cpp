@@ -42,7 +42,7 @@ TEST_F(MenuTest, WholeCycleFromStartUpToTheLauncher) {
         if (current<StepLoading>() && CurrentMusic) silentLoading = false;
         return false;
     });
-    std::string resultsText[3];
+    std::vector<std::string> resultsText;  // of the rows looked for, those the results showed
     machine.watchers.push_back([&] {
         const uint32_t now = machine.now;
         switch (stage) {
@@ -72,9 +72,9 @@ TEST_F(MenuTest, WholeCycleFromStartUpToTheLauncher) {
             break;
         case 2:  // results
             if (auto* results = current<StepEndGame>(); results && results->running) {
-                resultsText[0] = textAt(results, 30);
-                resultsText[1] = textAt(results, 132);
-                resultsText[2] = textAt(results, 210);
+                for (const char* row : {"You win!", "Missed: 2", "Back"}) {
+                    if (showsLine(results, row)) resultsText.push_back(row);
+                }
                 tap(machine, now + 400, SDLK_RETURN);
                 ++stage;
             }
@@ -113,9 +113,7 @@ TEST_F(MenuTest, WholeCycleFromStartUpToTheLauncher) {
         typeid(StepGame).name(),    typeid(StepEndGame).name(),  typeid(StepMenuSong).name(),
         typeid(StepMenuMix).name()};
     EXPECT_EQ(scenes, expectedScenes);
-    EXPECT_EQ(resultsText[0], "You win!");
-    EXPECT_EQ(resultsText[1], "Missed: 2");
-    EXPECT_EQ(resultsText[2], "Back");
+    EXPECT_EQ(resultsText, (std::vector<std::string>{"You win!", "Missed: 2", "Back"}));
     EXPECT_EQ(readFile("res/options"), std::string("\xff\x00\x01\x00\x64", 5));
     // The console lines, in order.
     size_t at = 0;

@@ -54,6 +54,14 @@ std::string textAt(Scene* scene, int y) {
     return text;
 }
 
+bool showsLine(Scene* scene, const std::string& text) {
+    for (auto& entry : scene->objects) {
+        const auto* line = dynamic_cast<const TextLine*>(entry.first);
+        if (line && line->screenFixed && line->shown && line->text == text) return true;
+    }
+    return false;
+}
+
 void expectEveryLineFits(Scene* scene) {
     for (uint16_t i = 0; i < scene->objectCount(); ++i) {
         const auto* line = dynamic_cast<const TextLine*>(scene->objectAt(i));

@@ -30,6 +30,8 @@ SceneObject* pictureOf(KivSurface* surface, int x, int y);
 // The text of the screen-fixed glyphs whose top is at y, left to right,
 // read back from the cells their frames show (8 x 8 cells, 40 a row).
 std::string textAt(Scene* scene, int y);
+// Some screen-fixed line the scene shows reads text, wherever it stands.
+bool showsLine(Scene* scene, const std::string& text);
 
 // Every screen-fixed text line the scene shows reaches the screen whole:
 // no glyph of it runs off the 320 pixels (a failure names the line).

@@ -26,6 +26,8 @@
 namespace {
 
 std::string outDir;
+// The song time of the game's picture.
+constexpr uint32_t GameMomentMs = 13700;
 int written = 0;
 
 // The screen as drawn; upright, the game's picture is turned a quarter
@@ -91,16 +93,30 @@ int main(int argc, char** argv) {
         stageStart = machine.now;
     };
     // A good player's presses: one per panel and time, held to the end of a
-    // hold that starts there.
-    auto planPresses = [&](uint32_t songStart) {
+    // hold that starts there; 8 ms late up to the game's moment, then (for
+    // the results' histogram and life graph, when spreadFromMs is given)
+    // spread early and late around that, with a step missed now and then.
+    auto planPresses = [&](uint32_t songStart, double spreadFromMs) {
         std::map<std::pair<int, double>, double> presses;
         for (StepSongItem* item : session.songToPlay.chart(session.chosenDifficulty).items) {
             const double end = item->kind == ItemHold ? static_cast<StepSongHold*>(item)->getEndTime() : 0;
             double& until = presses[{item->getDirection(), item->getTime()}];
             until = std::max({until, item->getTime() + 50, end + 20});
         }
+        uint32_t seed = 12345;
+        const auto uniform = [&seed](int range) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 16) % static_cast<uint32_t>(2 * range + 1)) - range;
+        };
         for (const auto& [press, until] : presses) {
-            machine.buttonAt(songStart + static_cast<uint32_t>(press.second + 8), true, gameButton(press.first));
+            double late = 8;
+            if (spreadFromMs > 0 && press.second > spreadFromMs) {
+                if (uniform(20) == 20) continue;  // missed
+                late += uniform(11) + uniform(11) + uniform(11);
+            } else if (spreadFromMs > 0) {
+                late += uniform(5);
+            }
+            machine.buttonAt(songStart + static_cast<uint32_t>(press.second + late), true, gameButton(press.first));
             machine.buttonAt(songStart + static_cast<uint32_t>(until), false, gameButton(press.first));
         }
     };
@@ -144,13 +160,13 @@ int main(int argc, char** argv) {
             // The game is made but not yet started: plan a good player's presses.
             if (dynamic_cast<StepGame*>(CurrentScene)) {
                 songStart = now;
-                planPresses(songStart);
+                planPresses(songStart, GameMomentMs + 300);
                 next();
             }
             break;
         case 6:
             // A moment with a hold held, arrows coming and a judgement shown.
-            if (now - songStart >= 13700) {
+            if (now - songStart >= GameMomentMs) {
                 capture("game.png");
                 next();
             }
@@ -176,7 +192,7 @@ int main(int argc, char** argv) {
         case 10:
             if (dynamic_cast<StepGame*>(CurrentScene)) {
                 songStart = now;
-                planPresses(songStart);
+                planPresses(songStart, 0);
                 next();
             }
             break;
@@ -217,7 +233,7 @@ int main(int argc, char** argv) {
                 // Near the end of the first stop (beat 24, 600 ms), or 8 beats on, reversed.
                 const ScrollTimeline* scroll = session.songToPlay.chart(session.chosenDifficulty).scroll.get();
                 captureAt = (scroll ? scroll->timeOf(stage == 14 ? 24 : 32) : 0) + (stage == 14 ? 500 : 0);
-                planPresses(game->songStartTicks());
+                planPresses(game->songStartTicks(), 0);
                 next();
             }
             break;
