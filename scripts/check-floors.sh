@@ -24,9 +24,10 @@ declare -A may_include=(
   [session]="platform music charts stepfiles stepcursor steptext library storage mp3 scores"
   [pieces]="platform surfaces framework music charts storage mp3"
   [game]="platform surfaces framework text music charts stepfiles stepcursor steptext library session storage mp3 scores pieces"
-  [menus]="platform surfaces framework text music charts stepfiles stepcursor steptext library session storage mp3 scores"
+  [menuparts]="platform surfaces framework text music charts stepfiles stepcursor steptext library session storage mp3 scores"
+  [menus]="platform surfaces framework text music charts stepfiles stepcursor steptext library session storage mp3 scores menuparts"
   [simulation]="platform surfaces framework storage"
-  [app]="platform surfaces framework text music charts stepfiles stepcursor steptext library session game menus storage mp3 desktop scores pieces"
+  [app]="platform surfaces framework text music charts stepfiles stepcursor steptext library session game menus storage mp3 desktop scores pieces menuparts"
 )
 
 status=0

@@ -2,7 +2,7 @@
 # build needs and are missing, quietly when everything is there.
 steplane_packages=(
   build-essential cmake pkg-config console-data
-  libsdl1.2-dev libsdl-mixer1.2-dev libsdl-image1.2-dev libjpeg-dev
+  libsdl1.2-dev libsdl-mixer1.2-dev libsdl-image1.2-dev libjpeg-dev libpng-dev
   libvorbisidec-dev libogg-dev libvorbis-dev libmad0-dev libmp3lame-dev
   libgtest-dev libbenchmark-dev zlib1g-dev valgrind
 )

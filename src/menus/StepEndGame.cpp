@@ -1,6 +1,6 @@
 #include "StepEndGame.h"
 
-#include "ResultGraphs.h"
+#include "menuparts/ResultGraphs.h"
 #include "StepMenuSong.h"
 #include "framework/StepItem.h"
 #include "platform/Platform.h"

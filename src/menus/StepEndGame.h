@@ -7,7 +7,7 @@
 // are drawn once, at init.
 #pragma once
 
-#include "StepMenu.h"
+#include "menuparts/StepMenu.h"
 #include "session/RoundResult.h"
 #include "session/Session.h"
 

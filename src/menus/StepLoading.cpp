@@ -1,6 +1,6 @@
 #include "StepLoading.h"
 
-#include "SongListOrder.h"
+#include "menuparts/SongListOrder.h"
 #include "text/FontText.h"
 #include "surfaces/KivSurface.h"
 #include "framework/StepItem.h"

@@ -3,8 +3,8 @@
 // buttons.
 #pragma once
 
-#include "BannerStrip.h"
-#include "StepMenu.h"
+#include "menuparts/BannerStrip.h"
+#include "menuparts/StepMenu.h"
 #include "session/Session.h"
 
 #include <string>

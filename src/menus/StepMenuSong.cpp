@@ -2,7 +2,7 @@
 
 #include "StepLoading.h"
 #include "StepMenuMix.h"
-#include "SongListOrder.h"
+#include "menuparts/SongListOrder.h"
 #include "text/FontText.h"
 #include "surfaces/KivSurface.h"
 #include "platform/Platform.h"

@@ -5,8 +5,8 @@
 // speed and life options.
 #pragma once
 
-#include "BannerStrip.h"
-#include "StepMenu.h"
+#include "menuparts/BannerStrip.h"
+#include "menuparts/StepMenu.h"
 #include "framework/StepItem.h"
 #include "charts/SongInfo.h"
 #include "library/SongDetails.h"

@@ -10,7 +10,7 @@
 #include "game/GameHarness.h"
 #include "keymap/KeymapLearnScene.h"
 #include "keymap/LearnedMaps.h"
-#include "menus/MenuList.h"
+#include "menuparts/MenuList.h"
 #include "menus/StepEndGame.h"
 #include "storage/AtomicFile.h"
 

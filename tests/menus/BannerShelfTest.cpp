@@ -1,7 +1,7 @@
 // The banner shelf: the nearest banner loaded first a slice a call, only a
 // few rows held through a scroll of 5 000 songs, and a refused picture a
 // plain strip named once on the console.
-#include "menus/BannerShelf.h"
+#include "menuparts/BannerShelf.h"
 #include "common/PngWriter.h"
 #include "support/SceneHelpers.h"
 #include "support/TestFiles.h"

@@ -2,8 +2,8 @@
 // and its speed stepped by held inputs.
 #include "MenuHarness.h"
 #include "library/Settings.h"
-#include "menus/HeldRepeat.h"
-#include "menus/MenuList.h"
+#include "menuparts/HeldRepeat.h"
+#include "menuparts/MenuList.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "framework/Scene.h"
-#include "menus/StepMenu.h"
+#include "menuparts/StepMenu.h"
 #include "menus/StepMenuMix.h"
 #include "menus/StepMenuSong.h"
 #include "music/MusicDecoder.h"

@@ -2,7 +2,7 @@
 // grade and the marks, the timing's mean and spread, and the histogram and
 // life graph drawn from a known round's log, read back from the screen.
 #include "MenuHarness.h"
-#include "menus/ResultGraphs.h"
+#include "menuparts/ResultGraphs.h"
 #include "menus/StepEndGame.h"
 
 #include <numeric>

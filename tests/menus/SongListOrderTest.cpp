@@ -1,7 +1,7 @@
 // The song select's order of a mix: each order of the list, without regard
 // to case, and the titles as the player reads them.
 #include "MenuHarness.h"
-#include "menus/SongListOrder.h"
+#include "menuparts/SongListOrder.h"
 #include "menus/StepMenuSong.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "LearnedMaps.h"
 
 #include "framework/StandardMaps.h"
-#include "menus/MenuList.h"
+#include "menuparts/MenuList.h"
 #include "charts/StepSongItem.h"
 
 #include <cstdio>
