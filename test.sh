@@ -49,6 +49,11 @@ elif [ "${1:-}" = "--armv4t" ]; then
   cross=$armv4t/toolchain/bin/arm-linux-musleabi-
   # Nothing newer than the console's CPU may run, so the tests' emulator is
   # an ARMv4T one; the programs are static and need no library folder.
+  # A folder configured with the toolchain of an older recipe keeps that
+  # recipe's compiler in its cache: it starts anew.
+  if [ -f "$build_dir/CMakeCache.txt" ] && ! grep -q "^CMAKE_CXX_COMPILER:.*=$cross" "$build_dir/CMakeCache.txt"; then
+    rm -rf "$build_dir"
+  fi
   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEPLANE_PLATFORM=handheld -DSTEPLANE_BENCH=ON -DSTEPLANE_ARMV4T=ON
          -DSTEPLANE_CROSS_PREFIX="$cross" -DSTEPLANE_SYSROOT="$armv4t/sysroot" -DSTEPLANE_LIBRARY_TRIPLET=
          "-DCMAKE_CROSSCOMPILING_EMULATOR=qemu-arm;-cpu;ti925t" -DSTEPLANE_HOST_TOOLS_DIR="$PWD/build/tools")

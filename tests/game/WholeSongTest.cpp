@@ -244,10 +244,18 @@ TEST_F(GameTest, AnEmptyChartEndsAsWonAndMusicThatCannotBePlayedGoesBackToTheSon
     const std::string said = capturedOutput([&] { start(); });
     EXPECT_NE(said.find("unable to play the music file:songs/Test/song/song.ogg\n"), std::string::npos)
         << said;
+    // The game's log as it stands in each frame the game runs.
+    size_t judged = 0;
+    const StepGame* silentGame = game;
+    machine.watchers.push_back([&] {
+        if (CurrentScene == silentGame) judged = silentGame->judgements().entries().size();
+        return false;
+    });
     GameOutcome silent = play();
+    machine.watchers.clear();
     EXPECT_FALSE(silent.results);  // no "You win!" for a song that never played
     EXPECT_TRUE(silent.backToSongs);
-    EXPECT_EQ(silent.lines("Missed\n"), 0);
+    EXPECT_EQ(judged, 0u);  // no step judged, not even missed
 }
 
 TEST_F(GameTest, EscapeGoesBackToTheSongSelectWithoutResults) {
