@@ -1,7 +1,7 @@
 #include "BannerArt.h"
 
 #include <cstdio>
-#include <jpeglib.h>
+#include "common/JpegWriter.h"
 
 std::vector<uint8_t> artwork(int width, int height) {
     std::vector<uint8_t> rgb;
@@ -19,27 +19,10 @@ std::vector<uint8_t> artwork(int width, int height) {
 }
 
 bool writeJpeg(const std::string& path, int width, int height) {
+    const std::string bytes = jpegBytes(width, height, artwork(width, height), JpegLook{});
     FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) return false;
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, out);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    const std::vector<uint8_t> rgb = artwork(width, height);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + info.next_scanline * width * 3);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    return std::fclose(out) == 0;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return std::fclose(out) == 0 && written;
 }
 

@@ -8,6 +8,7 @@
 // (TONE_TOOL, steplane-tone) as Ogg Vorbis, chained and cut, and as MP3.
 #include "keymap/LearnedMaps.h"
 #include "framework/StandardMaps.h"
+#include "common/JpegWriter.h"
 #include "common/PngWriter.h"
 
 #include <SDL/SDL.h>
@@ -18,7 +19,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <jpeglib.h>
 #include <string>
 #include <vector>
 
@@ -132,31 +132,11 @@ Bytes pictureSamples(int width, int height) {
 }
 
 bool writeJpeg(const fs::path& path, int width, int height, bool progressive) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 80, TRUE);
-    if (progressive) jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    const Bytes rgb = pictureSamples(width, height);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + info.next_scanline * width * 3);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    const bool written = writeBytes(path, Bytes(buffer, buffer + size));
-    free(buffer);
-    return written;
+    JpegLook look;
+    look.quality = 80;
+    look.progressive = progressive;
+    const std::string bytes = jpegBytes(width, height, pictureSamples(width, height), look);
+    return writeBytes(path, Bytes(bytes.begin(), bytes.end()));
 }
 
 bool writePictures(const fs::path& folder) {

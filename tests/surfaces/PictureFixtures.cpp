@@ -1,7 +1,7 @@
 #include "PictureFixtures.h"
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
+#include "common/JpegWriter.h"
 #include <zlib.h>
 
 namespace {
@@ -70,34 +70,11 @@ std::vector<uint8_t> rgbSamples(int width, int height, const std::function<Rgb(i
 
 std::string jpegBytes(int width, int height, const std::function<Rgb(int, int)>& colour, bool subsampled,
                       bool progressive) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    if (!subsampled) {
-        for (int i = 0; i < info.num_components; ++i) info.comp_info[i].h_samp_factor = info.comp_info[i].v_samp_factor = 1;
-    }
-    if (progressive) jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    const std::vector<uint8_t> samples = rgbSamples(width, height, colour);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(samples.data() + info.next_scanline * width * 3);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string bytes(reinterpret_cast<const char*>(buffer), size);
-    free(buffer);
-    return bytes;
+    JpegLook look;
+    look.quality = 95;
+    look.subsampled = subsampled;
+    look.progressive = progressive;
+    return jpegBytes(width, height, rgbSamples(width, height, colour), look);
 }
 
 Rgb pixelAt(const SDL_Surface* surface, int x, int y) {
