@@ -81,22 +81,10 @@ private:
     bool created = false, four = false, begun = false, scansRead = false;
     bool closed = true;  // before the header, after a failure or the end: nothing more is read
 
+    // SDL_image keeps a CMYK picture's four bytes as the blue, green, red
+    // and alpha of a 32-bit pixel; they are read the same way here.
     void put(const uint8_t* in, std::vector<uint32_t>& rows) const {
-        const int width = static_cast<int>(info.output_width);
-        const size_t first = rows.size();
-        rows.resize(first + static_cast<size_t>(width));
-        uint32_t* out = rows.data() + first;
-        if (!four) {
-            for (int x = 0; x < width; ++x, in += 3) out[x] = static_cast<uint32_t>(in[0]) << 16 | in[1] << 8 | in[2];
-            return;
-        }
-        // SDL_image keeps a CMYK picture's four bytes as the blue, green,
-        // red and alpha of a 32-bit pixel; they are read the same way here.
-        for (int x = 0; x < width; ++x, in += 4) {
-            const uint32_t a = in[3];
-            const auto over = [a](uint32_t c) { return (c * a * 257 + 32768) >> 16; };
-            out[x] = over(in[2]) << 16 | over(in[1]) << 8 | over(in[0]);
-        }
+        appendRowPixels(in, static_cast<int>(info.output_width), four, true, rows);
     }
 
     RowsStep decodeSome(int pixelBudget, std::vector<uint32_t>& rows) {

@@ -38,5 +38,10 @@ public:
 // it at any point frees everything the decoder took.
 std::unique_ptr<PictureRows> openPictureRows(const uint8_t* bytes, size_t size, PictureFormat format);
 
+// Appends width pixels of in to rows as 0x00RRGGBB: three bytes a pixel,
+// red first, or four with the alpha last laid over black, red first or
+// (redLast: a JPEG's CMYK as SDL_image keeps it) blue first.
+void appendRowPixels(const uint8_t* in, int width, bool withAlpha, bool redLast, std::vector<uint32_t>& rows);
+
 std::unique_ptr<PictureRows> openPngRows(const uint8_t* bytes, size_t size);
 std::unique_ptr<PictureRows> openJpegRows(const uint8_t* bytes, size_t size);

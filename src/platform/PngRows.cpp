@@ -87,19 +87,7 @@ private:
     }
 
     void put(const uint8_t* in, std::vector<uint32_t>& rows) const {
-        const size_t first = rows.size();
-        rows.resize(first + static_cast<size_t>(width));
-        uint32_t* out = rows.data() + first;
-        if (channels == 3) {
-            for (int x = 0; x < width; ++x, in += 3) out[x] = static_cast<uint32_t>(in[0]) << 16 | in[1] << 8 | in[2];
-            return;
-        }
-        for (int x = 0; x < width; ++x, in += 4) {
-            const uint32_t a = in[3];
-            // c * a / 255, rounded, laid over black.
-            const auto over = [a](uint32_t c) { return (c * a * 257 + 32768) >> 16; };
-            out[x] = over(in[0]) << 16 | over(in[1]) << 8 | over(in[2]);
-        }
+        appendRowPixels(in, width, channels == 4, false, rows);
     }
 
     RowsStep decodeSome(int pixelBudget, std::vector<uint32_t>& rows) {
